@@ -1,0 +1,62 @@
+#include "app/frame_loop.h"
+
+#include <memory>
+
+#include "core/cam_pose.h"
+#include "core/contact.h"
+#include "core/motion.h"
+#include "screens/overlay.h"
+#include "screens/title.h"
+#include "sim/cam_window.h"
+#include "sim/data_window.h"
+#include "sim/graph_window.h"
+
+void startUp(SimState& s, Display& d) {
+    setTextRows(d, 80, 43);
+    initState(s);
+    showTitle(s, d);
+}
+
+void runFrameSteps(SimState& s, Display& d) {
+    setScreenPages(d, s.activePage, s.visiblePage);
+    std::swap(s.activePage, s.visiblePage);
+    markFrameStart(s, d);
+    setColor(d, 7, 0);
+    clearScreen(d, 1);
+    setColor(d, 7, 0);
+    drawCamFrame(s, d);
+    advanceAngle(s);
+    rotateCentre(s);
+    updateReach(s);
+    placeSeedPoint(s);
+    drawTrajectory(s, d);
+    drawCamLabels(s, d);
+    drawCamMarks(s, d);
+    findContact(s, d);
+    updateMotion(s);
+    drawDataWindow(s, d);
+    calibrateFps(s, d);
+    openGraphWindow(s, d);
+    recordHistory(s);
+    drawGraphWindow(s, d);
+}
+
+void handleNavigationKeys(SimState& s, Display& d) {
+    for (;;) {
+        if (s.keyPressed != "m" && s.keyPressed != "h" && s.keyPressed != "q") return;
+        if (s.keyPressed == "q") endProgram(d);
+        if (s.keyPressed == "m") showTitle(s, d);
+        if (s.keyPressed == "h") showRunHelp(s, d);
+    }
+}
+
+void runFrame(SimState& s, Display& d) {
+    runFrameSteps(s, d);
+    handleNavigationKeys(s, d);
+}
+
+void runSimulation(Display& d) {
+    auto state = std::make_unique<SimState>();
+    startUp(*state, d);
+    for (;;) runFrame(*state, d);
+}

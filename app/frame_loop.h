@@ -1,0 +1,11 @@
+// Start-up and the frame loop, the spine of the program.
+#pragma once
+
+#include "core/sim_state.h"
+#include "display/display.h"
+
+void startUp(SimState& s, Display& d);         // text grid, initial state, title and menu
+void runFrameSteps(SimState& s, Display& d);   // one frame up to and including the graphs
+void handleNavigationKeys(SimState& s, Display& d);
+void runFrame(SimState& s, Display& d);        // runFrameSteps, then handleNavigationKeys
+[[noreturn]] void runSimulation(Display& d);

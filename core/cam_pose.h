@@ -1,0 +1,20 @@
+// Turning the cam, the pose of its centre, the seed point and the frame-rate estimate.
+#pragma once
+
+#include "core/sim_state.h"
+#include "display/display.h"
+
+struct CamPointXY {
+    long double x;
+    long double y;
+};
+
+// A point of the profile at parameter t, turned by Fi about the turned centre (Xc, Yc).
+CamPointXY camPoint(const SimState& s, int profile, long double t);
+
+void markFrameStart(SimState& s, Display& d);
+void advanceAngle(SimState& s);
+void rotateCentre(SimState& s);
+void updateReach(SimState& s);
+void placeSeedPoint(SimState& s);
+void calibrateFps(SimState& s, Display& d);

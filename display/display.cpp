@@ -1,0 +1,240 @@
+#include "display/display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/font.h"
+#include "host/host.h"
+
+bool pushKey(KeyQueue& queue, Key key) {
+    if (queue.count == KEY_QUEUE_CAPACITY) return false;
+    queue.keys[(queue.head + queue.count) % KEY_QUEUE_CAPACITY] = key;
+    ++queue.count;
+    return true;
+}
+
+bool popKey(KeyQueue& queue, Key& key) {
+    if (queue.count == 0) return false;
+    key = queue.keys[queue.head];
+    queue.head = (queue.head + 1) % KEY_QUEUE_CAPACITY;
+    --queue.count;
+    return true;
+}
+
+[[noreturn]] void programmingError(const char* operation, const char* what, double value) {
+    std::fprintf(stderr, "camsim: %s: %s: %.17g\n", operation, what, value);
+    std::_Exit(70);
+}
+
+int cellHeight(const Display& d) { return d.screen.textRows == 25 ? 14 : 8; }
+
+void noteDrawn(Display& d, std::uint64_t pixelCount) {
+    d.pixelWrites += pixelCount;
+    if (d.screen.drawPage == d.screen.shownPage) d.shownPageDirty = true;
+}
+
+// Text cells lose their character when any of their pixels is painted over by a fill.
+static void forgetCells(Display& d, int page, int left, int top, int right, int bottom) {
+    const int h = cellHeight(d);
+    const int lastRow = std::min(bottom / h, d.screen.textRows - 1);
+    const int lastCol = std::min(right / 8, TEXT_COLUMNS - 1);
+    for (int r = top / h; r <= lastRow; ++r)
+        std::memset(&d.cells[page][r * TEXT_COLUMNS + left / 8], 0, lastCol - left / 8 + 1);
+}
+
+void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, SCREEN_WIDTH - 1);
+    bottom = std::min(bottom, SCREEN_HEIGHT - 1);
+    if (left > right || top > bottom) return;
+    const int page = d.screen.drawPage;
+    const int width = right - left + 1;
+    for (int y = top; y <= bottom; ++y)
+        std::memset(&d.pixels[page][y * SCREEN_WIDTH + left], colour, width);
+    forgetCells(d, page, left, top, right, bottom);
+    noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));
+}
+
+static void clearBothPages(Display& d) {
+    std::memset(d.pixels, 0, sizeof d.pixels);
+    std::memset(d.cells, 0, sizeof d.cells);
+    d.shownPageDirty = true;
+}
+
+static void checkPage(const char* operation, int page) {
+    if (page != 0 && page != 1) programmingError(operation, "page other than 0 or 1", page);
+}
+
+static void openDisplay(Display& d, int drawPage, int shownPage) {
+    clearBothPages(d);
+    std::memcpy(d.screen.palette, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
+    d.screen.foreground = 15;
+    d.screen.cursorRow = 1;
+    d.screen.cursorCol = 1;
+    d.draw = DrawState{};
+    d.screen.drawPage = drawPage;
+    d.screen.shownPage = shownPage;
+    d.screen.displayOpen = true;
+}
+
+void setScreenPages(Display& d) {
+    if (!d.screen.displayOpen) openDisplay(d, 0, 0);
+}
+
+void setScreenPages(Display& d, int drawPage) { setScreenPages(d, drawPage, drawPage); }
+
+void setScreenPages(Display& d, int drawPage, int shownPage) {
+    checkPage("setScreenPages", drawPage);
+    checkPage("setScreenPages", shownPage);
+    if (!d.screen.displayOpen) {
+        openDisplay(d, drawPage, shownPage);
+        return;
+    }
+    if (drawPage == d.screen.drawPage && shownPage == d.screen.shownPage) return;
+    if (shownPage != d.screen.shownPage) d.shownPageDirty = true;
+    d.screen.drawPage = drawPage;
+    d.screen.shownPage = shownPage;
+    d.screen.foreground = 15;
+}
+
+void setTextRows(Display& d, int columns, int rows) {
+    if (columns != TEXT_COLUMNS) programmingError("setTextRows", "column count other than 80", columns);
+    if (rows != 25 && rows != 43) programmingError("setTextRows", "row count other than 25 or 43", rows);
+    if (d.screen.textRows == rows) return;
+    d.screen.textRows = rows;
+    if (!d.screen.displayOpen) return;  // the start-up text screen is cleared: nothing is shown
+    clearBothPages(d);
+    std::memcpy(d.screen.palette, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
+    d.screen.drawPage = 0;
+    d.screen.shownPage = 0;
+    d.screen.cursorRow = 1;
+    d.screen.cursorCol = 1;
+    d.draw = DrawState{};
+}
+
+static void clearTextRows(Display& d) {
+    fillRect(d, 0, 0, SCREEN_WIDTH - 1, cellHeight(d) * (d.screen.textRows - 1) - 1, 0);
+    d.screen.cursorRow = 1;
+    d.screen.cursorCol = 1;
+}
+
+static void clearView(Display& d) {
+    const DrawState& v = d.draw;
+    if (v.viewSet)
+        fillRect(d, v.viewLeft, v.viewTop, v.viewRight, v.viewBottom, 0);
+    else
+        fillRect(d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 0);
+}
+
+void clearScreen(Display& d, int kind) {
+    switch (kind) {
+    case 0:
+        clearTextRows(d);
+        clearView(d);
+        return;
+    case 1:
+        if (!d.draw.viewSet) return clearScreen(d, 0);
+        clearView(d);
+        return;
+    case 2:
+        clearTextRows(d);
+        return;
+    default:
+        programmingError("clearScreen", "kind other than 0, 1 or 2", kind);
+    }
+}
+
+void setColor(Display& d, int foreground) {
+    if (foreground < 0 || foreground > 15) programmingError("setColor", "foreground outside 0 … 15", foreground);
+    d.screen.foreground = foreground;
+}
+
+void setColor(Display& d, int foreground, int backgroundCode) {
+    if (backgroundCode < 0 || backgroundCode > 63)
+        programmingError("setColor", "background code outside 0 … 63", backgroundCode);
+    setColor(d, foreground);
+    d.screen.palette[0] = static_cast<std::uint8_t>(backgroundCode);
+}
+
+void locate(Display& d, int row) {
+    if (row >= 1 && row <= d.screen.textRows) d.screen.cursorRow = row;
+}
+
+void locate(Display& d, int row, int column) {
+    if (row < 1 || row > d.screen.textRows || column < 1 || column > TEXT_COLUMNS) return;
+    d.screen.cursorRow = row;
+    d.screen.cursorCol = column;
+}
+
+static void scrollTextArea(Display& d) {
+    const int h = cellHeight(d);
+    const int page = d.screen.drawPage;
+    const int scrollRows = d.screen.textRows - 1;
+    std::memmove(&d.pixels[page][0], &d.pixels[page][h * SCREEN_WIDTH],
+                 static_cast<std::size_t>(h) * (scrollRows - 1) * SCREEN_WIDTH);
+    std::memmove(&d.cells[page][0], &d.cells[page][TEXT_COLUMNS], (scrollRows - 1) * TEXT_COLUMNS);
+    noteDrawn(d, static_cast<std::uint64_t>(h) * (scrollRows - 1) * SCREEN_WIDTH);
+    fillRect(d, 0, h * (scrollRows - 1), SCREEN_WIDTH - 1, h * scrollRows - 1, 0);
+}
+
+static void lineEnd(Display& d) {
+    d.screen.cursorCol = 1;
+    if (d.screen.cursorRow < d.screen.textRows - 1) {
+        ++d.screen.cursorRow;
+        return;
+    }
+    d.screen.cursorRow = d.screen.textRows - 1;
+    scrollTextArea(d);
+}
+
+static void drawCharacter(Display& d, std::uint8_t c) {
+    const int h = cellHeight(d);
+    const std::uint8_t* glyph = h == 14 ? FONT_8X14[c] : FONT_8X8[c];
+    const int page = d.screen.drawPage;
+    const int x0 = 8 * (d.screen.cursorCol - 1);
+    const int y0 = h * (d.screen.cursorRow - 1);
+    const auto fg = static_cast<std::uint8_t>(d.screen.foreground);
+    for (int row = 0; row < h; ++row) {
+        std::uint8_t* out = &d.pixels[page][(y0 + row) * SCREEN_WIDTH + x0];
+        for (int bit = 0; bit < 8; ++bit) out[bit] = (glyph[row] & (0x80 >> bit)) ? fg : 0;
+    }
+    d.cells[page][(d.screen.cursorRow - 1) * TEXT_COLUMNS + d.screen.cursorCol - 1] = c;
+    noteDrawn(d, static_cast<std::uint64_t>(8) * h);
+}
+
+void printText(Display& d, std::string_view text, bool withLineEnd) {
+    if (d.screen.cursorCol > 1 && text.size() > static_cast<std::size_t>(81 - d.screen.cursorCol)) lineEnd(d);
+    for (char c : text) {
+        if (d.screen.cursorCol == 81) lineEnd(d);
+        drawCharacter(d, static_cast<std::uint8_t>(c));
+        ++d.screen.cursorCol;
+    }
+    if (withLineEnd) lineEnd(d);
+}
+
+std::string readKey(Display& d) {
+    bool presented = false;
+    if (d.screen.displayOpen && d.shownPageDirty) {
+        hostPresent(*d.host, d.pixels[d.screen.shownPage], d.screen.palette);
+        d.shownPageDirty = false;
+        presented = true;
+    }
+    hostPollKeys(*d.host, d.screen.keyQueue, presented);
+    Key key;
+    if (!popKey(d.screen.keyQueue, key)) return std::string();
+    return std::string(reinterpret_cast<const char*>(key.bytes), key.length);
+}
+
+float clockSeconds(Display& d) {
+    const std::int32_t hundredths = hostTimeOfDay(*d.host);
+    return static_cast<float>(static_cast<long double>(hundredths) / 100.0L);
+}
+
+void endProgram(Display& d) {
+    d.screen.displayOpen = false;
+    clearBothPages(d);
+    hostEnd(*d.host, 0);
+}

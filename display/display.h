@@ -1,0 +1,125 @@
+// The two-page 640 × 350, 16-colour display with its text grid, the key queue and the clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 350;
+constexpr int TEXT_COLUMNS = 80;
+constexpr int MAX_TEXT_ROWS = 43;
+constexpr int PAGE_COUNT = 2;
+constexpr int KEY_QUEUE_CAPACITY = 16;
+
+// 6-bit colour codes of colours 0 … 15 (bits 0-2: two thirds of blue, green, red; 3-5: one third).
+inline constexpr std::uint8_t DEFAULT_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// 0xRRGGBB of a 6-bit colour code.
+constexpr std::uint32_t paletteCodeToRgb(int code) {
+    auto channel = [code](int high, int low) -> std::uint32_t {
+        return ((code >> high) & 1) * 0xAA + ((code >> low) & 1) * 0x55;
+    };
+    return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+// A key press: one CP866 byte, or a zero byte and a scan code for a key without a character.
+struct Key {
+    std::uint8_t bytes[2] = {0, 0};
+    std::uint8_t length = 0;
+};
+
+constexpr Key characterKey(std::uint8_t cp866) { return Key{{cp866, 0}, 1}; }
+constexpr Key scanCodeKey(std::uint8_t scanCode) { return Key{{0, scanCode}, 2}; }
+
+// PC scan codes of the keys without a character.
+namespace scan {
+constexpr std::uint8_t F1 = 0x3B;  // F1 … F10 are 0x3B … 0x44
+constexpr std::uint8_t F11 = 0x85, F12 = 0x86;
+constexpr std::uint8_t HOME = 0x47, UP = 0x48, PAGE_UP = 0x49, LEFT = 0x4B, RIGHT = 0x4D;
+constexpr std::uint8_t END = 0x4F, DOWN = 0x50, PAGE_DOWN = 0x51, INSERT = 0x52, DELETE = 0x53;
+}  // namespace scan
+
+// Keys pressed and not yet read, oldest first; presses beyond the capacity are dropped.
+struct KeyQueue {
+    Key keys[KEY_QUEUE_CAPACITY];
+    int head = 0;
+    int count = 0;
+};
+
+bool pushKey(KeyQueue& queue, Key key);  // false when the queue was full and the key dropped
+bool popKey(KeyQueue& queue, Key& key);
+
+struct ScreenState {
+    bool displayOpen = false;
+    int textRows = 25;
+    int drawPage = 0;
+    int shownPage = 0;
+    int foreground = 15;
+    std::uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    int cursorRow = 1;
+    int cursorCol = 1;
+    KeyQueue keyQueue;
+};
+
+// The drawing state shared by both pages. Physical pixels; the last point may lie far off the
+// screen (a whole number held as a double) or be no finite number at all.
+struct DrawState {
+    int viewLeft = 0;
+    int viewTop = 0;
+    int viewRight = SCREEN_WIDTH - 1;
+    int viewBottom = SCREEN_HEIGHT - 1;
+    bool viewSet = false;
+    bool viewAbsolute = true;
+    int originX = 0;
+    int originY = 0;
+    double lastX = 0;
+    double lastY = 0;
+};
+
+struct HostContext;  // each host defines its own
+
+// The one display object: its two records, the two pages and, beside each page, the
+// character last printed into each text cell (0 where none stands).
+struct Display {
+    ScreenState screen;
+    DrawState draw;
+    std::uint8_t pixels[PAGE_COUNT][SCREEN_HEIGHT * SCREEN_WIDTH] = {};
+    std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
+    HostContext* host = nullptr;
+    bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
+    std::uint64_t pixelWrites = 0;   // pixels written, for the performance figures
+};
+
+int cellHeight(const Display& d);  // 14 with 25 rows, 8 with 43
+
+// Operations of the screen, text and keyboard services.
+void setScreenPages(Display& d);
+void setScreenPages(Display& d, int drawPage);
+void setScreenPages(Display& d, int drawPage, int shownPage);
+void setTextRows(Display& d, int columns, int rows);
+void clearScreen(Display& d, int kind);
+void setColor(Display& d, int foreground);
+void setColor(Display& d, int foreground, int backgroundCode);
+void locate(Display& d, int row);
+void locate(Display& d, int row, int column);
+void printText(Display& d, std::string_view text, bool lineEnd);
+std::string readKey(Display& d);
+float clockSeconds(Display& d);
+[[noreturn]] void endProgram(Display& d);
+
+// Raster primitives for the drawing and text services: no clipping but to the screen.
+void fillRect(Display& d, int left, int top, int right, int bottom, int colour);
+inline void setPixel(Display& d, int x, int y, int colour) {
+    d.pixels[d.screen.drawPage][y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+}
+void noteDrawn(Display& d, std::uint64_t pixelCount);  // marks the drawn page as changed
+
+// A programming error of a caller: one line on stderr naming the operation and the value, then
+// the program stops with status 70.
+[[noreturn]] void programmingError(const char* operation, const char* what, double value);
+
+// The text of a page: the character of each cell as CP866 byte, 0 where none stands.
+inline std::uint8_t cellCharacter(const Display& d, int page, int row, int column) {
+    return d.cells[page][(row - 1) * TEXT_COLUMNS + (column - 1)];
+}

@@ -1,0 +1,28 @@
+// Drawing services: views, lines, boxes, points and the small circle, on the page being drawn.
+#pragma once
+
+#include "display/display.h"
+
+// A point as a caller passes it: view coordinates in single precision.
+struct DrawPoint {
+    float x;
+    float y;
+};
+
+enum LineKind : int { LINE = 0, BOX = 1, FILLED_BOX = 2 };
+
+constexpr int SOLID = -1;  // the line style of every call: all sixteen bits set
+
+struct PixelPoint {
+    double x;  // whole numbers, or not finite when the coordinate was not
+    double y;
+};
+
+// Rounds half to even, adds the origin, and makes the result the last point.
+PixelPoint toPixel(DrawState& draw, DrawPoint p);
+
+void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, int absolute);
+void drawLine(Display& d, DrawPoint to, int colour, int style, LineKind kind);  // from the last point
+void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int style, LineKind kind);
+void plotPoint(Display& d, DrawPoint at, int colour);
+void drawCircle(Display& d, DrawPoint centre, float radius, int colour);

@@ -1,0 +1,31 @@
+#include "host/headless/headless_host.h"
+
+#include <cmath>
+
+#include "host/host.h"
+
+void hostPresent(HostContext& host, const std::uint8_t*, const std::uint8_t*) { ++host.presents; }
+
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool) {
+    ++host.polls;
+    if (queue.count > 0) return;
+    if (host.nextKey < host.script.size()) {
+        const ScriptedKey& next = host.script[host.nextKey];
+        if (!host.inFrame || next.frame <= host.frame) {
+            pushKey(queue, next.key);
+            ++host.nextKey;
+        }
+        return;
+    }
+    if (!host.inFrame) throw ScriptExhausted{};
+}
+
+std::int32_t hostTimeOfDay(HostContext& host) {
+    const long double seconds = host.startTime + static_cast<long double>(host.polls) * host.pollTime;
+    // A hair above the exact value, so that sums of an inexact poll time land on their hundredth.
+    const auto hundredths = static_cast<std::int64_t>(std::floor(seconds * 100.0L + 1e-6L));
+    const std::int64_t day = 8640000;
+    return static_cast<std::int32_t>(((hundredths % day) + day) % day);
+}
+
+void hostEnd(HostContext&, int status) { throw ProgramEnded{status}; }

@@ -1,0 +1,20 @@
+// Runs the real program on the headless host: start-up, the title and menu, then frames.
+#pragma once
+
+#include <functional>
+
+#include "core/sim_state.h"
+#include "display/display.h"
+#include "host/headless/headless_host.h"
+
+enum class RunEnding { framesDone, programEnded, scriptExhausted };
+
+struct RunResult {
+    RunEnding ending = RunEnding::framesDone;
+    int status = 0;
+    long frames = 0;  // simulation frames run
+};
+
+// `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys.
+RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,
+                      const std::function<void(long frame)>& afterFrame = {});

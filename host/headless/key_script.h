@@ -1,0 +1,20 @@
+// Key scripts for the headless host: tokens separated by white space, each KEY, KEY*COUNT or
+// FRAME:KEY[*COUNT]. KEY is one printable character (UTF-8, in code page 866) or a name:
+// space enter esc tab backspace up down left right f1 … f12.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+
+struct KeyScriptResult {
+    std::vector<ScriptedKey> keys;
+    std::string error;  // empty when the script is sound; otherwise names the bad token
+};
+
+KeyScriptResult parseKeyScript(std::string_view script);
+
+// One key by the name or character a script uses for it; false when there is none.
+bool keyByName(std::string_view name, Key& key);

@@ -1,0 +1,8 @@
+// The graph window: velocity or acceleration against the angle, bottom left.
+#pragma once
+
+#include "core/sim_state.h"
+#include "display/display.h"
+
+void openGraphWindow(const SimState& s, Display& d);
+void drawGraphWindow(const SimState& s, Display& d);
