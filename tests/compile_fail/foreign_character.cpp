@@ -1,0 +1,4 @@
+// Must not compile: the euro sign has no place in code page 866.
+#include "display/cp866.h"
+
+std::string_view foreign() { return CP866("10 €"); }

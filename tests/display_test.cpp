@@ -1,0 +1,213 @@
+// The screen, text and keyboard services: pages, row counts, clearing, printing, keys, clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "display/cp866.h"
+#include "display/display.h"
+#include "host/headless/headless_host.h"
+
+namespace {
+
+struct DisplayTest : ::testing::Test {
+    std::unique_ptr<Display> d = std::make_unique<Display>();
+    HostContext host;
+
+    void SetUp() override {
+        host.inFrame = true;  // an empty read returns nothing rather than ending the run
+        d->host = &host;
+        setTextRows(*d, 80, 43);
+        setScreenPages(*d, 0, 1);
+    }
+    std::uint8_t pixel(int page, int x, int y) const { return d->pixels[page][y * SCREEN_WIDTH + x]; }
+    std::string rowText(int page, int row, int column, int length) const {
+        std::string text;
+        for (int c = column; c < column + length; ++c) text += static_cast<char>(cellCharacter(*d, page, row, c));
+        return text;
+    }
+    void paint(int page, int colour) {
+        const int saved = d->screen.drawPage;
+        d->screen.drawPage = page;
+        fillRect(*d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, colour);
+        d->screen.drawPage = saved;
+    }
+};
+
+TEST_F(DisplayTest, PageSwitchClearsNothingAndMakesTextWhite) {
+    paint(0, 5);
+    paint(1, 6);
+    setColor(*d, 7);
+    setScreenPages(*d, 1, 0);
+    EXPECT_EQ(d->screen.drawPage, 1);
+    EXPECT_EQ(d->screen.shownPage, 0);
+    EXPECT_EQ(d->screen.foreground, 15);
+    EXPECT_EQ(pixel(0, 10, 10), 5);
+    EXPECT_EQ(pixel(1, 10, 10), 6);
+
+    setColor(*d, 7);
+    setScreenPages(*d);  // no pages while open: nothing at all happens
+    setScreenPages(*d, 1, 0);  // the same pages: nothing either
+    EXPECT_EQ(d->screen.foreground, 7);
+    EXPECT_EQ(d->screen.drawPage, 1);
+}
+
+TEST_F(DisplayTest, RowCountChangeResetsTheDisplay) {
+    paint(0, 5);
+    paint(1, 6);
+    setScreenPages(*d, 1, 1);
+    setColor(*d, 9);
+    setTextRows(*d, 80, 43);  // unchanged count: nothing happens
+    EXPECT_EQ(pixel(1, 0, 0), 6);
+
+    setTextRows(*d, 80, 25);
+    EXPECT_EQ(pixel(0, 0, 0), 0);
+    EXPECT_EQ(pixel(1, 639, 349), 0);
+    EXPECT_EQ(d->screen.drawPage, 0);
+    EXPECT_EQ(d->screen.shownPage, 0);
+    EXPECT_EQ(cellHeight(*d), 14);
+    EXPECT_EQ(d->screen.foreground, 9);
+    EXPECT_FALSE(d->draw.viewSet);
+}
+
+TEST_F(DisplayTest, ClearKinds) {
+    struct Case {
+        int kind;
+        bool viewSet;
+        int textRowsPixel, viewPixel, lastRowPixel;  // colour after the clear at y 100, inside the view, y 340
+        int cursorRow;
+    };
+    const Case cases[] = {
+        {0, true, 0, 0, 5, 1},
+        {1, true, 5, 0, 5, 7},
+        {1, false, 0, 0, 0, 1},
+        {2, true, 0, 5, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.viewSet ? " with view" : " without view"));
+        paint(0, 5);
+        d->draw.viewSet = c.viewSet;
+        d->draw.viewLeft = 300, d->draw.viewTop = 200, d->draw.viewRight = 400, d->draw.viewBottom = 345;
+        locate(*d, 7, 9);
+        clearScreen(*d, c.kind);
+        EXPECT_EQ(pixel(0, 10, 100), c.textRowsPixel);
+        EXPECT_EQ(pixel(0, 350, 344), c.viewPixel);
+        EXPECT_EQ(pixel(0, 10, 340), c.lastRowPixel);
+        EXPECT_EQ(d->screen.cursorRow, c.cursorRow);
+    }
+}
+
+TEST_F(DisplayTest, FitRuleMovesLongTextsToTheNextRow) {
+    const std::string seventy(70, 'x');
+    locate(*d, 12, 22);
+    printText(*d, seventy, true);
+    EXPECT_EQ(rowText(0, 13, 1, 70), seventy);
+    EXPECT_EQ(cellCharacter(*d, 0, 12, 22), 0);
+
+    const std::string fiftyNine(59, 'y');
+    locate(*d, 20, 20);
+    printText(*d, fiftyNine, false);
+    EXPECT_EQ(rowText(0, 20, 20, 59), fiftyNine);
+    EXPECT_EQ(d->screen.cursorCol, 79);
+
+    locate(*d, 35);  // the row alone keeps the column
+    EXPECT_EQ(d->screen.cursorCol, 79);
+}
+
+TEST_F(DisplayTest, LineEndOnRow42ScrollsAndOnRow41DoesNot) {
+    locate(*d, 5, 1);
+    printText(*d, "A", false);
+    locate(*d, 41, 1);
+    printText(*d, "B", true);
+    EXPECT_EQ(cellCharacter(*d, 0, 5, 1), 'A');
+    EXPECT_EQ(d->screen.cursorRow, 42);
+
+    setColor(*d, 3);
+    fillRect(*d, 0, 342, 639, 349, 3);  // the last row and the pixels below the grid never move
+    printText(*d, "C", true);
+    EXPECT_EQ(cellCharacter(*d, 0, 4, 1), 'A');
+    EXPECT_EQ(cellCharacter(*d, 0, 40, 1), 'B');
+    EXPECT_EQ(cellCharacter(*d, 0, 41, 1), 'C');
+    EXPECT_EQ(cellCharacter(*d, 0, 42, 1), 0);
+    EXPECT_EQ(d->screen.cursorRow, 42);
+    EXPECT_EQ(pixel(0, 0, 342), 3);
+    EXPECT_EQ(pixel(0, 0, 349), 3);
+}
+
+TEST_F(DisplayTest, PrintedCellIsFullyPainted) {
+    paint(0, 4);
+    setColor(*d, 14);
+    locate(*d, 21, 62);
+    printText(*d, "P", false);
+    int letter = 0, black = 0;
+    for (int y = 160; y < 168; ++y)
+        for (int x = 488; x < 496; ++x) {
+            const int p = pixel(0, x, y);
+            letter += p == 14;
+            black += p == 0;
+        }
+    EXPECT_GT(letter, 5);
+    EXPECT_EQ(letter + black, 64);
+    EXPECT_EQ(pixel(0, 487, 160), 4);
+    EXPECT_EQ(pixel(0, 496, 167), 4);
+}
+
+TEST_F(DisplayTest, CyrillicTextLandsAsCodePage866Bytes) {
+    locate(*d, 9, 1);
+    printText(*d, CP866("Текущие параметры"), true);
+    EXPECT_EQ(cellCharacter(*d, 0, 9, 1), 0x92);  // Т
+    EXPECT_EQ(cellCharacter(*d, 0, 9, 2), 0xA5);  // е
+    EXPECT_EQ(d->screen.cursorRow, 10);
+}
+
+TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondItsCapacity) {
+    EXPECT_EQ(readKey(*d), "");
+    pushKey(d->screen.keyQueue, characterKey('1'));
+    pushKey(d->screen.keyQueue, characterKey('3'));
+    EXPECT_EQ(readKey(*d), "1");
+    EXPECT_EQ(readKey(*d), "3");
+    EXPECT_EQ(readKey(*d), "");
+
+    for (int i = 0; i < KEY_QUEUE_CAPACITY; ++i) EXPECT_TRUE(pushKey(d->screen.keyQueue, characterKey('a' + i)));
+    EXPECT_FALSE(pushKey(d->screen.keyQueue, characterKey('z')));
+    for (int i = 0; i < KEY_QUEUE_CAPACITY; ++i) EXPECT_EQ(readKey(*d), std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(readKey(*d), "");
+
+    pushKey(d->screen.keyQueue, scanCodeKey(scan::UP));
+    EXPECT_EQ(readKey(*d), std::string("\0\x48", 2));
+}
+
+TEST_F(DisplayTest, ClockRoundsToSinglePrecisionAndWrapsAtMidnight) {
+    host.pollTime = 0.01;
+    host.startTime = 43200.5;
+    EXPECT_EQ(clockSeconds(*d), 43200.5f);
+    host.startTime = 86399.98;  // one poll later it is 23:59:59.99, another and it is midnight
+    host.polls = 0;
+    readKey(*d);
+    EXPECT_EQ(clockSeconds(*d), 86399.9921875f);
+    readKey(*d);
+    EXPECT_EQ(clockSeconds(*d), 0.0f);
+}
+
+TEST_F(DisplayTest, ShownPageIsPresentedOnlyWhenItChanged) {
+    readKey(*d);
+    const long presents = host.presents;
+    readKey(*d);
+    EXPECT_EQ(host.presents, presents);  // page 1 shown, nothing drawn on it
+    printText(*d, "x", false);           // drawing goes to page 0
+    readKey(*d);
+    EXPECT_EQ(host.presents, presents);
+    setScreenPages(*d, 1, 0);
+    readKey(*d);
+    EXPECT_EQ(host.presents, presents + 1);
+}
+
+TEST(DisplayErrors, InvalidArgumentsStopWithAMessage) {
+    auto d = std::make_unique<Display>();
+    EXPECT_EXIT(setTextRows(*d, 80, 30), ::testing::ExitedWithCode(70), "setTextRows.*30");
+    EXPECT_EXIT(setScreenPages(*d, 2, 0), ::testing::ExitedWithCode(70), "setScreenPages.*2");
+    EXPECT_EXIT(clearScreen(*d, 3), ::testing::ExitedWithCode(70), "clearScreen.*3");
+    EXPECT_EXIT(setColor(*d, 16), ::testing::ExitedWithCode(70), "setColor.*16");
+}
+
+}  // namespace
