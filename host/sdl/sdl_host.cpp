@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -18,7 +19,10 @@ struct HostContext {
     SDL_Texture* prescaled = nullptr;  // the page enlarged by whole factors, then scaled linearly
     int prescaleX = 0, prescaleY = 0;
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
+    std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];  // the page on the screen, and its palette
+    std::uint8_t presentedPalette[16];
     bool pageUploaded = false;
+    bool needsRedraw = false;          // the window was exposed or resized
     double refreshSeconds = 1.0 / 60.0;
     std::uint64_t lastPresent = 0;     // performance-counter ticks
     bool fullscreen = false;
@@ -116,6 +120,7 @@ void presentWindow(HostContext& host) {
         waitForRefresh(host);
         return;
     }
+    host.needsRedraw = false;
     render(host);
     SDL_RenderPresent(host.renderer);  // waits for the refresh where the driver gives vsync
     waitForRefresh(host);              // and paces where it does not
@@ -173,6 +178,14 @@ void textInput(KeyQueue& queue, const char* utf8) {
 }  // namespace
 
 void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
+    // The screens redraw the same picture on every pass: only a changed one is uploaded and drawn.
+    if (host.pageUploaded && !host.needsRedraw && std::memcmp(host.presented, pixels, sizeof host.presented) == 0 &&
+        std::memcmp(host.presentedPalette, palette, sizeof host.presentedPalette) == 0) {
+        waitForRefresh(host);
+        return;
+    }
+    std::memcpy(host.presented, pixels, sizeof host.presented);
+    std::memcpy(host.presentedPalette, palette, sizeof host.presentedPalette);
     pageToArgb(pixels, palette, host.rgba);
     SDL_UpdateTexture(host.page, nullptr, host.rgba, SCREEN_WIDTH * 4);
     host.pageUploaded = true;
@@ -181,17 +194,22 @@ void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8
 
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
     if (!presented) {
-        // Nothing new to show: redraw for a resized or exposed window, and pace the poll.
-        if (host.pageUploaded && !minimised(host)) {
+        // Nothing new to show: redraw only a resized or exposed window, and pace the poll.
+        if (host.needsRedraw && host.pageUploaded && !minimised(host)) {
             render(host);
             SDL_RenderPresent(host.renderer);
         }
+        host.needsRedraw = false;
         waitForRefresh(host);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: hostEnd(host, 0);
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                host.needsRedraw = true;
+            break;
         case SDL_KEYDOWN: keyDown(host, queue, e.key); break;
         case SDL_TEXTINPUT: textInput(queue, e.text.text); break;
         default: break;
