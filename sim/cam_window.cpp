@@ -1,0 +1,90 @@
+#include "sim/cam_window.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int VIEW_LEFT = 300, VIEW_TOP = 10, VIEW_RIGHT = 620, VIEW_BOTTOM = 340;
+constexpr int FILL_COLOUR = 8, FRAME_COLOUR = 3;
+constexpr int AXIS_COLOUR = 7;
+constexpr int TRAJECTORY_COLOUR = 2;
+constexpr int POLE_COLOUR = 4;
+constexpr int POLE_LINE_COLOUR = 1;
+constexpr int MARK_COLOUR = 10;
+constexpr int LAST_LABEL_ROW = 42, LAST_LABEL_COLUMN = 79;
+
+void setCamView(Display& d) {
+    setView(d, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, FILL_COLOUR, FRAME_COLOUR, -1);
+}
+
+void line(Display& d, float x1, float y1, float x2, float y2, int colour) {
+    drawLine(d, DrawPoint{x1, y1}, DrawPoint{x2, y2}, colour, SOLID, LINE);
+}
+
+// The text cell one row below and one column right of the cell holding the pixel (X, Y).
+struct LabelCell {
+    long double row;
+    long double column;
+};
+
+LabelCell labelCell(const SimState& s, long double x, long double y) {
+    const long double scale = 10.0L * s.B;
+    return {std::floor((175.0L - scale * y) / 8.0L) + 2.0L, std::floor((scale * x + 465.0L) / 8.0L) + 2.0L};
+}
+
+bool onLabelGrid(LabelCell c) {
+    return c.row >= 1 && c.row <= LAST_LABEL_ROW && c.column >= 1 && c.column <= LAST_LABEL_COLUMN;
+}
+
+// Printed without line end: a label on row 42 would otherwise scroll the picture drawn so far.
+void printLabel(Display& d, LabelCell c, std::string_view text) {
+    locate(d, static_cast<int>(c.row), static_cast<int>(c.column));
+    printText(d, text, false);
+}
+
+}  // namespace
+
+DrawPoint toScreen(const SimState& s, long double x, long double y) {
+    const long double scale = 10.0L * s.B;
+    return DrawPoint{static_cast<float>(465.0L + scale * x), static_cast<float>(175.0L - scale * y)};
+}
+
+void drawCamFrame(const SimState&, Display& d) {
+    setCamView(d);
+    clearScreen(d, 2);
+    setCamView(d);
+    line(d, 465, 0, 465, 350, AXIS_COLOUR);
+    line(d, 290, 175, 640, 175, AXIS_COLOUR);
+    for (double i = 0; i <= 350; i += 10) {
+        const float across = static_cast<float>(295 + i);
+        const float along = static_cast<float>(i - 5);
+        line(d, across, 174, across, 176, AXIS_COLOUR);
+        line(d, 464, along, 466, along, AXIS_COLOUR);
+    }
+}
+
+void drawTrajectory(const SimState& s, Display& d) {
+    for (int i = 0; i <= 360; ++i) plotPoint(d, toScreen(s, s.histXk[i], s.histYk[i]), TRAJECTORY_COLOUR);
+}
+
+// "C" is printed only after "P": a pole off the grid suppresses both labels.
+void drawCamLabels(const SimState& s, Display& d) {
+    const LabelCell p = labelCell(s, s.AlphaP, s.BettaP);
+    if (!onLabelGrid(p)) return;
+    printLabel(d, p, "P");
+    const LabelCell c = labelCell(s, s.AlphaC, s.BettaC);
+    if (onLabelGrid(c)) printLabel(d, c, "C");
+}
+
+void drawCamMarks(const SimState& s, Display& d) {
+    const DrawPoint pole = toScreen(s, s.AlphaP, s.BettaP);
+    const DrawPoint centre = toScreen(s, s.AlphaC, s.BettaC);
+    const DrawPoint turnedCentre = toScreen(s, s.Xc, s.Yc);
+    drawCircle(d, pole, 1.0f, POLE_COLOUR);
+    drawLine(d, pole, centre, POLE_LINE_COLOUR, SOLID, LINE);
+    drawLine(d, pole, turnedCentre, POLE_LINE_COLOUR, SOLID, LINE);
+    plotPoint(d, centre, MARK_COLOUR);
+    plotPoint(d, turnedCentre, MARK_COLOUR);
+    // The seed point last: the cam outline starts from it.
+    plotPoint(d, toScreen(s, s.Xe, s.Ye), MARK_COLOUR);
+}

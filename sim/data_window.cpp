@@ -1,0 +1,84 @@
+#include "sim/data_window.h"
+
+#include <cmath>
+
+#include "display/cp866.h"
+#include "display/draw.h"
+#include "display/numbers.h"
+
+namespace {
+
+constexpr int UNDERLINE_COLOUR = 12;
+
+// A label and its value through ".##", the cursor left after the value or on the next row.
+void printValue(Display& d, int row, int column, std::string_view label, double value, bool lineEnd) {
+    locate(d, row, column);
+    printText(d, label, false);
+    printFormatted(d, ".##", value, lineEnd);
+}
+
+void printParameters(const SimState& s, Display& d) {
+    // The angle in whole degrees, the product formed in extended precision like the degree counter.
+    locate(d, 3, 1);
+    printText(d, " Fi=", false);
+    printNumber(d, static_cast<double>(std::floor(static_cast<long double>(DEG_PER_RAD) * s.Fi)), true);
+    locate(d, 4, 1);
+    printText(d, " dfi=", false);
+    printNumber(d, s.dfi, false);
+    printText(d, "grad/sec", true);
+    printValue(d, 5, 2, "Alpha(P)=", s.AlphaP, true);
+    printValue(d, 5, 15, " Betta(P)=", s.BettaP, true);
+    printValue(d, 6, 2, "Alpha(C)=", s.AlphaC, true);
+    printValue(d, 6, 15, " Betta(C)=", s.BettaC, true);
+    printValue(d, 7, 2, "M=", s.M, true);
+    printValue(d, 7, 15, " N=", s.N, true);
+    printValue(d, 8, 2, "A=", s.A, true);
+    printValue(d, 8, 15, " B=", s.B, true);
+}
+
+void printResults(const SimState& s, Display& d) {
+    locate(d, 9, 1);
+    printText(d, CP866("Текущие параметры"), true);
+    printValue(d, 10, 1, "Xk=", s.Xk, true);
+    printValue(d, 10, 15, " Yk=", s.Yk, true);
+    printValue(d, 11, 1, "Xkt=", s.Xkt, true);
+    printValue(d, 11, 15, " Ykt=", s.Ykt, true);
+    printValue(d, 12, 1, "Xktt=", s.Xktt, false);
+    printValue(d, 12, 15, " Yktt=", s.Yktt, true);
+}
+
+// Row 13 stays empty; the key lines follow from the cursor the results left.
+void printKeys(Display& d) {
+    printText(d, "", true);
+    printText(d, "  'h'-help ", true);
+    printText(d, "  'g' - t/tt switch", true);
+    printText(d, "  'm'-menu", true);
+    printText(d, "  'q'-quit", true);
+}
+
+void printGraphName(const SimState& s, Display& d) {
+    locate(d, 30, 10);
+    printText(d, s.graphMode == 0 ? CP866("Скорость") : CP866("Ускорение"), true);
+}
+
+// Odd indices sit in the left column, even ones in the right, two per text row from row 4.
+void drawUnderline(const SimState& s, Display& d) {
+    const int half = static_cast<int>(s.paramIndex) / 2;
+    const double underlineColumn = 1 - (s.paramIndex - 2 * half);
+    const int y = 8 * half + 13;
+    const auto left = static_cast<float>(112 * underlineColumn + 7);
+    const auto right = static_cast<float>(112 * underlineColumn + 18);
+    drawLine(d, DrawPoint{left, static_cast<float>(y)}, DrawPoint{right, static_cast<float>(y)}, UNDERLINE_COLOUR,
+             SOLID, LINE);
+}
+
+}  // namespace
+
+void drawDataWindow(const SimState& s, Display& d) {
+    setView(d, 0, 10, 290, 200, 0, 3, 0);
+    printParameters(s, d);
+    printResults(s, d);
+    printKeys(d);
+    printGraphName(s, d);
+    drawUnderline(s, d);
+}

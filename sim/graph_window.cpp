@@ -1,0 +1,38 @@
+#include "sim/graph_window.h"
+
+#include "display/draw.h"
+
+namespace {
+
+constexpr int ZERO_Y = 290;
+constexpr int FOREGROUND = -1;
+constexpr int ZERO_LINE_COLOUR = 8;
+
+struct Curve {
+    const double* values;
+    int colour;
+};
+
+// Half a pixel per degree; one unit of the value is 5·A pixels, upwards from the zero line.
+DrawPoint graphPoint(const SimState& s, double i, double value) {
+    return DrawPoint{static_cast<float>(static_cast<long double>(i) / 2),
+                     static_cast<float>(ZERO_Y - static_cast<long double>(value) * 5 * s.A)};
+}
+
+}  // namespace
+
+void openGraphWindow(const SimState&, Display& d) { setView(d, 0, 240, 180, 340, 0, 3, -1); }
+
+// Drawn in this order so that curve points cover the cursor and the zero line covers them all.
+void drawGraphWindow(const SimState& s, Display& d) {
+    const auto cursorX = static_cast<float>(static_cast<long double>(s.deg) / 2);
+    drawLine(d, DrawPoint{cursorX, 240}, DrawPoint{cursorX, 340}, FOREGROUND, SOLID, LINE);
+    const bool velocities = s.graphMode == 0;
+    const Curve x = velocities ? Curve{s.histXkt, 2} : Curve{s.histXktt, 10};
+    const Curve y = velocities ? Curve{s.histYkt, 4} : Curve{s.histYktt, 13};
+    for (int i = 0; i <= 360; ++i) {
+        plotPoint(d, graphPoint(s, i, x.values[i]), x.colour);
+        plotPoint(d, graphPoint(s, i, y.values[i]), y.colour);
+    }
+    drawLine(d, DrawPoint{0, ZERO_Y}, DrawPoint{180, ZERO_Y}, ZERO_LINE_COLOUR, SOLID, LINE);
+}
