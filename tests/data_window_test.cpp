@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_loop.h"
 #include "core/sim_state.h"
 #include "display/cp866.h"
 #include "display/display.h"
@@ -131,6 +132,24 @@ TEST_F(DataWindowTest, UnderlineUnderTheSelectedParameter) {
         EXPECT_EQ(pixel(c.left, c.y), 12) << c.paramIndex;
         EXPECT_EQ(pixel(c.left + 11, c.y), 12) << c.paramIndex;
     }
+}
+
+// The three windows of one frame side by side: no view, colour or cursor of one leaks into another.
+TEST_F(DataWindowTest, OneFrameOfTheSimulationScreen) {
+    runFrameSteps(*s, *d);
+    EXPECT_EQ(cellCharacter(*d, 0, 21, 62), 'C');
+    EXPECT_EQ(rowText(9), CP866("Текущие параметры"));
+    EXPECT_EQ(rowText(30), "         " + std::string(CP866("Скорость")));
+    EXPECT_EQ(pixel(299, 100), 3);  // cam window
+    EXPECT_EQ(pixel(465, 100), 7);
+    EXPECT_EQ(pixel(291, 100), 3);  // data window
+    EXPECT_EQ(pixel(7, 31), 12);
+    EXPECT_EQ(pixel(100, 239), 3);  // graph window, over the bottom pixel row of row 30
+    EXPECT_EQ(pixel(181, 300), 3);
+    EXPECT_EQ(pixel(100, 290), 8);
+    EXPECT_EQ(d->screen.foreground, 7);
+    EXPECT_EQ(d->screen.drawPage, 0);
+    EXPECT_EQ(s->activePage, 1);
 }
 
 }  // namespace
