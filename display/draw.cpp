@@ -1,0 +1,278 @@
+#include "display/draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Scales and parameters can be driven so far that pixels lie beyond any 16-bit or even 64-bit
+// range. Coordinates are held as 64-bit integers saturated at ±2^60, and lines are clipped in
+// exact 128-bit arithmetic, so the visible part of a line towards a far point lies on the true
+// line; only a point beyond 2^60 pixels is moved (to the bound) before clipping.
+constexpr std::int64_t FAR_BOUND = std::int64_t{1} << 60;
+using Wide = __int128;
+
+// The vertical offsets of a circle are scaled so that it looks round on a 4:3 screen.
+constexpr double CIRCLE_ASPECT = (350.0 / 640.0) * (4.0 / 3.0);
+
+// The largest radius traced: the layer keeps pixels in the signed 16-bit range.
+constexpr float MAX_RADIUS = 32767.0f;
+
+struct Pixel {
+    std::int64_t x;
+    std::int64_t y;
+};
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+bool isFinite(PixelPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::int64_t saturate(double c) {
+    if (c >= static_cast<double>(FAR_BOUND)) return FAR_BOUND;
+    if (c <= -static_cast<double>(FAR_BOUND)) return -FAR_BOUND;
+    return static_cast<std::int64_t>(c);
+}
+
+Pixel toWide(PixelPoint p) { return {saturate(p.x), saturate(p.y)}; }
+
+Rect viewRect(const DrawState& draw) { return {draw.viewLeft, draw.viewTop, draw.viewRight, draw.viewBottom}; }
+
+constexpr Rect SCREEN_RECT{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+
+bool inside(Rect r, std::int64_t x, std::int64_t y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+// A parameter along a segment, num / den with den > 0.
+struct Fraction {
+    Wide num;
+    Wide den;
+};
+
+bool less(Fraction a, Fraction b) { return a.num * b.den < b.num * a.den; }
+
+// delta × t rounded to the nearest whole number, halves upwards.
+std::int64_t scaledRounded(Wide delta, Fraction t) {
+    const Wide twice = 2 * delta * t.num + t.den;
+    const Wide divisor = 2 * t.den;
+    Wide quotient = twice / divisor;
+    if (twice % divisor != 0 && twice < 0) --quotient;
+    return static_cast<std::int64_t>(quotient);
+}
+
+// Cuts the segment a–b to the rectangle (Liang–Barsky, exact). The crossing points are rounded
+// to the nearest pixel, which keeps them inside: the true crossing lies on the closed rectangle.
+bool clipSegment(Pixel& a, Pixel& b, Rect r) {
+    const Wide dx = b.x - a.x;
+    const Wide dy = b.y - a.y;
+    Fraction enter{0, 1};
+    Fraction leave{1, 1};
+    // The part of the segment with p·t ≤ q.
+    auto limit = [&](Wide p, Wide q) {
+        if (p == 0) return q >= 0;
+        if (p < 0) {
+            const Fraction t{-q, -p};
+            if (less(enter, t)) enter = t;
+        } else {
+            const Fraction t{q, p};
+            if (less(t, leave)) leave = t;
+        }
+        return true;
+    };
+    if (!limit(-dx, a.x - r.left) || !limit(dx, r.right - a.x) || !limit(-dy, a.y - r.top) ||
+        !limit(dy, r.bottom - a.y))
+        return false;
+    if (less(leave, enter)) return false;
+    const Pixel start = a;
+    a = {start.x + scaledRounded(dx, enter), start.y + scaledRounded(dy, enter)};
+    b = {start.x + scaledRounded(dx, leave), start.y + scaledRounded(dy, leave)};
+    return true;
+}
+
+// Bresenham between two pixels on the screen, both included; returns the pixels set.
+std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
+    int x = static_cast<int>(a.x);
+    int y = static_cast<int>(a.y);
+    const int x1 = static_cast<int>(b.x);
+    const int y1 = static_cast<int>(b.y);
+    const int dx = x1 > x ? x1 - x : x - x1;
+    const int dy = y1 > y ? y - y1 : y1 - y;  // negative or zero
+    const int sx = x < x1 ? 1 : -1;
+    const int sy = y < y1 ? 1 : -1;
+    int error = dx + dy;
+    std::uint64_t count = 0;
+    for (;;) {
+        setPixel(d, x, y, colour);
+        ++count;
+        if (x == x1 && y == y1) return count;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+std::uint64_t segment(Display& d, Pixel a, Pixel b, Rect clip, int colour) {
+    if (!clipSegment(a, b, clip)) return 0;
+    return rasterise(d, a, b, colour);
+}
+
+std::uint64_t boxOutline(Display& d, Pixel a, Pixel b, Rect clip, int colour) {
+    const Pixel c{b.x, a.y};
+    const Pixel e{a.x, b.y};
+    return segment(d, a, c, clip, colour) + segment(d, c, b, clip, colour) + segment(d, b, e, clip, colour) +
+           segment(d, e, a, clip, colour);
+}
+
+void filledBox(Display& d, Pixel a, Pixel b, int colour) {
+    const Rect view = viewRect(d.draw);
+    const std::int64_t left = std::max<std::int64_t>(std::min(a.x, b.x), view.left);
+    const std::int64_t right = std::min<std::int64_t>(std::max(a.x, b.x), view.right);
+    const std::int64_t top = std::max<std::int64_t>(std::min(a.y, b.y), view.top);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(a.y, b.y), view.bottom);
+    if (left > right || top > bottom) return;
+    fillRect(d, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom),
+             colour);
+}
+
+void checkColour(const char* operation, int colour, int lowest) {
+    if (colour < lowest || colour > 15)
+        programmingError(operation, lowest < 0 ? "colour outside -1 … 15" : "colour outside 0 … 15", colour);
+}
+
+void note(Display& d, std::uint64_t count) {
+    if (count > 0) noteDrawn(d, count);
+}
+
+void line(Display& d, PixelPoint start, PixelPoint end, int colour, LineKind kind) {
+    if (!isFinite(start) || !isFinite(end)) return;
+    if (colour == -1) colour = d.screen.foreground;
+    const Pixel a = toWide(start);
+    const Pixel b = toWide(end);
+    switch (kind) {
+    case LINE:
+        note(d, segment(d, a, b, viewRect(d.draw), colour));
+        return;
+    case BOX:
+        note(d, boxOutline(d, a, b, viewRect(d.draw), colour));
+        return;
+    case FILLED_BOX:
+        filledBox(d, a, b, colour);
+        return;
+    }
+}
+
+void checkLine(int colour, LineKind kind) {
+    checkColour("drawLine", colour, -1);
+    if (kind < LINE || kind > FILLED_BOX) programmingError("drawLine", "kind other than 0, 1 or 2", kind);
+}
+
+}  // namespace
+
+PixelPoint toPixel(DrawState& draw, DrawPoint p) {
+    // Rounded in single precision (to nearest, halves to even), then widened: the origin is
+    // added in double precision so that large coordinates lose nothing.
+    const PixelPoint pixel{static_cast<double>(std::nearbyint(p.x)) + draw.originX,
+                           static_cast<double>(std::nearbyint(p.y)) + draw.originY};
+    draw.lastX = pixel.x;
+    draw.lastY = pixel.y;
+    return pixel;
+}
+
+void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, int absolute) {
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    if (left < 0 || right >= SCREEN_WIDTH) programmingError("setView", "x off the screen", left < 0 ? left : right);
+    if (top < 0 || bottom >= SCREEN_HEIGHT) programmingError("setView", "y off the screen", top < 0 ? top : bottom);
+    if (left == right) programmingError("setView", "view of zero width at x", left);
+    if (top == bottom) programmingError("setView", "view of zero height at y", top);
+    checkColour("setView", fill, -1);
+    checkColour("setView", border, -1);
+
+    DrawState& draw = d.draw;
+    draw.viewLeft = left;
+    draw.viewTop = top;
+    draw.viewRight = right;
+    draw.viewBottom = bottom;
+    draw.viewSet = true;
+    draw.viewAbsolute = absolute != 0;
+    draw.originX = draw.viewAbsolute ? 0 : left;
+    draw.originY = draw.viewAbsolute ? 0 : top;
+
+    if (fill != -1) fillRect(d, left, top, right, bottom, fill);
+    // The frame lies one pixel outside the view and is clipped to the screen only.
+    if (border != -1) note(d, boxOutline(d, {left - 1, top - 1}, {right + 1, bottom + 1}, SCREEN_RECT, border));
+}
+
+// Every line is solid: each of its pixels is set, whatever the style.
+void drawLine(Display& d, DrawPoint to, int colour, int /*style*/, LineKind kind) {
+    checkLine(colour, kind);
+    const PixelPoint start{d.draw.lastX, d.draw.lastY};
+    const PixelPoint end = toPixel(d.draw, to);
+    line(d, start, end, colour, kind);
+}
+
+void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*/, LineKind kind) {
+    checkLine(colour, kind);
+    const PixelPoint start = toPixel(d.draw, from);
+    const PixelPoint end = toPixel(d.draw, to);
+    line(d, start, end, colour, kind);
+}
+
+void plotPoint(Display& d, DrawPoint at, int colour) {
+    checkColour("plotPoint", colour, 0);
+    const PixelPoint p = toPixel(d.draw, at);
+    // A coordinate that is no number fails the comparisons and is never converted.
+    if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
+        return;
+    setPixel(d, static_cast<int>(p.x), static_cast<int>(p.y), colour);
+    noteDrawn(d, 1);
+}
+
+void drawCircle(Display& d, DrawPoint centre, float radius, int colour) {
+    checkColour("drawCircle", colour, 0);
+    if (!(radius >= 0.0f)) programmingError("drawCircle", "radius negative or not a number", radius);
+    if (radius > MAX_RADIUS) programmingError("drawCircle", "radius beyond 32767", radius);
+    const PixelPoint p = toPixel(d.draw, centre);
+    if (!isFinite(p)) return;
+    const Pixel c = toWide(p);
+    const Rect view = viewRect(d.draw);
+    std::uint64_t count = 0;
+    auto plot = [&](int dx, int dy) {
+        const std::int64_t x = c.x + dx;
+        const std::int64_t y = c.y + static_cast<std::int64_t>(std::nearbyint(dy * CIRCLE_ASPECT));
+        if (!inside(view, x, y)) return;
+        setPixel(d, static_cast<int>(x), static_cast<int>(y), colour);
+        ++count;
+    };
+    // Midpoint method over the octant from the top towards 45°, mirrored to all eight.
+    int x = 0;
+    int y = static_cast<int>(std::nearbyint(radius));
+    int decision = 1 - y;
+    while (y >= x) {
+        for (const int sx : {-1, 1}) {
+            for (const int sy : {-1, 1}) {
+                plot(sx * x, sy * y);
+                plot(sx * y, sy * x);
+            }
+        }
+        if (decision < 0) {
+            decision += 2 * x + 3;
+        } else {
+            decision += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+    note(d, count);
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "display/draw.h"
+
+namespace {
+
+struct XY {
+    int x;
+    int y;
+    bool operator==(const XY& o) const { return x == o.x && y == o.y; }
+};
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d = std::make_unique<Display>();
+        setTextRows(*d, 80, 43);
+        setScreenPages(*d, 0, 0);
+    }
+
+    int pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
+
+    // Every pixel of page 0 holding the colour, row by row.
+    std::vector<XY> pixelsOf(int colour) const {
+        std::vector<XY> found;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                if (pixel(x, y) == colour) found.push_back({x, y});
+        return found;
+    }
+
+    std::unique_ptr<Display> d;
+};
+
+TEST_F(Drawing, CoordinatesRoundHalfToEvenAndBecomeTheLastPoint) {
+    const struct {
+        DrawPoint in;
+        double x, y;
+    } cases[] = {{{-0.5f, 0.5f}, 0, 0}, {{2.5f, 3.5f}, 2, 4}, {{-1.5f, 1.5f}, -2, 2}, {{7.49f, 7.51f}, 7, 8}};
+    for (const auto& c : cases) {
+        const PixelPoint p = toPixel(d->draw, c.in);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(d->draw.lastX, c.x);
+        EXPECT_EQ(d->draw.lastY, c.y);
+    }
+}
+
+TEST_F(Drawing, RelativeViewMovesTheOrigin) {
+    setView(*d, 0, 10, 290, 200, 0, 3, 0);
+    const PixelPoint p = toPixel(d->draw, {7, 21});
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 31);
+    plotPoint(*d, {7, 21}, 5);
+    EXPECT_EQ(pixel(7, 31), 5);
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);  // an absolute view puts the origin back
+    EXPECT_EQ(toPixel(d->draw, {7, 21}).y, 21);
+}
+
+TEST_F(Drawing, ViewIsFilledAndFramedOutside) {
+    setView(*d, 620, 340, 300, 10, 8, 3, -1);  // corners in either order
+    EXPECT_EQ(d->draw.viewLeft, 300);
+    EXPECT_EQ(d->draw.viewTop, 10);
+    EXPECT_TRUE(d->draw.viewSet);
+    EXPECT_EQ(pixelsOf(8).size(), 321u * 331u);
+    EXPECT_EQ(pixel(300, 10), 8);
+    EXPECT_EQ(pixel(620, 340), 8);
+    const std::vector<XY> frame = pixelsOf(3);
+    EXPECT_EQ(frame.size(), 2u * 323 + 2u * 331);
+    for (const XY& p : frame) EXPECT_TRUE(p.x == 299 || p.x == 621 || p.y == 9 || p.y == 341) << p.x << "," << p.y;
+    EXPECT_EQ(pixel(299, 9), 3);
+    EXPECT_EQ(pixel(621, 341), 3);
+}
+
+TEST_F(Drawing, FrameAtTheScreenEdgeHasNoLeftSide) {
+    setView(*d, 0, 240, 180, 340, 0, 3, -1);
+    for (int y = 239; y <= 341; ++y) EXPECT_EQ(pixel(181, y), 3) << y;
+    for (int x = 0; x <= 181; ++x) {
+        EXPECT_EQ(pixel(x, 239), 3) << x;
+        EXPECT_EQ(pixel(x, 341), 3) << x;
+    }
+    EXPECT_EQ(pixelsOf(3).size(), 103u + 2u * 182 - 2);
+}
+
+TEST_F(Drawing, LineIsClippedToTheView) {
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    drawLine(*d, {290, 175}, {640, 175}, 7, SOLID, LINE);
+    const std::vector<XY> drawn = pixelsOf(7);
+    ASSERT_EQ(drawn.size(), 321u);
+    EXPECT_EQ(drawn.front(), (XY{300, 175}));
+    EXPECT_EQ(drawn.back(), (XY{620, 175}));
+    EXPECT_EQ(d->draw.lastX, 640);
+}
+
+TEST_F(Drawing, LineHasOnePixelPerStepOfItsLongerSide) {
+    drawLine(*d, {10, 10}, {20, 14}, 6, SOLID, LINE);
+    const std::vector<XY> drawn = pixelsOf(6);
+    ASSERT_EQ(drawn.size(), 11u);
+    for (int x = 10; x <= 20; ++x) {
+        int inColumn = 0;
+        for (const XY& p : drawn) inColumn += p.x == x;
+        EXPECT_EQ(inColumn, 1) << x;
+    }
+    EXPECT_EQ(pixel(10, 10), 6);
+    EXPECT_EQ(pixel(20, 14), 6);
+    drawLine(*d, {100, 100}, {103, 110}, 9, SOLID, LINE);
+    EXPECT_EQ(pixelsOf(9).size(), 11u);  // steep: one pixel per row
+}
+
+TEST_F(Drawing, LineWithoutStartBeginsAtTheLastPointEvenOutsideTheView) {
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    plotPoint(*d, {250, 100}, 10);
+    EXPECT_TRUE(pixelsOf(10).empty());
+    EXPECT_EQ(d->draw.lastX, 250);
+    drawLine(*d, {350, 100}, 9, SOLID, LINE);
+    const std::vector<XY> drawn = pixelsOf(9);
+    ASSERT_EQ(drawn.size(), 51u);
+    EXPECT_EQ(drawn.front(), (XY{300, 100}));
+    EXPECT_EQ(drawn.back(), (XY{350, 100}));
+}
+
+TEST_F(Drawing, DefaultColourIsTheForeground) {
+    setColor(*d, 12);
+    drawLine(*d, {5, 5}, {5, 9}, -1, SOLID, LINE);
+    EXPECT_EQ(pixelsOf(12).size(), 5u);
+}
+
+TEST_F(Drawing, CircleOfRadiusOneIsFourNeighbours) {
+    drawCircle(*d, {100, 50}, 1.0f, 4);
+    const std::vector<XY> expected = {{100, 49}, {99, 50}, {101, 50}, {100, 51}};
+    EXPECT_EQ(pixelsOf(4), expected);
+    EXPECT_EQ(d->draw.lastX, 100);
+    EXPECT_EQ(d->draw.lastY, 50);
+}
+
+TEST_F(Drawing, BoxesAreClippedToTheView) {
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    drawLine(*d, {280, 300}, {310, 360}, 3, SOLID, FILLED_BOX);
+    const std::vector<XY> filled = pixelsOf(3);
+    EXPECT_EQ(filled.size(), 11u * 41u);
+    EXPECT_EQ(filled.front(), (XY{300, 300}));
+    EXPECT_EQ(filled.back(), (XY{310, 340}));
+
+    drawLine(*d, {610, 20}, {700, 30}, 5, SOLID, BOX);  // the right side lies outside
+    EXPECT_EQ(pixelsOf(5).size(), 11u + 11u + 9u);
+    EXPECT_EQ(pixel(620, 25), 0);
+}
+
+TEST_F(Drawing, LineTowardsAFarPointKeepsItsSlope) {
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    // Slope 1/4 towards a point ten million pixels away: row 100 + (x − 300) / 4.
+    drawLine(*d, {300, 100}, {300 + 1e7f, 100 + 2.5e6f}, 2, SOLID, LINE);
+    const std::vector<XY> drawn = pixelsOf(2);
+    ASSERT_EQ(drawn.size(), 321u);
+    for (const XY& p : drawn) EXPECT_LE(std::abs(4 * (p.y - 100) - (p.x - 300)), 2) << p.x << "," << p.y;
+    EXPECT_EQ(pixel(620, 180), 2);
+    // Both ends far away on either side, beyond what 64-bit pixels hold: still the true line.
+    drawLine(*d, {-3e38f, 175}, {3e38f, 175}, 1, SOLID, LINE);
+    EXPECT_EQ(pixelsOf(1).size(), 321u);
+}
+
+TEST_F(Drawing, NotFiniteCoordinateDrawsNothingButMovesTheLastPoint) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    drawLine(*d, {10, 10}, {inf, 10}, 7, SOLID, LINE);
+    EXPECT_TRUE(std::isinf(d->draw.lastX));
+    drawLine(*d, {20, 20}, 7, SOLID, LINE);  // from the infinite last point
+    drawLine(*d, {nan, 5}, {20, 20}, 7, SOLID, FILLED_BOX);
+    drawLine(*d, {5, 5}, {20, nan}, 7, SOLID, BOX);
+    EXPECT_TRUE(std::isnan(d->draw.lastY));
+    plotPoint(*d, {nan, 3}, 7);
+    drawCircle(*d, {inf, 3}, 1.0f, 7);
+    EXPECT_TRUE(pixelsOf(7).empty());
+}
+
+TEST_F(Drawing, DrawingMarksTheShownPageChanged) {
+    d->shownPageDirty = false;
+    const std::uint64_t before = d->pixelWrites;
+    drawLine(*d, {0, 0}, {9, 0}, 7, SOLID, LINE);
+    EXPECT_TRUE(d->shownPageDirty);
+    EXPECT_EQ(d->pixelWrites - before, 10u);
+}
+
+TEST(DrawingErrors, InvalidArgumentsStopTheProgram) {
+    auto d = std::make_unique<Display>();
+    EXPECT_EXIT(setView(*d, 0, 10, 640, 200, 0, 3, -1), ::testing::ExitedWithCode(70), "setView.*640");
+    EXPECT_EXIT(setView(*d, 10, 10, 10, 200, 0, 3, -1), ::testing::ExitedWithCode(70), "setView.*zero width");
+    EXPECT_EXIT(drawLine(*d, {0, 0}, {1, 1}, 16, SOLID, LINE), ::testing::ExitedWithCode(70), "drawLine.*16");
+    EXPECT_EXIT(drawCircle(*d, {5, 5}, -1.0f, 4), ::testing::ExitedWithCode(70), "drawCircle.*-1");
+}
+
+}  // namespace
