@@ -11,9 +11,13 @@
 #include "sim/data_window.h"
 #include "sim/graph_window.h"
 
-void startUp(SimState& s, Display& d) {
+void prepareStartUp(SimState& s, Display& d) {
     setTextRows(d, 80, 43);
     initState(s);
+}
+
+void startUp(SimState& s, Display& d) {
+    prepareStartUp(s, d);
     showTitle(s, d);
 }
 

@@ -12,6 +12,7 @@ void hostPollKeys(HostContext& host, KeyQueue& queue, bool) {
     if (host.nextKey < host.script.size()) {
         const ScriptedKey& next = host.script[host.nextKey];
         if (!host.inFrame || next.frame <= host.frame) {
+            if (!host.inFrame && host.beforeWaitingKey) host.beforeWaitingKey();
             pushKey(queue, next.key);
             ++host.nextKey;
         }

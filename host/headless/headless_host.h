@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "display/display.h"
@@ -24,6 +25,9 @@ struct HostContext {
     long frame = 0;                 // the simulation frame running, counted from 1
     bool inFrame = false;           // the key read is a frame's, not a waiting screen's
     long presents = 0;
+    // Called (when set) just before a key is handed to a screen that waits for it, outside the
+    // frames: the last moment at which the picture that such a key may end is still whole.
+    std::function<void()> beforeWaitingKey;
 };
 
 // Thrown by the host where the real program would end the process.

@@ -15,6 +15,8 @@ struct RunResult {
     long frames = 0;  // simulation frames run
 };
 
-// `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys.
+// `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys;
+// `afterInit` (may be empty) right after the initial state is set, before the title.
 RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,
-                      const std::function<void(long frame)>& afterFrame = {});
+                      const std::function<void(long frame)>& afterFrame = {},
+                      const std::function<void()>& afterInit = {});

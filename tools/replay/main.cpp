@@ -1,0 +1,144 @@
+// camsim-replay: runs the real program on the headless host with a scripted keyboard and a
+// virtual clock, and writes what it showed and computed.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_run.h"
+#include "tools/replay/csv.h"
+#include "tools/replay/options.h"
+#include "tools/replay/outputs.h"
+
+namespace {
+
+void reportWriteError(const AsideFile& aside) {
+    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", aside.target.c_str(), std::strerror(errno));
+}
+
+struct Outputs {
+    AsideFile png, text, trace, history;
+
+    std::vector<AsideFile*> requested(const ReplayOptions& options) {
+        std::vector<AsideFile*> files;
+        if (!options.pngFile.empty()) files.push_back(&png);
+        if (!options.textFile.empty()) files.push_back(&text);
+        if (!options.traceFile.empty()) files.push_back(&trace);
+        if (!options.historyFile.empty()) files.push_back(&history);
+        return files;
+    }
+};
+
+void discardAll(const std::vector<AsideFile*>& files) {
+    for (AsideFile* file : files) discardAside(*file);
+}
+
+// Opens every requested output aside; on failure reports it and leaves nothing behind.
+bool openOutputs(const ReplayOptions& options, Outputs& out, const std::vector<AsideFile*>& files) {
+    const std::string* targets[] = {&options.pngFile, &options.textFile, &options.traceFile, &options.historyFile};
+    AsideFile* asides[] = {&out.png, &out.text, &out.trace, &out.history};
+    for (int i = 0; i < 4; ++i) {
+        if (targets[i]->empty()) continue;
+        if (!openAside(*asides[i], *targets[i])) {
+            asides[i]->target = *targets[i];
+            reportWriteError(*asides[i]);
+            discardAll(files);
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeHistory(AsideFile& aside, const SimState& s, CsvLine& line) {
+    writeHistoryHeader(line);
+    if (!flushLine(line, aside.file)) aside.failed = true;
+    for (int i = 0; i < HISTORY_SIZE; ++i) {
+        writeHistoryRow(line, i, s);
+        if (!flushLine(line, aside.file)) aside.failed = true;
+    }
+}
+
+// Every output or none: all are closed first, and renamed only when all are whole.
+int commitOutputs(const std::vector<AsideFile*>& files) {
+    bool whole = true;
+    for (AsideFile* file : files)
+        if (!closeAside(*file)) {
+            reportWriteError(*file);
+            whole = false;
+        }
+    if (!whole) {
+        discardAll(files);
+        return 1;
+    }
+    for (AsideFile* file : files)
+        if (!renameAside(*file)) {
+            reportWriteError(*file);
+            discardAll(files);
+            return 1;
+        }
+    return 0;
+}
+
+int replay(const ReplayOptions& options) {
+    Outputs out;
+    const std::vector<AsideFile*> files = out.requested(options);
+    if (!openOutputs(options, out, files)) return 1;
+
+    auto d = std::make_unique<Display>();
+    auto s = std::make_unique<SimState>();
+    auto line = std::make_unique<CsvLine>();
+    // endProgram blanks both pages as the real display closes; the picture a user asks for is
+    // the one on the screen when the program ended, kept at the last moments it can end.
+    auto lastPicture = std::make_unique<Display>();
+    bool pictureKept = false;
+    const auto keepPicture = [&] {
+        *lastPicture = *d;
+        pictureKept = true;
+    };
+
+    HostContext host;
+    host.script = options.script;
+    host.startTime = options.startTime;
+    host.pollTime = options.frameTime;
+    host.beforeWaitingKey = keepPicture;
+
+    if (!options.traceFile.empty()) {
+        writeTraceHeader(*line);
+        if (!flushLine(*line, out.trace.file)) out.trace.failed = true;
+    }
+    const auto afterFrame = [&](long frame) {
+        if (!options.traceFile.empty()) {
+            writeTraceRow(*line, frame, *s);
+            if (!flushLine(*line, out.trace.file)) out.trace.failed = true;
+        }
+        if (s->keyPressed == "q") keepPicture();
+    };
+    const auto afterInit = [&] { applySettings(*s, options.settings); };
+
+    const RunResult result = runHeadless(*d, *s, host, options.frames, afterFrame, afterInit);
+
+    const Display& picture = result.ending == RunEnding::programEnded && pictureKept ? *lastPicture : *d;
+    const int page = options.page == PageChoice::shown ? picture.screen.shownPage : picture.screen.drawPage;
+    if (!options.pngFile.empty() && !writePagePng(out.png.file, picture, page)) out.png.failed = true;
+    if (!options.textFile.empty() && !writePageText(out.text.file, picture, page)) out.text.failed = true;
+    if (!options.historyFile.empty()) writeHistory(out.history, *s, *line);
+    return commitOutputs(files);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ParsedOptions parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "camsim-replay: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    return replay(parsed.options);
+}

@@ -1,0 +1,42 @@
+// The command line of camsim-replay.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/sim_state.h"
+#include "host/headless/headless_host.h"
+
+// A start value for one field of the state, applied right after the initial state is set.
+struct Setting {
+    double SimState::*field;
+    double value;
+};
+
+enum class PageChoice { shown, drawn };
+
+struct ReplayOptions {
+    std::vector<ScriptedKey> script;
+    long frames = 600;
+    double frameTime = 1.0 / 60.0;
+    double startTime = 43200.0;
+    std::vector<Setting> settings;
+    std::string pngFile;
+    std::string textFile;
+    std::string traceFile;
+    std::string historyFile;
+    PageChoice page = PageChoice::shown;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    ReplayOptions options;
+    std::string error;  // empty when the command line is sound; otherwise one line naming the fault
+};
+
+ParsedOptions parseOptions(const std::vector<std::string_view>& args);
+
+void applySettings(SimState& s, const std::vector<Setting>& settings);
+
+extern const char* const USAGE;
