@@ -1,0 +1,71 @@
+#include "screens/title.h"
+
+#include "display/cp866.h"
+#include "display/draw.h"
+#include "screens/pages.h"
+
+namespace {
+
+constexpr int YELLOW = 14;
+constexpr int NO_FILL = -1;
+constexpr int ABSOLUTE = -1;
+
+// One pass of the title: the texts are printed anew on every pass, so the screen stays as it is.
+void drawTitle(Display& d) {
+    setColor(d, YELLOW);
+    locate(d, 2, 24);
+    printText(d, CP866("Молверак Р.В., Квентарикс Л.Т."), true);
+    setView(d, 200, 40, 390, 270, NO_FILL, YELLOW, ABSOLUTE);
+    locate(d, 10, 31);
+    printText(d, CP866("РАСЧЕТ КУЛАЧКА"), true);
+    locate(d, 19, 27);
+    printText(d, CP866("Press any key to begin"), true);
+}
+
+// One pass of the menu. The text colour is the title's yellow, which no page changes.
+void drawMenu(Display& d) {
+    setTextRows(d, 80, 43);  // resets the display only on the first pass after the 25-row title
+    setView(d, 150, 40, 490, 270, NO_FILL, YELLOW, ABSOLUTE);
+    locate(d, 10, 25);
+    printText(d, CP866("1.C горизонтальным коромыслом"), true);  // a Latin C
+    locate(d, 12, 25);
+    printText(d, CP866("2.О программе..."), true);  // a Cyrillic О
+    locate(d, 14, 25);
+    printText(d, CP866("3.Помощь по работе с программой"), true);
+    locate(d, 16, 25);
+    printText(d, CP866("4.Выход"), true);
+}
+
+}  // namespace
+
+void showTitle(SimState& s, Display& d) {
+    setScreenPages(d);
+    setTextRows(d, 80, 25);
+    do {
+        drawTitle(d);
+        s.keyPressed = readKey(d);
+    } while (s.keyPressed.empty());
+    showMenu(s, d);
+}
+
+// Returns only on "1"; every visit from a page starts on a cleared screen.
+void showMenu(SimState& s, Display& d) {
+    for (;;) {
+        clearScreen(d, 0);
+        for (;;) {
+            drawMenu(d);
+            s.keyPressed = readKey(d);
+            if (s.keyPressed == "1") return;
+            if (s.keyPressed == "3") {
+                showHelp(s, d);
+                break;
+            }
+            if (s.keyPressed == "4") endProgram(d);
+            if (s.keyPressed == "2") {
+                showAbout(s, d);
+                if (s.keyPressed == "3") showHelp(s, d);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,137 @@
+// The in-run help overlay: the last complete picture, labelled in white, until Space.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/screens_run.h"
+
+namespace {
+
+struct Label {
+    int row;
+    int column;
+    std::string_view text;
+};
+
+const Label* labels(std::size_t& count) {
+    static const Label all[] = {
+        {35, 45, CP866("Это окно отображает кулачок")},
+        {36, 46, CP866("и траекторию точки касания")},
+        {1, 1, CP866("Это окно отображает данные:  ")},
+        {2, 1, CP866("угол,скорости,ускорения,координаты")},
+        {28, 1, CP866("Это окно отображает графики ")},
+        {29, 2, CP866("скорости и ускорения")},
+        {17, 1, CP866("Пробел - выбор изменяемых")},
+        {18, 1, CP866(" параметров (текущий подчеркнут)")},
+        {19, 1, CP866("+/- - изменение значения подчеркнутого параметра")},
+        {20, 1, CP866("g -переключатель окна графиков скорость/ускорение")},
+        {3, 31, CP866("и изменяемые параметры")},
+        {4, 31, CP866("Скорость вращения кулачка - dfi ")},
+        {5, 31, CP866("Координаты полюса вращения - Alpha(P)/Betta(P)")},
+        {6, 31, CP866("Координаты центра кулачка - Alpha(C)/Betta(C)")},
+        {7, 31, CP866("Полуоси эллиптического кулачка - M,N ")},
+        {8, 31, CP866("Масштаб графиков - А")},
+        {8, 52, CP866("Масштаб кулачка - В")},
+        {35, 24, CP866("Y-красный ")},
+        {36, 24, CP866("X-зеленый")},
+        {41, 50, CP866("Для возврата нажмите пробел")},
+    };
+    count = sizeof all / sizeof all[0];
+    return all;
+}
+
+bool inLabel(int x, int y) {
+    std::size_t count;
+    const Label* all = labels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Label& l = all[i];
+        const int left = 8 * (l.column - 1);
+        const int right = left + 8 * static_cast<int>(l.text.size()) - 1;
+        if (y / 8 == l.row - 1 && x >= left && x <= right) return true;
+    }
+    return false;
+}
+
+// "h" is read in frame 3, which drew on page 0 while page 1, drawn in frame 2, was shown. Each
+// frame's page is painted over in a colour of its own, so that the pictures differ in every pixel
+// from black and from each other.
+struct OverlayUp : ::testing::Test {
+    std::unique_ptr<std::uint8_t[]> pictureBefore{new std::uint8_t[SCREEN_WIDTH * SCREEN_HEIGHT]};
+    std::vector<double> stateBefore;
+    std::unique_ptr<ScreensRun> run;
+
+    void SetUp() override {
+        run = runScript("x 1 3:h q m h f1", 10, [this](ScreensRun& r, long frame) {
+            fillRect(*r.d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 4 + static_cast<int>(frame));
+            if (frame == 2) std::memcpy(pictureBefore.get(), r.d->pixels[1], SCREEN_WIDTH * SCREEN_HEIGHT);
+            if (frame == 3) stateBefore = simulationValues(*r.s);
+        });
+        ASSERT_EQ(run->result.ending, RunEnding::scriptExhausted);
+        ASSERT_EQ(run->result.frames, 3);
+    }
+};
+
+TEST_F(OverlayUp, LabelsStandOnTheLastCompletePicture) {
+    const Display& d = *run->d;
+    EXPECT_EQ(d.screen.shownPage, 1);
+    EXPECT_EQ(d.screen.drawPage, 0);
+    std::size_t count;
+    const Label* all = labels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Label& l = all[i];
+        EXPECT_TRUE(textStandsAt(d, 1, l.row, l.column, l.text)) << l.row << ", " << l.column;
+        const int left = 8 * (l.column - 1);
+        EXPECT_EQ(coloursIn(d, 1, left, 8 * (l.row - 1), left + 8 * static_cast<int>(l.text.size()) - 1,
+                            8 * l.row - 1),
+                  (std::set<int>{0, 15}))
+            << l.row << ", " << l.column;
+    }
+    EXPECT_EQ(cellCharacter(d, 1, 35, 24), 'Y');   // Latin
+    EXPECT_EQ(cellCharacter(d, 1, 36, 24), 'X');   // Latin
+    EXPECT_EQ(cellCharacter(d, 1, 8, 50), 0x80);   // Cyrillic А
+    EXPECT_EQ(cellCharacter(d, 1, 8, 70), 0x82);   // Cyrillic В
+
+    int changed = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (!inLabel(x, y) && pixelAt(d, 1, x, y) != pictureBefore[y * SCREEN_WIDTH + x]) ++changed;
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(OverlayUp, PageJustDrawnIsCleared) {
+    const Display& d = *run->d;
+    EXPECT_EQ(coloursIn(d, 0, 0, 0, 639, 335), std::set<int>{0});
+    EXPECT_EQ(coloursIn(d, 0, 0, 240, 180, 340), std::set<int>{0});  // the graph window's view
+    for (int row = 1; row <= 42; ++row) EXPECT_TRUE(rowEmpty(d, 0, row)) << row;
+}
+
+// Every key but Space, the navigation keys included, is read and dropped; nothing moves.
+TEST_F(OverlayUp, OtherKeysAreDiscardedAndTheStateStands) {
+    EXPECT_EQ(run->host.nextKey, run->host.script.size());
+    EXPECT_EQ(simulationValues(*run->s), stateBefore);
+    EXPECT_EQ(run->s->activePage, 0);
+    EXPECT_EQ(run->s->visiblePage, 1);
+}
+
+TEST(Overlay, SpaceResumesTheFramesFromTheLabelledPicture) {
+    std::vector<double> stateBefore;
+    int shownInFrame4 = -1;
+    bool labelsShownInFrame4 = false;
+    auto run = runScript("x 1 3:h q m h space", 6, [&](ScreensRun& r, long frame) {
+        if (frame == 3) stateBefore = simulationValues(*r.s);
+        if (frame != 4) return;
+        shownInFrame4 = r.d->screen.shownPage;
+        labelsShownInFrame4 = textStandsAt(*r.d, shownInFrame4, 41, 50, CP866("Для возврата нажмите пробел"));
+    });
+    EXPECT_EQ(run->result.ending, RunEnding::framesDone);
+    EXPECT_EQ(run->result.frames, 6);
+    EXPECT_EQ(shownInFrame4, 1);
+    EXPECT_TRUE(labelsShownInFrame4);
+
+    auto stopped = runScript("x 1 3:h space", 3);
+    EXPECT_EQ(stopped->result.ending, RunEnding::framesDone);
+    EXPECT_EQ(stopped->s->keyPressed, " ");
+    EXPECT_EQ(simulationValues(*stopped->s), stateBefore);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The title screen and the main menu, and the ways between them, the pages and the frames.
+#include <gtest/gtest.h>
+
+#include "tests/screens_run.h"
+
+namespace {
+
+struct Route {
+    const char* keys;
+    Screen endsOn;
+};
+
+class Navigation : public ::testing::TestWithParam<Route> {};
+
+TEST_P(Navigation, EndsOnTheScreen) {
+    const Route route = GetParam();
+    auto run = runScript(route.keys, 5);
+    EXPECT_STREQ(screenName(screenOf(*run)), screenName(route.endsOn)) << '"' << route.keys << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(TitleMenu, Navigation, ::testing::Values(
+    Route{"", Screen::title},
+    Route{"x", Screen::menu},
+    Route{"f1", Screen::menu},      // a key without a character leaves the title too
+    Route{"space", Screen::menu},
+    Route{"x 1", Screen::simulation},
+    Route{"x 2", Screen::about},
+    Route{"x 3", Screen::help},
+    Route{"x 4", Screen::ended},
+    Route{"x 0 5 m space M f1 q", Screen::menu},  // only "1" … "4" act in the menu
+    Route{"x 3 1 2 3 4 space f1", Screen::help},  // only "0" leaves the help page
+    Route{"x 3 0", Screen::menu},
+    Route{"x 3 0 1", Screen::simulation},
+    Route{"x 2 1 2 4 space f1", Screen::about},   // only "0" and "3" leave the about page
+    Route{"x 2 0", Screen::menu},
+    Route{"x 2 3", Screen::help},
+    Route{"x 2 3 0", Screen::menu},               // from help to the menu, not back to about
+    Route{"x 2 3 0 1", Screen::simulation},
+    Route{"x 2 0 3 0 2 3 0 2 0 1", Screen::simulation},
+    Route{"x 2 3 0 4", Screen::ended},
+    Route{"x 1 m", Screen::title},
+    Route{"x 1 m x", Screen::menu},
+    Route{"x 1 m x 1", Screen::simulation},
+    Route{"x 1 m x 3 0 1", Screen::simulation},
+    Route{"x 1 q", Screen::ended},
+    Route{"x 1 Q M H", Screen::simulation}));     // upper case navigates nowhere
+
+TEST(TitleMenu, TitleIsYellowTwentyFiveRowTextOnBlack) {
+    auto run = runScript("");
+    const Display& d = *run->d;
+    EXPECT_EQ(d.screen.textRows, 25);
+    EXPECT_EQ(d.screen.shownPage, 0);
+    EXPECT_TRUE(textStandsAt(d, 0, 2, 24, CP866("Молверак Р.В., Квентарикс Л.Т.")));
+    EXPECT_TRUE(rowEmpty(d, 0, 1));
+    EXPECT_TRUE(textStandsAt(d, 0, 10, 31, CP866("РАСЧЕТ КУЛАЧКА")));
+    EXPECT_TRUE(textStandsAt(d, 0, 19, 27, CP866("Press any key to begin")));
+    // The credit line in its 8 × 14 cells: x 184 … 423, y 14 … 27, and nothing beside it.
+    EXPECT_EQ(coloursIn(d, 0, 184, 14, 423, 27), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursIn(d, 0, 0, 14, 183, 27), std::set<int>{0});
+    EXPECT_EQ(coloursIn(d, 0, 424, 14, 639, 27), std::set<int>{0});
+    EXPECT_EQ(coloursIn(d, 0, 240, 126, 351, 139), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursIn(d, 0, 208, 252, 383, 265), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursOf(d, 0), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursOf(d, 1), std::set<int>{0});
+}
+
+TEST(TitleMenu, MenuItemsInFortyThreeRowText) {
+    auto run = runScript("x");
+    const Display& d = *run->d;
+    EXPECT_EQ(d.screen.textRows, 43);
+    EXPECT_TRUE(textStandsAt(d, 0, 10, 25, CP866("1.C горизонтальным коромыслом")));
+    EXPECT_TRUE(textStandsAt(d, 0, 12, 25, CP866("2.О программе...")));
+    EXPECT_TRUE(textStandsAt(d, 0, 14, 25, CP866("3.Помощь по работе с программой")));
+    EXPECT_TRUE(textStandsAt(d, 0, 16, 25, CP866("4.Выход")));
+    EXPECT_EQ(cellCharacter(d, 0, 10, 27), 'C');   // Latin
+    EXPECT_EQ(cellCharacter(d, 0, 12, 27), 0x8E);  // Cyrillic О
+    // The items in 8 × 8 cells from x 192 on; everything yellow on black.
+    EXPECT_EQ(coloursIn(d, 0, 192, 72, 423, 79), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursIn(d, 0, 192, 120, 247, 127), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursOf(d, 0), (std::set<int>{0, 14}));
+}
+
+// Back from a page, and from the simulation, the menu stands alone on a cleared screen.
+TEST(TitleMenu, MenuIsRedrawnOnAClearedScreen) {
+    for (const char* keys : {"x 3 0", "x 2 0", "x 2 3 0", "x 1 m x"}) {
+        auto run = runScript(keys, 3);
+        const Display& d = *run->d;
+        SCOPED_TRACE(keys);
+        ASSERT_EQ(screenOf(*run), Screen::menu);
+        for (int row = 1; row <= 43; ++row)
+            if (row != 10 && row != 12 && row != 14 && row != 16) {
+                EXPECT_TRUE(rowEmpty(d, 0, row)) << row;
+            }
+        EXPECT_EQ(coloursIn(d, 0, 0, 272, 639, 349), std::set<int>{0});  // below the rectangle
+        EXPECT_EQ(coloursOf(d, 0), (std::set<int>{0, 14}));
+    }
+}
+
+TEST(TitleMenu, TitleFromTheSimulationBlanksBothPages) {
+    auto run = runScript("x 1 3:m", 5);
+    const Display& d = *run->d;
+    ASSERT_EQ(screenOf(*run), Screen::title);
+    EXPECT_EQ(run->result.frames, 3);
+    EXPECT_EQ(d.screen.shownPage, 0);
+    EXPECT_EQ(coloursOf(d, 0), (std::set<int>{0, 14}));
+    EXPECT_EQ(coloursOf(d, 1), std::set<int>{0});
+}
+
+// The title, the menu and the pages write only the key: the frames go on from where they were.
+TEST(TitleMenu, SimulationResumesUntouched) {
+    for (const char* keys : {"x 1 3:m x 1", "x 1 3:m f1 2 3 0 3 0 2 0 1"}) {
+        SCOPED_TRACE(keys);
+        std::vector<double> before;
+        int activePage = -1, visiblePage = -1;
+        auto run = runScript(keys, 3, [&](ScreensRun& r, long frame) {
+            if (frame != 3) return;
+            before = simulationValues(*r.s);
+            activePage = r.s->activePage;
+            visiblePage = r.s->visiblePage;
+        });
+        EXPECT_EQ(run->result.ending, RunEnding::framesDone);
+        EXPECT_EQ(run->result.frames, 3);
+        EXPECT_EQ(run->s->keyPressed, "1");
+        EXPECT_EQ(simulationValues(*run->s), before);
+        EXPECT_EQ(run->s->activePage, activePage);
+        EXPECT_EQ(run->s->visiblePage, visiblePage);
+
+        auto longer = runScript(keys, 6);
+        EXPECT_EQ(longer->result.ending, RunEnding::framesDone);
+        EXPECT_EQ(longer->result.frames, 6);
+    }
+}
+
+TEST(TitleMenu, ExitItemEndsTheProgramWithStatusZero) {
+    for (const char* keys : {"x 4", "x 1 2:m x 4"}) {
+        auto run = runScript(keys, 5);
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(run->result.ending, RunEnding::programEnded);
+        EXPECT_EQ(run->result.status, 0);
+        EXPECT_EQ(run->host.nextKey, run->host.script.size());
+    }
+}
+
+// "q" is acted on at the very end of the frame that read it: the frame runs to its graphs as
+// any other frame would.
+TEST(TitleMenu, QuitEndsTheProgramAfterTheWholeFrame) {
+    long lastSeen = 0;
+    auto quit = runScript("x 1 3:q", 10, [&](ScreensRun&, long frame) { lastSeen = frame; });
+    EXPECT_EQ(quit->result.ending, RunEnding::programEnded);
+    EXPECT_EQ(quit->result.status, 0);
+    EXPECT_EQ(quit->result.frames, 3);
+    EXPECT_EQ(lastSeen, 3);
+    EXPECT_EQ(quit->s->keyPressed, "q");
+
+    auto plain = runScript("x 1", 3);
+    EXPECT_EQ(simulationValues(*quit->s), simulationValues(*plain->s));
+}
+
+}  // namespace
