@@ -100,7 +100,7 @@ std::string applyOption(std::string_view name, std::string_view value, ReplayOpt
         else if (value == "drawn") options.page = PageChoice::drawn;
         else return bad();
     } else {
-        if (value.empty()) return bad();
+        if (value.empty()) return std::string(name) + " needs a file name";
         std::string& file = name == "--png"    ? options.pngFile
                             : name == "--text" ? options.textFile
                             : name == "--trace" ? options.traceFile

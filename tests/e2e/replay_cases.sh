@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# End-to-end cases of camsim-replay: the real program run through the tool, its outputs read back.
+# Usage: replay_cases.sh TOOL WORKDIR CASE
+set -u
+
+tool=$1
+work=$2
+case_name=$3
+pages="$(cd "$(dirname "$0")" && pwd)/pages"
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the tool and fails unless it exits with status 0.
+replay() {
+    "$tool" "$@" 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 0 ] || fail "status $status for: $* ($(cat stderr.txt))"
+}
+
+# The page text equals the expected one, but for the rows listed (worded by the program itself),
+# which must hold some text.
+expect_page() {
+    local actual=$1 expected=$2 own_rows=${3:-}
+    local drop=""
+    for row in $own_rows; do
+        drop="$drop${row}d;"
+        [ -n "$(sed -n "${row}p" "$actual" | tr -d ' ')" ] || fail "$actual: row $row is empty"
+    done
+    if ! diff <(sed "$drop" "$actual") <(sed "$drop" "$pages/$expected"); then
+        fail "$actual differs from $expected"
+    fi
+}
+
+# Column of a trace field, by its name in the header.
+column_of() { head -1 "$1" | tr ',' '\n' | grep -n -x "$2" | cut -d: -f1; }
+
+# The field of one row (1 is the first frame); keyPressed holds no comma in these cases.
+field() {
+    local file=$1 row=$2 name=$3
+    sed -n "$((row + 1))p" "$file" | cut -d, -f"$(column_of "$file" "$name")"
+}
+
+expect_field() {
+    local file=$1 row=$2 name=$3 expected=$4
+    local actual
+    actual=$(field "$file" "$row" "$name")
+    [ "$actual" = "$expected" ] || fail "$file row $row: $name is '$actual', expected '$expected'"
+}
+
+case_pages() {
+    replay --keys "" --text title.txt
+    expect_page title.txt title.txt 2
+    replay --keys "x" --text menu.txt
+    expect_page menu.txt menu.txt
+    replay --keys "x 3" --text help.txt
+    expect_page help.txt help.txt
+    replay --keys "x 2" --text about.txt
+    expect_page about.txt about.txt "21 22"
+    # "h" in the first frame: the overlay labels the page shown during that frame, still blank.
+    replay --keys "x 1 1:h" --text overlay.txt
+    expect_page overlay.txt overlay.txt
+    # The menu's exit ends the program, which blanks its display; the tool keeps the menu.
+    replay --keys "x 4" --text exit.txt --trace exit.csv
+    expect_page exit.txt menu.txt
+    [ "$(wc -l <exit.csv)" -eq 1 ] || fail "a run that never reached the frames has trace rows"
+}
+
+case_first_frame() {
+    replay --keys "x 1" --frames 1 --page drawn --text drawn.txt
+    sed -n '1,17p;30p' drawn.txt >data_window.txt
+    diff data_window.txt "$pages/first_frame_data_window.txt" || fail "data window of the first frame"
+    # At the end of the first frame the page shown is the one nothing was drawn on.
+    replay --keys "x 1" --frames 1 --text shown.txt
+    [ -z "$(tr -d ' \n' <shown.txt)" ] || fail "the page shown after the first frame holds text"
+}
+
+case_trace() {
+    replay --keys "x 1" --frames 13 --trace trace.csv --history history.csv
+    local header="frame,Fi,paramIndex,activePage,visiblePage,AlphaP,BettaP,AlphaC,BettaC,M,N,A,B,dfi,fps,piValue,frameCount,XkPrev,YkPrev,XktMeanPrev,YktMeanPrev,frameStart,Xc,Yc,maxSemiAxis,reach,t,Xe,Ye,Yk,profile,degAccum,dtDeg,Xk,Xkt,Ykt,XktMean,YktMean,sampleCount,Xktt,Yktt,graphMode,frameEnd,frameTimeSum,deg,keyPressed,tBest"
+    [ "$(head -1 trace.csv)" = "$header" ] || fail "trace header: $(head -1 trace.csv)"
+    [ "$(wc -l <trace.csv)" -eq 14 ] || fail "trace of 13 frames has $(wc -l <trace.csv) lines"
+    local angles
+    angles=$(awk -F, 'NR > 1 { printf "%s:%.7f ", $1, $2 }' trace.csv)
+    [ "$angles" = "1:0.5235602 2:1.0471204 3:1.5706806 4:2.0942409 5:2.6178011 6:3.1413613 7:3.6649215 8:4.1884817 9:4.7120419 10:5.2356022 11:5.7591624 12:6.2827226 13:0.5230975 " ] ||
+        fail "angles of the first 13 frames: $angles"
+    expect_field trace.csv 1 Fi 0.5235602163951962
+    expect_field trace.csv 1 deg 29
+    expect_field trace.csv 1 piValue 3.14159265358
+    expect_field trace.csv 1 activePage 1
+    expect_field trace.csv 2 activePage 0
+    expect_field trace.csv 1 keyPressed '""'
+
+    # The history at the end holds the last frame's values at its degree and zeros after it.
+    [ "$(head -1 history.csv)" = "index,histXkt,histYkt,histXktt,histYktt,histXk,histYk" ] || fail "history header"
+    [ "$(wc -l <history.csv)" -eq 365 ] || fail "history has $(wc -l <history.csv) lines"
+    [ "$(tail -1 history.csv | cut -d, -f1)" = 363 ] || fail "last history index"
+    local deg last
+    deg=$(field trace.csv 13 deg)
+    last="$deg"
+    for name in Xkt Ykt Xktt Yktt Xk Yk; do last="$last,$(field trace.csv 13 "$name")"; done
+    [ "$(sed -n "$((deg + 2))p" history.csv)" = "$last" ] || fail "history at degree $deg: $(sed -n "$((deg + 2))p" history.csv), trace: $last"
+    [ "$(sed -n "$((deg + 3))p" history.csv)" = "$((deg + 1)),0,0,0,0,0,0" ] || fail "history after degree $deg"
+
+    # Virtual clock: the title and the menu each take one poll, then one poll per frame.
+    replay --keys "x 1" --frames 2 --start-time 3600 --frame-time 0.25 --trace clock.csv
+    expect_field clock.csv 1 frameStart 3600.5
+    expect_field clock.csv 1 frameEnd 3600.75
+    expect_field clock.csv 2 frameTimeSum 0.5
+
+    # Start values set before the title: the first step turns at the new speed.
+    replay --keys "x 1" --frames 1 --set dfi=60 --set M=3.5 --set graphMode=1 --trace set.csv
+    expect_field set.csv 1 dfi 60
+    expect_field set.csv 1 M 3.5
+    expect_field set.csv 1 graphMode 1
+    expect_field set.csv 1 Fi 1.0471204327903925
+
+    # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8.
+    replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space' --frames 6 --trace keys.csv
+    local keys
+    keys=$(awk 'NR > 2 { sub(/,[^,]*$/, ""); sub(/.*,/, ""); printf "%s|", $0 }' keys.csv)
+    [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|' ] || fail "keys in the trace: $keys"
+}
+
+case_edits() {
+    # Each parameter edited once (minus and plus by turns), then the graph and profile switches.
+    local script="x 1 2:- 3:space 4:+ 5:space 6:- 7:space 8:+ 9:space 10:- 11:space 12:+ 13:space 14:- 15:space 16:+ 17:space 18:+ 19:g 20:5"
+    replay --keys "$script" --frames 20 --trace edits.csv --page drawn --text edits.txt
+    expect_field edits.csv 20 dfi 29
+    expect_field edits.csv 20 BettaP 2.100000001490116
+    expect_field edits.csv 20 AlphaP 1.8999999985098839
+    expect_field edits.csv 20 BettaC 2.100000001490116
+    expect_field edits.csv 20 AlphaC 1.8999999985098839
+    expect_field edits.csv 20 N 2.100000001490116
+    expect_field edits.csv 20 M 1.8999999985098839
+    expect_field edits.csv 20 B 1.100000023841858
+    expect_field edits.csv 20 A 1.100000023841858
+    expect_field edits.csv 20 paramIndex 11
+    expect_field edits.csv 20 graphMode 1
+    expect_field edits.csv 20 profile 1
+    expect_field edits.csv 19 profile 0
+    local shown
+    shown=$(sed -n '4,8p;30p' edits.txt | sed 's/ *$//')
+    [ "$shown" = " dfi= 29 grad/sec
+ Alpha(P)=%1.9 Betta(P)=%2.10
+ Alpha(C)=%1.9 Betta(C)=%2.10
+ M=%1.90       N=%2.10
+ A=%1.10       B=%1.10
+         Ускорение" ] || fail "data window after the edits:
+$shown"
+}
+
+# Digests of the trace and of both pages, as text and as picture, for one script.
+run_digests() {
+    local script=$1 frames=$2 out=$3
+    replay --keys "$script" --frames "$frames" --trace "$out.csv" --png "$out.shown.png" --text "$out.shown.txt"
+    replay --keys "$script" --frames "$frames" --page drawn --png "$out.drawn.png" --text "$out.drawn.txt"
+    sha256sum <"$out.csv" && sha256sum <"$out.shown.png" && sha256sum <"$out.shown.txt" &&
+        sha256sum <"$out.drawn.png" && sha256sum <"$out.drawn.txt"
+}
+
+case_repeat() {
+    local script="x 1 20:space*3 30:+*4 60:g 90:h space 120:m x 3 0 1 150:5 200:-*6 250:g"
+    local first second
+    first=$(run_digests "$script" 300 first)
+    second=$(run_digests "$script" 300 second)
+    [ "$first" = "$second" ] || fail "a repeated run differs"
+    cmp -s first.shown.png first.drawn.png && fail "the shown and the drawn page are the same picture"
+    # The PNG signature, then the width and height of the header chunk.
+    [ "$(od -An -tx1 -N24 first.shown.png | tr -d ' \n')" = "89504e470d0a1a0a0000000d49484452000002800000015e" ] ||
+        fail "not a 640 x 350 PNG"
+
+    # "q" ends the program at the end of its frame; the pages are those of that frame.
+    run_digests "x 1 3:q" 50 quit >quit.sums
+    run_digests "x 1" 3 three >three.sums
+    [ "$(wc -l <quit.csv)" -eq 4 ] || fail "\"q\" in frame 3 leaves $(wc -l <quit.csv) trace lines"
+    [ "$(sed -n '2,5p' quit.sums)" = "$(sed -n '2,5p' three.sums)" ] || fail "pages after \"q\" are not those of its frame"
+}
+
+# The tool must refuse the arguments with status 2, one line on stderr, and write nothing.
+expect_refused() {
+    "$tool" --trace out.csv --png out.png "$@" >stdout.txt 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 2 ] || fail "status $status (not 2) for: $*"
+    [ "$(wc -l <stderr.txt)" -eq 1 ] || fail "stderr for '$*' is not one line: $(cat stderr.txt)"
+    [ -z "$(ls | grep '^out\.')" ] || fail "an output was written for: $*"
+    rm -f out.*
+}
+
+case_refusals() {
+    local refused=(
+        "--frames -1" "--frames 1.5" "--frames x" "--frames"
+        "--frame-time 0" "--frame-time -0.1" "--frame-time nan"
+        "--start-time 86400" "--start-time -1" "--start-time inf"
+        "--keys bogus" "--keys 0:x" "--keys 5:+_3:g" "--keys x*0" "--keys 3:"
+        "--set dfi=0" "--set dfi=1.5" "--set dfi=-3" "--set profile=2" "--set graphMode=0.5"
+        "--set M=nan" "--set M=inf" "--set M=1e999" "--set M=" "--set M" "--set Q=1" "--set fps=2"
+        "--page both" "--bogus" "stray" "--png="
+    )
+    for args in "${refused[@]}"; do
+        # Words are split at spaces; "_" stands for a space inside a key script.
+        local words=()
+        read -r -a words <<<"$args"
+        words=("${words[@]//_/ }")
+        expect_refused "${words[@]}"
+    done
+
+    # An output that cannot be made: status 1, one line, and no other output written.
+    "$tool" --keys "x 1" --frames 2 --text page.txt --trace missing/trace.csv 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 1 ] || fail "status $status for an output in a missing folder"
+    [ "$(wc -l <stderr.txt)" -eq 1 ] || fail "stderr for a missing folder: $(cat stderr.txt)"
+    [ -e page.txt ] && fail "page.txt written though the trace could not be"
+    # One that cannot be renamed into place: nothing is left behind.
+    mkdir taken
+    "$tool" --keys "x 1" --frames 2 --trace taken 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "status $status for an output onto a folder"
+    [ -z "$(ls | grep '^taken\.')" ] || fail "a temporary file was left behind"
+
+    "$tool" --help >help.txt 2>stderr.txt || fail "--help fails"
+    grep -q '^Usage: camsim-replay' help.txt || fail "--help prints no usage"
+}
+
+"case_$case_name"
+if [ "$failures" -ne 0 ]; then
+    echo "$case_name: $failures failure(s)"
+    exit 1
+fi
+echo "$case_name: passed"
