@@ -1,5 +1,6 @@
 # make run   — installs what is missing, builds into build/ and opens the window
 # make test  — the same installation and build, then every test through ctest
+# make bench — the benchmarks, built in release mode into build-release/, on one core
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
@@ -25,3 +26,12 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+BENCH_BUILD ?= build-release
+BENCH_CPU   ?= 1
+BENCH_ARGS  ?=
+.PHONY: bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
+	taskset -c $(BENCH_CPU) ./$(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)

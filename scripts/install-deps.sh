@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, only those missing.
 # Usage: scripts/install-deps.sh [extra-package ...]
 set -euo pipefail
-packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libgtest-dev
+packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
           console-setup-linux "$@")
 missing=()
 for p in "${packages[@]}"; do

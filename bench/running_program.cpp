@@ -1,0 +1,36 @@
+#include "bench/running_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/frame_loop.h"
+#include "host/headless/key_script.h"
+
+std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFrames) {
+    auto p = std::make_unique<RunningProgram>();
+    const KeyScriptResult keys = parseKeyScript(profile == trochoid ? "x 1 1:5" : "x 1");
+    if (!keys.error.empty()) {
+        std::fprintf(stderr, "camsim_bench: bad key script: %s\n", keys.error.c_str());
+        std::exit(1);
+    }
+    p->host.script = keys.keys;
+    p->d->host = &p->host;
+    startUp(*p->s, *p->d);
+    for (long i = 0; i < warmFrames; ++i) runOneFrame(*p);
+    return p;
+}
+
+void runOneFrame(RunningProgram& p) {
+    ++p.host.frame;
+    p.host.inFrame = true;
+    runFrameSteps(*p.s, *p.d);
+    p.host.inFrame = false;
+    handleNavigationKeys(*p.s, *p.d);
+}
+
+std::uint64_t pixelWritesPerFrame(ProfileKind profile) {
+    auto p = startSimulation(profile, 100);
+    const std::uint64_t before = p->d->pixelWrites;
+    runOneFrame(*p);
+    return p->d->pixelWrites - before;
+}

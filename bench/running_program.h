@@ -1,0 +1,24 @@
+// The real program on the headless host, brought into the running simulation for measuring.
+#pragma once
+
+#include <memory>
+
+#include "core/sim_state.h"
+#include "display/display.h"
+#include "host/headless/headless_host.h"
+
+struct RunningProgram {
+    std::unique_ptr<Display> d = std::make_unique<Display>();
+    std::unique_ptr<SimState> s = std::make_unique<SimState>();
+    HostContext host;
+};
+
+// Start-up, the title and the menu's "1", then `warmFrames` frames; the trochoid is chosen
+// with "5" in the first frame.
+std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFrames);
+
+// One frame as the frame loop runs it, navigation keys included.
+void runOneFrame(RunningProgram& p);
+
+// The pixels that one frame in the steady state writes.
+std::uint64_t pixelWritesPerFrame(ProfileKind profile);
