@@ -64,6 +64,23 @@ TEST(TitleMenu, TitleIsYellowTwentyFiveRowTextOnBlack) {
     EXPECT_EQ(coloursOf(d, 1), std::set<int>{0});
 }
 
+TEST(TitleMenu, TitleAndMenuRectanglesAreYellowOutlines) {
+    struct Case {
+        const char* keys;
+        int left, top, right, bottom;  // the outline, one pixel outside the view
+    };
+    for (const Case& c : {Case{"", 199, 39, 391, 271}, Case{"x", 149, 39, 491, 271}}) {
+        auto run = runScript(c.keys);
+        const Display& d = *run->d;
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(coloursIn(d, 0, c.left, c.top, c.right, c.top), std::set<int>{14});
+        EXPECT_EQ(coloursIn(d, 0, c.left, c.bottom, c.right, c.bottom), std::set<int>{14});
+        EXPECT_EQ(coloursIn(d, 0, c.left, c.top, c.left, c.bottom), std::set<int>{14});
+        EXPECT_EQ(coloursIn(d, 0, c.right, c.top, c.right, c.bottom), std::set<int>{14});
+        EXPECT_EQ(pixelAt(d, 0, c.left + 1, c.top + 1), 0);  // no fill
+    }
+}
+
 TEST(TitleMenu, MenuItemsInFortyThreeRowText) {
     auto run = runScript("x");
     const Display& d = *run->d;
