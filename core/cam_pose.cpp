@@ -1,0 +1,78 @@
+#include "core/cam_pose.h"
+
+#include <cmath>
+
+namespace {
+
+using Ext = long double;  // every expression is evaluated with the 64-bit significand
+
+constexpr double CALIBRATION_FRAMES = 20;
+
+struct ProfileUV {
+    Ext u;
+    Ext v;
+};
+
+// The profile in the cam's own coordinates; the trochoid's inner factor is the semi-axis M.
+ProfileUV profileUV(const SimState& s, int profile, Ext t) {
+    if (profile == ellipse) return {s.M * std::cos(t), s.N * std::sin(t)};
+    return {s.M * std::cos(t) + s.M * std::cos(s.M * t) / 4, s.N * std::sin(t) - s.N * std::sin(s.M * t) / 4};
+}
+
+}  // namespace
+
+CamPointXY camPoint(const SimState& s, int profile, Ext t) {
+    const ProfileUV p = profileUV(s, profile, t);
+    const Ext cosFi = std::cos(Ext(s.Fi));
+    const Ext sinFi = std::sin(Ext(s.Fi));
+    return {s.Xc + p.u * cosFi - p.v * sinFi, s.Yc + p.u * sinFi + p.v * cosFi};
+}
+
+void markFrameStart(SimState& s, Display& d) { s.frameStart = clockSeconds(d); }
+
+void advanceAngle(SimState& s) {
+    const Ext turn = 2 * Ext(s.piValue);
+    s.Fi = s.Fi + s.dfi / (Ext(s.fps) * DEG_PER_RAD);
+    // Normally a single subtraction; a step of more than a turn is reduced turn by turn, so
+    // that Fi, and with it the degree index of the history, stays within one turn.
+    while (turn < s.Fi) s.Fi = s.Fi - turn;
+}
+
+void rotateCentre(SimState& s) {
+    const Ext cosFi = std::cos(Ext(s.Fi));
+    const Ext sinFi = std::sin(Ext(s.Fi));
+    const Ext dx = Ext(s.AlphaC) - s.AlphaP;
+    const Ext dy = Ext(s.BettaC) - s.BettaP;
+    s.Xc = s.AlphaP + dx * cosFi - dy * sinFi;
+    s.Yc = s.BettaP + dx * sinFi + dy * cosFi;
+}
+
+void updateReach(SimState& s) {
+    s.maxSemiAxis = s.M > s.N ? s.M : s.N;
+    const Ext dx = Ext(s.AlphaP) - s.AlphaC;
+    const Ext dy = Ext(s.BettaP) - s.BettaC;
+    s.reach = std::sqrt(dx * dx + dy * dy) + s.maxSemiAxis;
+}
+
+void placeSeedPoint(SimState& s) {
+    // The ellipse is seeded where the last scan stopped, the trochoid always at parameter pi.
+    const bool isEllipse = s.profile == ellipse;
+    const ProfileUV p = isEllipse ? profileUV(s, ellipse, s.t) : profileUV(s, trochoid, s.piValue);
+    const Ext cosFi = std::cos(Ext(s.Fi));
+    const Ext sinFi = std::sin(Ext(s.Fi));
+    // The seed sums its terms in an order of its own, which can differ from camPoint in the last bit.
+    s.Xe = p.u * cosFi - p.v * sinFi + s.Xc;
+    s.Ye = s.Yc + p.u * sinFi + p.v * cosFi;
+    if (isEllipse) s.Yk = s.Ye;
+}
+
+void calibrateFps(SimState& s, Display& d) {
+    s.frameEnd = clockSeconds(d);
+    s.frameTimeSum = Ext(s.frameEnd) - s.frameStart + s.frameTimeSum;
+    s.frameCount = s.frameCount + 1;
+    if (s.frameCount != CALIBRATION_FRAMES) return;
+    // A sum of 0 (all frames within one clock tick) or below (midnight passed) keeps the old rate.
+    if (s.frameTimeSum > 0) s.fps = CALIBRATION_FRAMES / Ext(s.frameTimeSum);
+    s.frameTimeSum = 0;
+    s.frameCount = 0;
+}

@@ -1,0 +1,185 @@
+// The contact search: the scan that draws the outline, the parabola refinement, the rocker.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "core/cam_pose.h"
+#include "core/contact.h"
+#include "core/sim_state.h"
+#include "display/display.h"
+#include "display/draw.h"
+#include "host/headless/headless_host.h"
+#include "sim/cam_window.h"
+
+namespace {
+
+constexpr double SCAN_STEP = -static_cast<double>(0.05f);
+
+struct ContactTest : ::testing::Test {
+    std::unique_ptr<Display> d = std::make_unique<Display>();
+    std::unique_ptr<SimState> s = std::make_unique<SimState>();
+    HostContext host;
+
+    void SetUp() override {
+        host.inFrame = true;  // the search's key read finds no key instead of ending the run
+        d->host = &host;
+        setTextRows(*d, 80, 43);
+        setScreenPages(*d, 0, 0);
+        initState(*s);
+    }
+    // The pose of the current Fi, the cam window with the seed point plotted, then the search.
+    void searchAtCurrentAngle() {
+        rotateCentre(*s);
+        updateReach(*s);
+        placeSeedPoint(*s);
+        drawCamFrame(*s, *d);
+        plotPoint(*d, toScreen(*s, s->Xe, s->Ye), 10);
+        findContact(*s, *d);
+    }
+    void frame() {
+        advanceAngle(*s);
+        searchAtCurrentAngle();
+    }
+    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
+};
+
+TEST_F(ContactTest, CircleAboutItsOwnCentreRestsTheRockerAtFour) {
+    for (int f = 1; f <= 14; ++f) {
+        frame();
+        EXPECT_NEAR(s->Xk, 2, 2e-6) << f;
+        EXPECT_NEAR(s->Yk, 4, 2e-6) << f;
+    }
+    EXPECT_EQ(s->reach, 2);
+}
+
+// The rocker is the only thing in the cam window drawn in colour 3: the bar spans the reach
+// on both sides of the pole and is 0.2 thick, the stem 0.2 wide above the pole.
+TEST_F(ContactTest, RockerBarAndStemCoverExactlyTheirPixels) {
+    struct Case {
+        double B;
+        int barLeft, barRight, barTop, stemLeft, stemRight;  // the bar's bottom and stem's at K
+    };
+    for (const Case& c : {Case{1, 465, 505, 133, 484, 486}, Case{2, 465, 545, 91, 503, 507}}) {
+        s->B = c.B;
+        frame();
+        const int restRow = static_cast<int>(std::lround(175 - 10 * c.B * 4));
+        int wrong = 0;
+        for (int y = 10; y <= 340; ++y)
+            for (int x = 300; x <= 620; ++x) {
+                const bool bar = x >= c.barLeft && x <= c.barRight && y >= c.barTop && y <= restRow;
+                const bool stem = x >= c.stemLeft && x <= c.stemRight && y <= restRow;
+                wrong += (pixel(x, y) == 3) != (bar || stem);
+            }
+        EXPECT_EQ(wrong, 0) << "B = " << c.B;
+    }
+}
+
+TEST_F(ContactTest, OutlineIsDrawnFromTheSeedPoint) {
+    // The first seed is the point at t = 0, so the first segment crosses the circle to the point
+    // at pi, through the centre pixel; from then on it is a short chord on the rim.
+    frame();
+    EXPECT_EQ(pixel(485, 155), 9);
+    for (auto [x, y] : {std::pair{465, 155}, {505, 155}, {485, 175}}) {
+        EXPECT_EQ(pixel(x, y), 9) << x << "," << y;
+    }
+    frame();
+    EXPECT_EQ(pixel(485, 155), 8);
+    int outline = 0;
+    for (int y = 10; y <= 340; ++y)
+        for (int x = 300; x <= 620; ++x)
+            if (pixel(x, y) == 9) {
+                ++outline;
+                EXPECT_NEAR(std::hypot(x - 485, y - 155), 20, 1.5) << x << "," << y;
+            }
+    EXPECT_GT(outline, 100);
+}
+
+TEST_F(ContactTest, ScanCoversOneHundredTwentyEightParametersForEitherProfile) {
+    for (double profile : {0.0, 1.0}) {
+        s->profile = profile;
+        s->Fi = 0.7;
+        searchAtCurrentAngle();
+        // t is left one step below the last scanned parameter, which (Xe, Ye) still holds.
+        EXPECT_NEAR(s->t, s->piValue + 128 * SCAN_STEP, 1e-12) << profile;
+        const CamPointXY last = camPoint(*s, static_cast<int>(profile), s->piValue + 127 * SCAN_STEP);
+        EXPECT_NEAR(s->Xe, static_cast<double>(last.x), 1e-12) << profile;
+        EXPECT_NEAR(s->Ye, static_cast<double>(last.y), 1e-12) << profile;
+    }
+}
+
+// With a seed height above the whole cam the scan finds nothing: tBest keeps the value given
+// here and the refinement searches around it for the top of the circle at t = pi/2.
+TEST_F(ContactTest, RefinementSpansElevenWindowsAroundTheKeptBest) {
+    struct Case {
+        double offset;  // of tBest from the top
+        bool found;
+    };
+    for (const Case& c : {Case{-0.11, true}, Case{-0.13, false}, Case{0.09, true}, Case{0.11, false}}) {
+        rotateCentre(*s);
+        updateReach(*s);
+        const double top = s->piValue / 2;
+        s->tBest = top + c.offset;
+        s->Yk = 100;
+        findContact(*s, *d);
+        EXPECT_EQ(s->tBest, top + c.offset) << c.offset;
+        if (c.found) {
+            EXPECT_NEAR(s->Yk, 4, 2e-6) << c.offset;
+            EXPECT_NEAR(s->Xk, 2, 2e-6) << c.offset;
+        } else {
+            EXPECT_EQ(s->Yk, s->Yc) << c.offset;
+            EXPECT_EQ(s->Xk, s->Xc) << c.offset;
+        }
+    }
+}
+
+TEST_F(ContactTest, EllipseFlattenedToASegmentAcceptsNoWindow) {
+    for (int press = 0; press < 20; ++press) s->N = s->N + -static_cast<double>(0.1f);
+    ASSERT_NEAR(s->N, -2.98e-8, 1e-10);
+    // In the first frame the seed at t = 0 is the raised end itself: no scanned point is higher
+    // and Xk stays at the centre.
+    frame();
+    EXPECT_EQ(s->Yk, s->Yc);
+    EXPECT_EQ(s->Xk, s->Xc);
+    for (int f = 2; f <= 14; ++f) {
+        frame();
+        EXPECT_EQ(s->Yk, s->Yc) << f;
+        // The highest scanned point is the end of the semi-axis M that the turn raises.
+        EXPECT_NEAR(s->Xk, s->Xc + std::copysign(s->M, std::sin(s->Fi)) * std::cos(s->Fi), 1e-3) << f;
+    }
+}
+
+TEST_F(ContactTest, CamWithoutWidthGivesZeroDivisorsAndNoCandidate) {
+    s->M = 0;  // at Fi = 0 every point of the outline has the same x
+    searchAtCurrentAngle();
+    EXPECT_EQ(s->Yk, s->Yc);
+    EXPECT_EQ(s->Xk, s->Xc);
+}
+
+// Trochoid with M = 2.5: the scanned range is not closed, and when its top is one of the two
+// ends of the range, K is that end.
+TEST_F(ContactTest, OpenTrochoidRestsOnTheEndOfItsRange) {
+    s->profile = trochoid;
+    s->M = 2.5;
+    const double lastScanned = s->piValue + 127 * SCAN_STEP;
+    int firstEnd = 0, lastEnd = 0;
+    for (int degree = 0; degree < 360; ++degree) {
+        s->Fi = degree / DEG_PER_RAD;
+        searchAtCurrentAngle();
+        if (s->tBest == s->piValue) {
+            ++firstEnd;
+            const CamPointXY end = camPoint(*s, trochoid, s->piValue);
+            EXPECT_EQ(s->Xk, static_cast<double>(end.x)) << degree;
+            EXPECT_EQ(s->Yk, static_cast<double>(end.y)) << degree;
+        } else if (std::fabs(s->tBest - lastScanned) < 1e-9) {
+            ++lastEnd;
+            EXPECT_EQ(s->Xk, s->Xe) << degree;
+            EXPECT_EQ(s->Yk, s->Ye) << degree;
+        }
+    }
+    EXPECT_GT(firstEnd, 0);
+    EXPECT_GT(lastEnd, 0);
+}
+
+}  // namespace
