@@ -8,28 +8,11 @@
 #include "display/display.h"
 #include "host/headless/headless_host.h"
 #include "sim/cam_window.h"
+#include "tests/screen_fixture.h"
 
 namespace {
 
-struct CamWindowTest : ::testing::Test {
-    std::unique_ptr<Display> d = std::make_unique<Display>();
-    std::unique_ptr<SimState> s = std::make_unique<SimState>();
-    HostContext host;
-
-    void SetUp() override {
-        host.inFrame = true;
-        d->host = &host;
-        setTextRows(*d, 80, 43);
-        setScreenPages(*d, 0, 1);
-        setColor(*d, 7, 0);
-        initState(*s);
-    }
-    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
-    int pixelsOfColour(int colour) const {
-        int n = 0;
-        for (std::uint8_t p : d->pixels[0]) n += p == colour;
-        return n;
-    }
+struct CamWindowTest : ScreenFixture {
     bool allOfColour(int left, int top, int right, int bottom, int colour) const {
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)

@@ -12,23 +12,13 @@
 #include "display/draw.h"
 #include "host/headless/headless_host.h"
 #include "sim/cam_window.h"
+#include "tests/screen_fixture.h"
 
 namespace {
 
 constexpr double SCAN_STEP = -static_cast<double>(0.05f);
 
-struct ContactTest : ::testing::Test {
-    std::unique_ptr<Display> d = std::make_unique<Display>();
-    std::unique_ptr<SimState> s = std::make_unique<SimState>();
-    HostContext host;
-
-    void SetUp() override {
-        host.inFrame = true;  // the search's key read finds no key instead of ending the run
-        d->host = &host;
-        setTextRows(*d, 80, 43);
-        setScreenPages(*d, 0, 0);
-        initState(*s);
-    }
+struct ContactTest : ScreenFixture {
     // The pose of the current Fi, the cam window with the seed point plotted, then the search.
     void searchAtCurrentAngle() {
         rotateCentre(*s);
@@ -42,7 +32,6 @@ struct ContactTest : ::testing::Test {
         advanceAngle(*s);
         searchAtCurrentAngle();
     }
-    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
 };
 
 TEST_F(ContactTest, CircleAboutItsOwnCentreRestsTheRockerAtFour) {

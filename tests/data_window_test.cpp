@@ -12,23 +12,11 @@
 #include "host/headless/headless_host.h"
 #include "sim/data_window.h"
 #include "sim/editing.h"
+#include "tests/screen_fixture.h"
 
 namespace {
 
-struct DataWindowTest : ::testing::Test {
-    std::unique_ptr<Display> d = std::make_unique<Display>();
-    std::unique_ptr<SimState> s = std::make_unique<SimState>();
-    HostContext host;
-
-    void SetUp() override {
-        host.inFrame = true;
-        d->host = &host;
-        setTextRows(*d, 80, 43);
-        setScreenPages(*d, 0, 1);
-        setColor(*d, 7, 0);
-        initState(*s);
-    }
-    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
+struct DataWindowTest : ScreenFixture {
     // The characters of a row up to its last printed cell; cells never printed read as spaces.
     std::string rowText(int row) const {
         std::string text;

@@ -9,19 +9,11 @@
 #include "display/display.h"
 #include "host/headless/headless_host.h"
 #include "sim/editing.h"
+#include "tests/screen_fixture.h"
 
 namespace {
 
-struct EditingTest : ::testing::Test {
-    std::unique_ptr<Display> d = std::make_unique<Display>();
-    std::unique_ptr<SimState> s = std::make_unique<SimState>();
-    HostContext host;
-
-    void SetUp() override {
-        host.inFrame = true;  // an empty read returns "" instead of ending the run
-        d->host = &host;
-        initState(*s);
-    }
+struct EditingTest : ScreenFixture {
     void press(Key key, int times = 1) {
         for (int i = 0; i < times; ++i) {
             pushKey(d->screen.keyQueue, key);

@@ -8,24 +8,15 @@
 #include "display/display.h"
 #include "host/headless/headless_host.h"
 #include "sim/graph_window.h"
+#include "tests/screen_fixture.h"
 
 namespace {
 
-struct GraphWindowTest : ::testing::Test {
-    std::unique_ptr<Display> d = std::make_unique<Display>();
-    std::unique_ptr<SimState> s = std::make_unique<SimState>();
-    HostContext host;
-
+struct GraphWindowTest : ScreenFixture {
     void SetUp() override {
-        host.inFrame = true;
-        d->host = &host;
-        setTextRows(*d, 80, 43);
-        setScreenPages(*d, 0, 1);
-        setColor(*d, 7, 0);
-        initState(*s);
+        ScreenFixture::SetUp();
         fillRect(*d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 5);
     }
-    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
     void draw() {
         openGraphWindow(*s, *d);
         drawGraphWindow(*s, *d);
