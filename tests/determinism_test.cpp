@@ -1,0 +1,86 @@
+// The same keys and clock give the same state, bit for bit, on every build: digests of a fixed
+// session are pinned here, so that a change that moves a single bit of the results shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "core/sim_state.h"
+#include "display/display.h"
+#include "host/headless/headless_run.h"
+#include "host/headless/key_script.h"
+
+namespace {
+
+struct Digest {
+    std::uint64_t value = 1469598103934665603ull;  // FNV-1a, 64 bits
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(double x) { add(&x, sizeof x); }
+};
+
+void addState(Digest& digest, const SimState& s) {
+    for (double x : {s.Fi, s.paramIndex, s.AlphaP, s.BettaP, s.AlphaC, s.BettaC, s.M, s.N, s.A, s.B, s.dfi,
+                     s.fps, s.frameCount, s.XkPrev, s.YkPrev, s.XktMeanPrev, s.YktMeanPrev, s.frameStart, s.Xc,
+                     s.Yc, s.maxSemiAxis, s.reach, s.t, s.Xe, s.Ye, s.Yk, s.profile, s.degAccum, s.dtDeg, s.Xk,
+                     s.Xkt, s.Ykt, s.XktMean, s.YktMean, s.sampleCount, s.Xktt, s.Yktt, s.graphMode, s.frameEnd,
+                     s.frameTimeSum, s.deg, s.tBest})
+        digest.add(x);
+    const std::int16_t pages[2] = {s.activePage, s.visiblePage};
+    digest.add(pages, sizeof pages);
+    digest.add(s.keyPressed.data(), s.keyPressed.size());
+}
+
+struct SessionDigests {
+    std::uint64_t states;
+    std::uint64_t pages;
+    std::uint64_t history;
+};
+
+// Every parameter edited, both profiles, both graph modes, a visit to the menu and the overlay.
+SessionDigests runSession() {
+    auto d = std::make_unique<Display>();
+    auto s = std::make_unique<SimState>();
+    HostContext host;
+    host.pollTime = 1.0 / 60.0;
+    const char* keys =
+        "x 1 40:+*3 60:space 70:-*4 90:space 100:+*6 120:space 130:-*3 150:space 160:+*5 180:space 190:-*2 "
+        "210:space 220:+*4 240:space 250:+*3 270:space 280:-*2 300:5 360:g 420:m x 1 430:h space 450:5 "
+        "470:g 500:space 510:+*20";
+    const KeyScriptResult script = parseKeyScript(keys);
+    EXPECT_EQ(script.error, "");
+    host.script = script.keys;
+    Digest states;
+    const RunResult result = runHeadless(*d, *s, host, 600, [&](long) { addState(states, *s); });
+    EXPECT_EQ(result.frames, 600);
+    Digest pages, history;
+    pages.add(d->pixels, sizeof d->pixels);
+    pages.add(d->cells, sizeof d->cells);
+    for (const double* table : {s->histXkt, s->histYkt, s->histXktt, s->histYktt, s->histXk, s->histYk})
+        history.add(table, sizeof(double) * HISTORY_SIZE);
+    return {states.value, pages.value, history.value};
+}
+
+TEST(Determinism, RepeatedSessionIsBitIdentical) {
+    const SessionDigests first = runSession();
+    const SessionDigests second = runSession();
+    EXPECT_EQ(first.states, second.states);
+    EXPECT_EQ(first.pages, second.pages);
+    EXPECT_EQ(first.history, second.history);
+}
+
+TEST(Determinism, SessionDigestsArePinned) {
+#if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
+    const SessionDigests digests = runSession();
+    EXPECT_EQ(digests.states, 0x04f07ec589ed945full) << std::hex << digests.states;
+    EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
+    EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;
+#else
+    GTEST_SKIP() << "the digests are those of 80-bit extended precision";
+#endif
+}
+
+}  // namespace
