@@ -44,6 +44,12 @@ static void forgetCells(Display& d, int page, int left, int top, int right, int 
         std::memset(&d.cells[page][r * TEXT_COLUMNS + left / 8], 0, lastCol - left / 8 + 1);
 }
 
+// Kept out of line: inlined, the compiler knows a row is at most 640 bytes and fills it with a
+// string instruction that costs three times the library's memset at these widths.
+[[gnu::noinline]] static void fillRow(std::uint8_t* row, int colour, std::size_t width) {
+    std::memset(row, colour, width);
+}
+
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -52,8 +58,12 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     if (left > right || top > bottom) return;
     const int page = d.screen.drawPage;
     const int width = right - left + 1;
-    for (int y = top; y <= bottom; ++y)
-        std::memset(&d.pixels[page][y * SCREEN_WIDTH + left], colour, width);
+    std::uint8_t* first = &d.pixels[page][top * SCREEN_WIDTH + left];
+    if (width == SCREEN_WIDTH) {
+        std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
+    } else {
+        for (int y = top; y <= bottom; ++y) fillRow(first + (y - top) * SCREEN_WIDTH, colour, width);
+    }
     forgetCells(d, page, left, top, right, bottom);
     noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));
 }
@@ -190,16 +200,35 @@ static void lineEnd(Display& d) {
     scrollTextArea(d);
 }
 
+// For each byte of a glyph row, its eight pixels as a mask: 0xFF where the bit is set, the
+// leftmost pixel from the highest bit.
+struct RowMasks {
+    std::uint8_t bytes[256][8];
+};
+
+static constexpr RowMasks makeRowMasks() {
+    RowMasks m{};
+    for (int b = 0; b < 256; ++b)
+        for (int bit = 0; bit < 8; ++bit) m.bytes[b][bit] = (b & (0x80 >> bit)) ? 0xFF : 0;
+    return m;
+}
+
+static constexpr RowMasks ROW_MASKS = makeRowMasks();
+
 static void drawCharacter(Display& d, std::uint8_t c) {
     const int h = cellHeight(d);
     const std::uint8_t* glyph = h == 14 ? FONT_8X14[c] : FONT_8X8[c];
     const int page = d.screen.drawPage;
     const int x0 = 8 * (d.screen.cursorCol - 1);
     const int y0 = h * (d.screen.cursorRow - 1);
-    const auto fg = static_cast<std::uint8_t>(d.screen.foreground);
-    for (int row = 0; row < h; ++row) {
-        std::uint8_t* out = &d.pixels[page][(y0 + row) * SCREEN_WIDTH + x0];
-        for (int bit = 0; bit < 8; ++bit) out[bit] = (glyph[row] & (0x80 >> bit)) ? fg : 0;
+    // A row of eight pixels at once: the mask of the glyph row picks the foreground bytes.
+    const std::uint64_t fg = 0x0101010101010101u * static_cast<std::uint8_t>(d.screen.foreground);
+    std::uint8_t* out = &d.pixels[page][y0 * SCREEN_WIDTH + x0];
+    for (int row = 0; row < h; ++row, out += SCREEN_WIDTH) {
+        std::uint64_t mask;
+        std::memcpy(&mask, ROW_MASKS.bytes[glyph[row]], 8);
+        const std::uint64_t pixels = mask & fg;
+        std::memcpy(out, &pixels, 8);
     }
     d.cells[page][(d.screen.cursorRow - 1) * TEXT_COLUMNS + d.screen.cursorCol - 1] = c;
     noteDrawn(d, static_cast<std::uint64_t>(8) * h);
