@@ -1,0 +1,235 @@
+#include "tools/replay/exact_kinematics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr long double PI = 3.141592653589793238462643383279502884L;
+// The program's scan step, a single-precision value; its 128 parameters end 127 steps below pi.
+constexpr long double SCAN_STEP = static_cast<double>(0.05f);
+constexpr int SCAN_STEPS = 127;
+
+constexpr int BASE_SAMPLES = 1024;
+constexpr int MAX_SAMPLES = 1 << 18;
+constexpr long double GOLDEN_WIDTH = 1e-12L;    // the bracket a maximum is narrowed to without Newton
+constexpr long double NEWTON_START = 1e-7L;     // golden section hands over to Newton from this width
+constexpr long double SEPARATION = 1e-6L;       // two maxima closer in the parameter are one
+constexpr long double HEIGHT_TOLERANCE = 1e-9L; // two maxima this close in height (by the size) tie
+constexpr long double END_TOLERANCE = 1e-9L;    // a maximum this near an end of an open range is at it
+constexpr long double FLAT_RATIO = 1e-6L;       // a semi-axis this small against the other: a segment
+constexpr long double STILL_SPEED = 1e-9L;      // the profile stops there (by the size): a cusp
+
+// The profile coordinates and their first three derivatives by the profile parameter t.
+struct Jet {
+    long double u[4];
+    long double v[4];
+};
+
+Jet profileJet(const CamParameters& p, long double t) {
+    const long double c = std::cos(t), s = std::sin(t);
+    const long double M = p.M, N = p.N;
+    if (!p.trochoid) return {{M * c, -M * s, -M * c, M * s}, {N * s, N * c, -N * s, -N * c}};
+    // In the trochoid the factor of the second harmonic is the semi-axis M itself.
+    const long double m = p.M, cm = std::cos(m * t), sm = std::sin(m * t);
+    return {{M * c + M * cm / 4, -M * s - M * m * sm / 4, -M * c - M * m * m * cm / 4,
+             M * s + M * m * m * m * sm / 4},
+            {N * s - N * sm / 4, N * c - N * m * cm / 4, -N * s + N * m * m * sm / 4,
+             -N * c + N * m * m * m * cm / 4}};
+}
+
+struct Turn {
+    long double sinFi, cosFi;
+};
+
+// The k-th derivative by t of the height of the turned profile above the turned centre.
+long double height(const Jet& j, const Turn& r, int k) { return j.u[k] * r.sinFi + j.v[k] * r.cosFi; }
+
+long double heightAt(const CamParameters& p, const Turn& r, long double t) {
+    return height(profileJet(p, t), r, 0);
+}
+
+// The parameters that make up the profile. A whole period where the profile is closed; for the
+// trochoid whose M is not a whole number the curve does not close, and the profile is the arc
+// the program scans and draws, from piValue down 127 steps.
+struct Range {
+    long double lo, hi;
+    bool periodic;
+};
+
+Range profileRange(const CamParameters& p) {
+    if (!p.trochoid || p.M == std::floor(p.M)) return {-PI, PI, true};
+    return {scanLowestParameter(p), p.piValue, false};
+}
+
+int sampleCount(const CamParameters& p) {
+    // The second harmonic of the trochoid oscillates M times a turn.
+    const long double waves = p.trochoid ? std::fabs(p.M) : 1;
+    const long double wanted = BASE_SAMPLES * std::max(1.0L, std::ceil(waves));
+    return static_cast<int>(std::min<long double>(wanted, MAX_SAMPLES));
+}
+
+// Newton's steps on the slope, from inside [a, b]; false when they leave it or the height is not
+// curved downwards there.
+bool newtonPolish(const CamParameters& p, const Turn& r, long double a, long double b, long double& t) {
+    long double x = t;
+    for (int i = 0; i < 30; ++i) {
+        const Jet j = profileJet(p, x);
+        const long double slope = height(j, r, 1), curve = height(j, r, 2);
+        if (!(curve < 0)) return false;
+        const long double step = slope / curve;
+        x -= step;
+        if (!(x >= a && x <= b)) return false;
+        if (std::fabs(step) <= 1e-16L * std::max(1.0L, std::fabs(x))) break;
+    }
+    t = x;
+    return true;
+}
+
+// The highest point of the height within [a, b].
+long double refineMaximum(const CamParameters& p, const Turn& r, long double a, long double b) {
+    const long double g = (std::sqrt(5.0L) - 1) / 2;
+    long double x1 = b - g * (b - a), x2 = a + g * (b - a);
+    long double h1 = heightAt(p, r, x1), h2 = heightAt(p, r, x2);
+    bool polished = false;
+    while (b - a > GOLDEN_WIDTH) {
+        if (!polished && b - a < NEWTON_START) {
+            long double t = (a + b) / 2;
+            if (newtonPolish(p, r, a, b, t)) return t;
+            polished = true;
+        }
+        if (h1 >= h2) {
+            b = x2, x2 = x1, h2 = h1;
+            x1 = b - g * (b - a), h1 = heightAt(p, r, x1);
+        } else {
+            a = x1, x1 = x2, h1 = h2;
+            x2 = a + g * (b - a), h2 = heightAt(p, r, x2);
+        }
+    }
+    // The ends count too: on an open arc the highest point may be one of them.
+    long double best = (a + b) / 2, bestHeight = heightAt(p, r, best);
+    for (long double end : {a, b}) {
+        const long double h = heightAt(p, r, end);
+        if (h > bestHeight) best = end, bestHeight = h;
+    }
+    return best;
+}
+
+struct Maximum {
+    long double t, height;
+};
+
+// Every local maximum of the sampled height, refined within its two neighbouring samples.
+std::vector<Maximum> localMaxima(const CamParameters& p, const Turn& r, const Range& range) {
+    const int n = sampleCount(p);
+    const int last = range.periodic ? n - 1 : n;  // an open range keeps both ends
+    const long double h = (range.hi - range.lo) / n;
+    std::vector<long double> samples(static_cast<std::size_t>(last) + 1);
+    for (int k = 0; k <= last; ++k) samples[k] = heightAt(p, r, range.lo + k * h);
+
+    std::vector<Maximum> maxima;
+    for (int k = 0; k <= last; ++k) {
+        const bool hasBefore = range.periodic || k > 0, hasAfter = range.periodic || k < last;
+        const long double before = hasBefore ? samples[(k + last) % (last + 1)] : -INFINITY;
+        const long double after = hasAfter ? samples[(k + 1) % (last + 1)] : -INFINITY;
+        if (!(samples[k] > before && samples[k] >= after)) continue;
+        const long double a = hasBefore ? range.lo + (k - 1) * h : range.lo;
+        const long double b = hasAfter ? range.lo + (k + 1) * h : range.hi;
+        const long double t = refineMaximum(p, r, a, b);
+        maxima.push_back({t, heightAt(p, r, t)});
+    }
+    return maxima;
+}
+
+long double parameterDistance(long double a, long double b, const Range& range) {
+    long double d = std::fabs(a - b);
+    if (range.periodic) d = std::min(d, 2 * PI - d);
+    return d;
+}
+
+long double profileSize(const CamParameters& p) {
+    return std::max({1.0L, std::fabs(p.M), std::fabs(p.N)});
+}
+
+bool degenerate(const CamParameters& p) {
+    return std::min(std::fabs(p.M), std::fabs(p.N)) <= FLAT_RATIO * std::max(std::fabs(p.M), std::fabs(p.N));
+}
+
+// The one highest point, or false where there is none that is unique and smooth.
+bool highestPoint(const CamParameters& p, const Turn& r, long double& t) {
+    if (degenerate(p)) return false;
+    const Range range = profileRange(p);
+    const std::vector<Maximum> maxima = localMaxima(p, r, range);
+    if (maxima.empty()) return false;
+    const Maximum best = *std::max_element(maxima.begin(), maxima.end(),
+                                           [](const Maximum& a, const Maximum& b) { return a.height < b.height; });
+    const long double size = profileSize(p);
+    for (const Maximum& other : maxima)
+        if (parameterDistance(other.t, best.t, range) > SEPARATION &&
+            best.height - other.height <= HEIGHT_TOLERANCE * size)
+            return false;
+    if (!range.periodic && (best.t - range.lo <= END_TOLERANCE || range.hi - best.t <= END_TOLERANCE)) return false;
+    const Jet j = profileJet(p, best.t);
+    if (std::hypot(j.u[1], j.v[1]) <= STILL_SPEED * size) return false;
+    if (!(height(j, r, 2) < 0)) return false;
+    t = best.t;
+    return true;
+}
+
+}  // namespace
+
+CamParameters camParameters(const SimState& s) {
+    CamParameters p;
+    p.M = s.M;
+    p.N = s.N;
+    p.AlphaP = s.AlphaP;
+    p.BettaP = s.BettaP;
+    p.AlphaC = s.AlphaC;
+    p.BettaC = s.BettaC;
+    p.trochoid = s.profile != 0;
+    p.piValue = s.piValue;
+    p.dfi = s.dfi;
+    return p;
+}
+
+long double scanLowestParameter(const CamParameters& p) { return p.piValue - SCAN_STEPS * SCAN_STEP; }
+
+ContactByAngle exactContactByAngle(const CamParameters& p, long double Fi) {
+    ContactByAngle c;
+    const Turn r{std::sin(Fi), std::cos(Fi)};
+    if (!highestPoint(p, r, c.t)) return c;
+    const Jet j = profileJet(p, c.t);
+    // The profile point measured from the pole: the centre's offset plus the profile coordinates.
+    const long double U = p.AlphaC - p.AlphaP + j.u[0], V = p.BettaC - p.BettaP + j.v[0];
+    c.Xk = p.AlphaP + U * r.cosFi - V * r.sinFi;
+    c.Yk = p.BettaP + U * r.sinFi + V * r.cosFi;
+    // On the contact the slope by t vanishes; implicit differentiation gives how t* follows Fi.
+    const long double xt = j.u[1] * r.cosFi - j.v[1] * r.sinFi;
+    const long double xtt = j.u[2] * r.cosFi - j.v[2] * r.sinFi;
+    const long double ytt = height(j, r, 2), yttt = height(j, r, 3);
+    const long double dt = -xt / ytt;
+    const long double ddt = -(yttt * dt * dt + 2 * xtt * dt) / ytt;
+    // Turning by Fi moves a point of the cam at right angles to its radius from the pole.
+    c.dYk = c.Xk - p.AlphaP;
+    c.dXk = -(c.Yk - p.BettaP) + xt * dt;
+    c.ddYk = c.dXk;
+    c.ddXk = -(c.Xk - p.AlphaP) + xtt * dt * dt + xt * ddt;
+    c.defined = true;
+    return c;
+}
+
+ExactMotion exactMotion(const CamParameters& p, long double Fi) {
+    const ContactByAngle c = exactContactByAngle(p, Fi);
+    ExactMotion m;
+    if (!c.defined) return m;
+    const long double omega = p.dfi / DEG_PER_RAD;
+    m.defined = true;
+    m.Xk = c.Xk;
+    m.Yk = c.Yk;
+    m.Xkt = omega * c.dXk;
+    m.Ykt = omega * c.dYk;
+    m.Xktt = omega * omega * c.ddXk;
+    m.Yktt = omega * omega * c.ddYk;
+    return m;
+}
