@@ -34,7 +34,9 @@ struct Decoded {
 
 class GifWriterTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "gif_writer_test.gif";
+    // One file per test: ctest runs them side by side.
+    std::string path = ::testing::TempDir() + "gif_writer_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif";
 
     void write(const std::vector<Page>& pages, const std::vector<long double>& times, GifAspect aspect) {
         std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -9,6 +9,7 @@
 
 #include "host/headless/headless_run.h"
 #include "tools/replay/csv.h"
+#include "tools/replay/exact_recording.h"
 #include "tools/replay/options.h"
 #include "tools/replay/outputs.h"
 
@@ -19,7 +20,7 @@ void reportWriteError(const AsideFile& aside) {
 }
 
 struct Outputs {
-    AsideFile png, text, trace, history;
+    AsideFile png, text, trace, history, exact, gif;
 
     std::vector<AsideFile*> requested(const ReplayOptions& options) {
         std::vector<AsideFile*> files;
@@ -27,6 +28,8 @@ struct Outputs {
         if (!options.textFile.empty()) files.push_back(&text);
         if (!options.traceFile.empty()) files.push_back(&trace);
         if (!options.historyFile.empty()) files.push_back(&history);
+        if (!options.exactFile.empty()) files.push_back(&exact);
+        if (!options.gifFile.empty()) files.push_back(&gif);
         return files;
     }
 };
@@ -37,9 +40,10 @@ void discardAll(const std::vector<AsideFile*>& files) {
 
 // Opens every requested output aside; on failure reports it and leaves nothing behind.
 bool openOutputs(const ReplayOptions& options, Outputs& out, const std::vector<AsideFile*>& files) {
-    const std::string* targets[] = {&options.pngFile, &options.textFile, &options.traceFile, &options.historyFile};
-    AsideFile* asides[] = {&out.png, &out.text, &out.trace, &out.history};
-    for (int i = 0; i < 4; ++i) {
+    const std::string* targets[] = {&options.pngFile,     &options.textFile,  &options.traceFile,
+                                    &options.historyFile, &options.exactFile, &options.gifFile};
+    AsideFile* asides[] = {&out.png, &out.text, &out.trace, &out.history, &out.exact, &out.gif};
+    for (int i = 0; i < 6; ++i) {
         if (targets[i]->empty()) continue;
         if (!openAside(*asides[i], *targets[i])) {
             asides[i]->target = *targets[i];
@@ -104,6 +108,13 @@ int replay(const ReplayOptions& options) {
     host.pollTime = options.frameTime;
     host.beforeWaitingKey = keepPicture;
 
+    auto recording = std::make_unique<ExactRecording>();
+    recording->table = options.exactFile.empty() ? nullptr : &out.exact;
+    recording->gifFile = options.gifFile.empty() ? nullptr : &out.gif;
+    recording->summary = options.summary;
+    recording->gifEvery = options.gifEvery;
+    recording->gifAspect = options.gifFourByThree ? GifAspect::fourByThree : GifAspect::native;
+
     if (!options.traceFile.empty()) {
         writeTraceHeader(*line);
         if (!flushLine(*line, out.trace.file)) out.trace.failed = true;
@@ -113,9 +124,13 @@ int replay(const ReplayOptions& options) {
             writeTraceRow(*line, frame, *s);
             if (!flushLine(*line, out.trace.file)) out.trace.failed = true;
         }
+        recordFrame(*recording, frame, *s, *d, host.startTime + static_cast<long double>(host.polls) * host.pollTime);
         if (s->keyPressed == "q") keepPicture();
     };
-    const auto afterInit = [&] { applySettings(*s, options.settings); };
+    const auto afterInit = [&] {
+        applySettings(*s, options.settings);
+        startRecording(*recording, *s);
+    };
 
     const RunResult result = runHeadless(*d, *s, host, options.frames, afterFrame, afterInit);
 
@@ -124,6 +139,7 @@ int replay(const ReplayOptions& options) {
     if (!options.pngFile.empty() && !writePagePng(out.png.file, picture, page)) out.png.failed = true;
     if (!options.textFile.empty() && !writePageText(out.text.file, picture, page)) out.text.failed = true;
     if (!options.historyFile.empty()) writeHistory(out.history, *s, *line);
+    finishRecording(*recording, stdout);
     return commitOutputs(files);
 }
 

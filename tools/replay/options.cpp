@@ -8,7 +8,8 @@
 const char* const USAGE =
     "Usage: camsim-replay [--keys SCRIPT] [--frames N] [--frame-time S] [--start-time S]\n"
     "                     [--set NAME=VALUE]... [--png FILE] [--text FILE] [--page shown|drawn]\n"
-    "                     [--trace FILE] [--history FILE]\n"
+    "                     [--trace FILE] [--history FILE] [--exact FILE] [--summary]\n"
+    "                     [--gif FILE] [--gif-every K] [--gif-aspect native|4:3]\n"
     "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
     "  --keys SCRIPT      key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces;\n"
     "                     KEY is a character or space enter esc tab backspace up down left right f1..f12\n"
@@ -20,7 +21,12 @@ const char* const USAGE =
     "  --text FILE        the text of the page, one line of 80 characters per text row\n"
     "  --page shown|drawn the page that --png and --text write (shown)\n"
     "  --trace FILE       CSV of the state after every frame\n"
-    "  --history FILE     CSV of the six history tables at the end\n";
+    "  --history FILE     CSV of the six history tables at the end\n"
+    "  --exact FILE       CSV of every frame's position, velocity and acceleration beside the exact values\n"
+    "  --summary          after the run, the largest and mean error of each over the last whole turn\n"
+    "  --gif FILE         the shown page as an animated GIF, frame delays from the virtual clock\n"
+    "  --gif-every K      every K-th frame into the GIF (1)\n"
+    "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n";
 
 namespace {
 
@@ -71,7 +77,8 @@ std::string parseSetting(std::string_view text, ReplayOptions& options) {
 }
 
 const std::string_view VALUE_OPTIONS[] = {"--keys", "--frames", "--frame-time", "--start-time", "--set",
-                                          "--png", "--text", "--page", "--trace", "--history"};
+                                          "--png", "--text", "--page", "--trace", "--history",
+                                          "--exact", "--gif", "--gif-every", "--gif-aspect"};
 
 bool isValueOption(std::string_view name) {
     for (std::string_view known : VALUE_OPTIONS)
@@ -99,11 +106,19 @@ std::string applyOption(std::string_view name, std::string_view value, ReplayOpt
         if (value == "shown") options.page = PageChoice::shown;
         else if (value == "drawn") options.page = PageChoice::drawn;
         else return bad();
+    } else if (name == "--gif-every") {
+        if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
+    } else if (name == "--gif-aspect") {
+        if (value == "native") options.gifFourByThree = false;
+        else if (value == "4:3") options.gifFourByThree = true;
+        else return bad();
     } else {
         if (value.empty()) return std::string(name) + " needs a file name";
         std::string& file = name == "--png"    ? options.pngFile
                             : name == "--text" ? options.textFile
                             : name == "--trace" ? options.traceFile
+                            : name == "--exact" ? options.exactFile
+                            : name == "--gif"   ? options.gifFile
                                                 : options.historyFile;
         file = std::string(value);
     }
@@ -119,6 +134,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
         if (name == "--help") {
             parsed.options.help = true;
             return parsed;
+        }
+        if (name == "--summary") {
+            parsed.options.summary = true;
+            continue;
         }
         if (name.substr(0, 2) != "--") {
             parsed.error = "unexpected argument: " + std::string(name);

@@ -27,6 +27,11 @@ struct ReplayOptions {
     std::string traceFile;
     std::string historyFile;
     PageChoice page = PageChoice::shown;
+    std::string exactFile;
+    bool summary = false;
+    std::string gifFile;
+    long gifEvery = 1;
+    bool gifFourByThree = false;
     bool help = false;
 };
 

@@ -1,0 +1,266 @@
+// camsim-replay's exact table, error summary and GIF, through the built tool.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/sim_state.h"
+#include "display/display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    std::size_t column(const std::string& name) const {
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return i;
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+    const std::string& text(std::size_t row, const std::string& name) const { return rows[row].at(column(name)); }
+    double number(std::size_t row, const std::string& name) const { return std::stod(text(row, name)); }
+};
+
+std::vector<std::string> splitCommas(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+const char* const QUANTITIES[] = {"Xk", "Yk", "Xkt", "Ykt", "Xktt", "Yktt"};
+
+struct Errors {
+    double max, mean;
+};
+
+// An RGB picture: 0xRRGGBB per pixel.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class ExactReplay : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::path(CAMSIM_E2E_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    // The tool's exit status; its standard output is kept in stdout.txt.
+    int replay(const std::string& arguments) {
+        const std::string command = "cd '" + dir.string() + "' && '" CAMSIM_REPLAY "' " + arguments +
+                                    " >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string read(const std::string& name) {
+        std::ifstream in(dir / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    Table readTable(const std::string& name) {
+        Table table;
+        std::ifstream in(dir / name);
+        std::string line;
+        if (std::getline(in, line)) table.header = splitCommas(line);
+        while (std::getline(in, line)) table.rows.push_back(splitCommas(line));
+        return table;
+    }
+
+    // The summary lines by quantity.
+    std::map<std::string, Errors> readSummary() {
+        std::map<std::string, Errors> errors;
+        std::stringstream in(read("stdout.txt"));
+        std::string name;
+        double max = 0, mean = 0;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::stringstream fields(line);
+            if (fields >> name >> max >> mean) errors[name] = {max, mean};
+        }
+        return errors;
+    }
+
+    Picture readPng(const std::string& name) {
+        Picture picture;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, (dir / name).c_str())) {
+            ADD_FAILURE() << "cannot read " << name;
+            return picture;
+        }
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+        picture.width = static_cast<int>(image.width);
+        picture.height = static_cast<int>(image.height);
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            picture.pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        return picture;
+    }
+
+    // Every image of the GIF in RGB, and the delays in hundredths.
+    std::vector<Picture> readGif(const std::string& name, std::vector<int>& delays) {
+        std::vector<Picture> pictures;
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName((dir / name).c_str(), &error);
+        if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+            ADD_FAILURE() << "giflib cannot read " << name;
+            if (gif) DGifCloseFile(gif, &error);
+            return pictures;
+        }
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage& image = gif->SavedImages[i];
+            Picture picture;
+            picture.width = image.ImageDesc.Width;
+            picture.height = image.ImageDesc.Height;
+            for (int p = 0; p < picture.width * picture.height; ++p) {
+                const GifColorType c = gif->SColorMap->Colors[image.RasterBits[p]];
+                picture.pixels.push_back(static_cast<std::uint32_t>(c.Red) << 16 | c.Green << 8 | c.Blue);
+            }
+            pictures.push_back(std::move(picture));
+            GraphicsControlBlock control{};
+            DGifSavedExtensionToGCB(gif, i, &control);
+            delays.push_back(control.DelayTime);
+        }
+        DGifCloseFile(gif, &error);
+        return pictures;
+    }
+};
+
+TEST_F(ExactReplay, CircleAboutItsCentreHasNoExactMotion) {
+    ASSERT_EQ(replay("--keys 'x 1' --frames 60 --exact circle.csv"), 0) << read("stderr.txt");
+    const Table table = readTable("circle.csv");
+    ASSERT_EQ(table.rows.size(), 60u);
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        EXPECT_NEAR(table.number(row, "Xk_exact"), 2, 1e-12) << row;
+        EXPECT_NEAR(table.number(row, "Yk_exact"), 4, 1e-12) << row;
+        for (const char* q : {"Xkt", "Ykt", "Xktt", "Yktt"})
+            EXPECT_NEAR(table.number(row, std::string(q) + "_exact"), 0, 1e-12) << row << " " << q;
+    }
+    // The first sample sees K come from the origin: 2 and 4 a degree, at 30 degrees a second.
+    EXPECT_EQ(table.text(0, "Xkt"), "60");
+    EXPECT_EQ(table.text(0, "Xkt_error"), "60");
+    EXPECT_EQ(table.text(0, "sample"), "1");
+}
+
+// A disc of radius 2 turning about a pole off its centre: K rides on top of the turned centre.
+TEST_F(ExactReplay, EccentricCircleMatchesItsClosedForm) {
+    ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --set BettaC=1.5 --set dfi=40 --frames 300 --exact disc.csv"), 0)
+        << read("stderr.txt");
+    const Table table = readTable("disc.csv");
+    ASSERT_EQ(table.rows.size(), 300u);
+    const double dx = 1, dy = -0.5, w = 40 / DEG_PER_RAD;
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        const double F = table.number(row, "Fi"), c = std::cos(F), s = std::sin(F);
+        const double expected[] = {2 + dx * c - dy * s,     2 + dx * s + dy * c + 2,  w * (-dx * s - dy * c),
+                                   w * (dx * c - dy * s), w * w * (-dx * c + dy * s), w * w * (-dx * s - dy * c)};
+        for (int q = 0; q < 6; ++q) {
+            const std::string name = QUANTITIES[q];
+            EXPECT_NEAR(table.number(row, name + "_exact"), expected[q], 1e-9) << row << " " << name;
+            EXPECT_NEAR(table.number(row, name + "_error"),
+                        table.number(row, name) - table.number(row, name + "_exact"), 1e-12)
+                << row << " " << name;
+        }
+    }
+}
+
+// With the hundredths of the clock at 60 frames a second the samples are one to one and a half
+// degrees apart; at 10 frames a second each covers three degrees that the program takes for one.
+TEST_F(ExactReplay, VelocityErrorsShrinkWithTheFrameTime) {
+    std::map<std::string, Errors> errors[2];
+    const char* frameTimes[] = {"0.016666666666666666", "0.1"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(replay(std::string("--keys 'x 1' --set AlphaC=3 --frames 1500 --summary --frame-time ") +
+                         frameTimes[i]),
+                  0)
+            << read("stderr.txt");
+        EXPECT_NE(read("stdout.txt").find("last whole turn"), std::string::npos) << read("stdout.txt");
+        errors[i] = readSummary();
+        ASSERT_EQ(errors[i].count("Yktt"), 1u) << read("stdout.txt");
+    }
+    for (const char* q : {"Xkt", "Ykt"}) {
+        EXPECT_LT(errors[0][q].max, errors[1][q].max / 2) << q;
+        EXPECT_LT(errors[0][q].mean, errors[1][q].mean / 4) << q;
+    }
+    // The positions are those of the search, rounded on sample frames to 0.1 and 0.01.
+    EXPECT_LE(errors[0]["Xk"].max, 0.05 + 1e-9);
+    EXPECT_LE(errors[0]["Yk"].max, 0.005 + 1e-9);
+}
+
+TEST_F(ExactReplay, NoExactValuesWhereTheTopIsNotSmooth) {
+    // The trochoid with M = 2.5 does not close: where its top is an end of the drawn arc, the
+    // exact columns are empty; a segment has no smooth top at all.
+    ASSERT_EQ(replay("--keys 'x 1' --set profile=1 --set M=2.5 --frames 200 --exact open.csv"), 0);
+    ASSERT_EQ(replay("--keys 'x 1' --set N=-2.98e-8 --frames 50 --exact segment.csv"), 0);
+    const Table open = readTable("open.csv"), segment = readTable("segment.csv");
+    int empty = 0;
+    for (std::size_t row = 0; row < open.rows.size(); ++row) {
+        const bool none = open.text(row, "Yk_exact").empty();
+        empty += none;
+        for (const char* q : QUANTITIES) {
+            EXPECT_EQ(open.text(row, std::string(q) + "_exact").empty(), none) << row << q;
+            EXPECT_EQ(open.text(row, std::string(q) + "_error").empty(), none) << row << q;
+            EXPECT_FALSE(open.text(row, q).empty()) << row << q;
+        }
+    }
+    EXPECT_GT(empty, 0);
+    EXPECT_LT(empty, static_cast<int>(open.rows.size()));
+    for (std::size_t row = 0; row < segment.rows.size(); ++row) EXPECT_EQ(segment.text(row, "Xk_exact"), "") << row;
+}
+
+TEST_F(ExactReplay, GifFramesAreTheShownPages) {
+    ASSERT_EQ(replay("--keys 'x 1' --frames 6 --gif every.gif --gif-every 3 --png shown.png"), 0) << read("stderr.txt");
+    ASSERT_EQ(replay("--keys 'x 1' --frames 6 --gif tall.gif --gif-aspect 4:3 --gif-every 2"), 0);
+    ASSERT_EQ(replay("--keys 'x 1' --frames 3 --png third.png"), 0);
+    std::vector<int> delays, tallDelays;
+    const std::vector<Picture> every = readGif("every.gif", delays), tall = readGif("tall.gif", tallDelays);
+    const Picture shown = readPng("shown.png"), third = readPng("third.png");
+    ASSERT_EQ(every.size(), 2u);
+    ASSERT_EQ(tall.size(), 3u);
+    EXPECT_EQ(every[0].width, 640);
+    EXPECT_EQ(every[0].height, 350);
+    EXPECT_TRUE(every[0].pixels == third.pixels) << "frame 3";
+    EXPECT_TRUE(every[1].pixels == shown.pixels) << "frame 6";
+    EXPECT_FALSE(every[0].pixels == every[1].pixels);
+    // One key poll of 1/60 s a frame: 3 frames are 5 hundredths, 2 frames 3 then 4 (rounded on the clock).
+    EXPECT_EQ(delays, (std::vector<int>{5, 5}));
+    EXPECT_EQ(tallDelays, (std::vector<int>{3, 4, 4}));
+    ASSERT_EQ(tall[2].height, 480);
+    for (int row = 0; row < 480; ++row) {
+        const auto line = tall[2].pixels.begin() + row * 640;
+        const auto source = shown.pixels.begin() + row * 350 / 480 * 640;
+        EXPECT_TRUE(std::equal(line, line + 640, source)) << "row " << row;
+    }
+}
+
+TEST_F(ExactReplay, RefusesBadValues) {
+    for (const char* arguments : {"--gif-every 0", "--gif-every x", "--gif-aspect 16:9", "--exact ''", "--summary=1"}) {
+        EXPECT_EQ(replay(arguments), 2) << arguments;
+        EXPECT_NE(read("stderr.txt").find("camsim-replay: "), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
