@@ -65,3 +65,51 @@ serve-web: web
 test-web: build web
 	@scripts/install-web-deps.sh test
 	CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay node --test tests/web/
+
+# --- robustness: sanitizers, fuzzing, the soak, agreement between compilers ----------------
+# make test also runs every test in a sanitizer build (build-asan/), each fuzz target for
+# FUZZ_SECONDS from its committed corpus (build-fuzz/, clang), and compares camsim-replay's
+# results from g++ and clang++ builds at -O0 and -O2 (build-gcc-O0/, build-clang-O0/, -O2/).
+# make soak — SOAK_FRAMES (10 000 000) frames of random keys in the sanitizer build
+# make fuzz — each fuzz target for FUZZ_LONG_SECONDS; what it finds stays in build-fuzz/fuzz/
+ASAN_BUILD        ?= build-asan
+FUZZ_BUILD        ?= build-fuzz
+FUZZ_SECONDS      ?= 30
+FUZZ_LONG_SECONDS ?= 600
+SOAK_FRAMES       ?= 10000000
+SANITIZER_ENV      = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+.PHONY: asan-build test-asan fuzz-build test-fuzz fuzz soak test-compilers
+
+test: test-asan test-fuzz test-compilers
+
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMSIM_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz-build: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMSIM_SANITIZE=ON \
+	    -DCAMSIM_FUZZ=ON -DCAMSIM_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+test-fuzz: fuzz-build
+	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(JOBS)
+
+fuzz: FUZZ_SECONDS = $(FUZZ_LONG_SECONDS)
+fuzz: test-fuzz
+
+soak: asan-build
+	CAMSIM_SOAK_FRAMES=$(SOAK_FRAMES) $(SANITIZER_ENV) ./$(ASAN_BUILD)/camsim_tests --gtest_filter='Soak.*'
+
+# Only camsim-replay is built in each variant; the plain build gives g++ at -O2.
+COMPILER_VARIANTS = gcc:g++:O0 clang:clang++:O0 clang:clang++:O2
+test-compilers: build
+	@set -e; for v in $(COMPILER_VARIANTS); do \
+	    name=$${v%%:*}; rest=$${v#*:}; cxx=$${rest%%:*}; level=$${rest#*:}; dir=build-$$name-$$level; \
+	    CXX=$$cxx cmake -S . -B $$dir -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-$$level -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS); \
+	    cmake --build $$dir -j $(JOBS) --target camsim-replay; \
+	done
+	tests/compilers/same_results.sh $(BUILD)/compilers $(BUILD)/camsim-replay \
+	    $(foreach v,$(COMPILER_VARIANTS),build-$(word 1,$(subst :, ,$(v)))-$(word 3,$(subst :, ,$(v)))/camsim-replay)

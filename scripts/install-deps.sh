@@ -3,6 +3,7 @@
 # Usage: scripts/install-deps.sh [extra-package ...]
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
+          clang libclang-rt-14-dev libx11-dev xvfb xdotool imagemagick x11-utils
           console-setup-linux "$@")
 missing=()
 for p in "${packages[@]}"; do

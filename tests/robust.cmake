@@ -1,0 +1,48 @@
+# Robustness checks beyond the unit tests: the real window under a virtual X server, and the
+# libFuzzer targets with their timed runs (a clang build with CAMSIM_FUZZ on).
+option(CAMSIM_FUZZ "Build the libFuzzer targets and register their timed runs (clang only)" OFF)
+set(CAMSIM_FUZZ_SECONDS 30 CACHE STRING "Seconds that each registered fuzz run takes")
+
+if(CAMSIM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "camsim: the fuzz targets need clang; configure with CXX=clang++")
+  endif()
+  # Coverage feedback from everything the fuzzers drive.
+  target_compile_options(camsim_portable PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(camsim_headless PRIVATE -fsanitize=fuzzer-no-link)
+  # camsim-replay's option parser, without the tool's main.
+  set(fuzz_replay_sources tools/replay/options.cpp)
+  add_custom_target(fuzz_targets)
+  foreach(fuzzer keys_and_settings command_line)
+    add_executable(fuzz_${fuzzer} tests/fuzz/${fuzzer}_fuzz.cpp ${fuzz_replay_sources}
+                   $<TARGET_OBJECTS:camsim_headless>)
+    target_compile_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_libraries(fuzz_${fuzzer} PRIVATE camsim_portable)
+    target_link_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets fuzz_${fuzzer})
+    # New inputs go to the build folder; the committed corpus is only read.
+    set(fuzz_work "${CMAKE_BINARY_DIR}/fuzz/${fuzzer}")
+    file(MAKE_DIRECTORY "${fuzz_work}/corpus" "${fuzz_work}/artifacts")
+    add_test(NAME fuzz_${fuzzer}
+             COMMAND fuzz_${fuzzer} -max_total_time=${CAMSIM_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                     -print_final_stats=1 -artifact_prefix=${fuzz_work}/artifacts/
+                     ${fuzz_work}/corpus ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/${fuzzer})
+    set_tests_properties(fuzz_${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600)
+  endforeach()
+endif()
+
+find_package(X11)
+if(TARGET camsim AND TARGET camsim-replay AND X11_FOUND AND NOT CAMSIM_FUZZ)
+  add_executable(close_window tests/window/close_window.cpp)
+  target_include_directories(close_window PRIVATE ${X11_INCLUDE_DIR})
+  target_link_libraries(close_window PRIVATE ${X11_LIBRARIES})
+  add_test(NAME window_real_x11
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window/window_test.sh $<TARGET_FILE:camsim>
+                   $<TARGET_FILE:camsim-replay> $<TARGET_FILE:close_window> ${CMAKE_BINARY_DIR}/window-test)
+  set_tests_properties(window_real_x11 PROPERTIES LABELS window TIMEOUT 300)
+  if(CAMSIM_SANITIZE)
+    # The desktop libraries (D-Bus, the X client) keep allocations to the end of the process;
+    # memory errors are still reported, leaks of the program's own code by the other tests.
+    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The real window: camsim on a virtual X server (Xvfb), typed into with xdotool and seen through
+# screenshots (ImageMagick). The title and the menu must look as camsim-replay draws them, the
+# cam must turn after "1", "h" must freeze the picture under white labels, and both "q" and the
+# window's close button must end the program with status 0.
+# Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW WORK-FOLDER
+set -uo pipefail
+
+camsim=$1 replay=$2 close_window=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool import convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils || exit 1
+        break
+    fi
+done
+
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+xvfb_pid=""
+camsim_pid=""
+cleanup() {
+    [ -n "$camsim_pid" ] && kill "$camsim_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# The server picks a free display number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s display.txt ] && break
+    sleep 0.1
+done
+[ -s display.txt ] || { echo "FAIL: Xvfb did not start: $(cat xvfb.log)"; exit 1; }
+export DISPLAY=":$(head -1 display.txt)"
+
+window=""
+# Starts camsim and waits for its window, then gives it the keyboard (no window manager runs).
+start_camsim() {
+    "$camsim" >"camsim-$1.out" 2>"camsim-$1.err" &
+    camsim_pid=$!
+    window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --class camsim 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "FAIL: no camsim window: $(cat "camsim-$1.err")"; exit 1; }
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+
+# Waits for camsim to end; sets status to its exit status, or "running" after 20 s.
+status=""
+wait_for_end() {
+    status=running
+    for _ in $(seq 200); do
+        if ! kill -0 "$camsim_pid" 2>/dev/null; then
+            wait "$camsim_pid"
+            status=$?
+            camsim_pid=""
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+shot() { import -window "$window" "$1.png"; }
+
+# The window shows the 640 × 350 page stretched to 960 × 720: page pixel (x, y) lies at
+# (1.5·x, 2.057·y). crop W H X Y takes a rectangle of page pixels.
+crop() {
+    local w=$1 h=$2 x=$3 y=$4
+    echo "$((w * 3 / 2))x$((h * 720 / 350))+$((x * 3 / 2))+$((y * 720 / 350))"
+}
+
+# Pixels of about the colour in the rectangle of page pixels.
+colour_count() {
+    local image=$1 colour=$2
+    shift 2
+    convert "$image" -crop "$(crop "$@")" +repage -fuzz 12% -fill '#000000' +opaque "$colour" \
+        -fill '#FFFFFF' -opaque "$colour" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Pixels that differ between two screenshots in the rectangle of page pixels.
+difference() {
+    local a=$1 b=$2
+    shift 2
+    convert "$a" -crop "$(crop "$@")" +repage a-crop.png
+    convert "$b" -crop "$(crop "$@")" +repage b-crop.png
+    compare -metric AE -fuzz 5% a-crop.png b-crop.png null: 2>&1 | cut -d' ' -f1
+}
+
+# The screenshot, brought back to 640 × 350, against the page camsim-replay draws: the root
+# mean square error is about 0.03 for the same screen and above 0.1 for another.
+looks_like() {
+    local image=$1 keys=$2
+    "$replay" --keys "$keys" --png "replay-${image%.png}.png" || return 1
+    convert "$image" -resize '640x350!' small.png
+    local error
+    error=$(compare -metric RMSE small.png "replay-${image%.png}.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || { echo "error $error"; return 1; }
+}
+
+# --- the first run: title, menu, simulation, overlay, "q" --------------------------------
+start_camsim keys
+shot title
+[ "$(colour_count title.png '#FFFF55' 112 14 240 126)" -gt 300 ] || fail "no yellow title text in row 10, column 31"
+looks_like title.png "" || fail "the title does not look as camsim-replay draws it"
+
+xdotool key x
+sleep 1
+shot menu
+looks_like menu.png "x" || fail "the menu does not show after a key"
+[ "$(colour_count menu.png '#FFFF55' 232 8 192 72)" -gt 100 ] || fail "no yellow menu item in row 10, column 25"
+
+# With the initial parameters the cam is a circle about its own centre; the trochoid ("5")
+# shows the turning plainly.
+xdotool key 1
+sleep 0.5
+xdotool key 5
+sleep 0.5
+shot running-1
+sleep 0.5
+shot running-2
+changed=$(difference running-1.png running-2.png 321 331 300 10)
+[ "$changed" -gt 300 ] 2>/dev/null || fail "the cam window did not change between two screenshots ($changed pixels)"
+[ "$(colour_count running-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "no grey cam window"
+
+xdotool key h
+sleep 1
+shot overlay-1
+sleep 0.5
+shot overlay-2
+[ "$(colour_count overlay-2.png '#FFFFFF' 216 8 392 320)" -gt 200 ] || fail "no white return hint in row 41, column 50"
+frozen=$(difference overlay-1.png overlay-2.png 640 350 0 0)
+[ "$frozen" = 0 ] || fail "the picture moved under the overlay ($frozen pixels)"
+
+xdotool key space
+sleep 0.5
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "\"q\" ended camsim with status $status: $(cat camsim-keys.err)"
+
+# --- the second run: the window's close button ------------------------------------------
+start_camsim close
+xdotool key x
+sleep 0.3
+xdotool key 1
+sleep 0.5
+"$close_window" "$window" || fail "the close request could not be sent"
+wait_for_end
+[ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-close.err)"
+
+if [ "$failures" -ne 0 ]; then
+    echo "window test: $failures failure(s); screenshots in $work"
+    exit 1
+fi
+echo "window test: passed"
