@@ -14,19 +14,26 @@ struct ProfileUV {
 };
 
 // The profile in the cam's own coordinates; the trochoid's inner factor is the semi-axis M.
+// The sine and the cosine of one argument share its reduction (the same bits as sinl and cosl).
 ProfileUV profileUV(const SimState& s, int profile, Ext t) {
-    if (profile == ellipse) return {s.M * std::cos(t), s.N * std::sin(t)};
-    return {s.M * std::cos(t) + s.M * std::cos(s.M * t) / 4, s.N * std::sin(t) - s.N * std::sin(s.M * t) / 4};
+    Ext sinT, cosT;
+    sincosl(t, &sinT, &cosT);
+    if (profile == ellipse) return {s.M * cosT, s.N * sinT};
+    Ext sinMT, cosMT;
+    sincosl(s.M * t, &sinMT, &cosMT);
+    return {s.M * cosT + s.M * cosMT / 4, s.N * sinT - s.N * sinMT / 4};
 }
 
 }  // namespace
 
-CamPointXY camPoint(const SimState& s, int profile, Ext t) {
+CamTurn camTurn(const SimState& s) { return {std::cos(Ext(s.Fi)), std::sin(Ext(s.Fi))}; }
+
+CamPointXY camPoint(const SimState& s, int profile, Ext t, const CamTurn& turn) {
     const ProfileUV p = profileUV(s, profile, t);
-    const Ext cosFi = std::cos(Ext(s.Fi));
-    const Ext sinFi = std::sin(Ext(s.Fi));
-    return {s.Xc + p.u * cosFi - p.v * sinFi, s.Yc + p.u * sinFi + p.v * cosFi};
+    return {s.Xc + p.u * turn.cosFi - p.v * turn.sinFi, s.Yc + p.u * turn.sinFi + p.v * turn.cosFi};
 }
+
+CamPointXY camPoint(const SimState& s, int profile, Ext t) { return camPoint(s, profile, t, camTurn(s)); }
 
 void markFrameStart(SimState& s, Display& d) { s.frameStart = clockSeconds(d); }
 

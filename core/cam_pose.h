@@ -12,6 +12,14 @@ struct CamPointXY {
 // A point of the profile at parameter t, turned by Fi about the turned centre (Xc, Yc).
 CamPointXY camPoint(const SimState& s, int profile, long double t);
 
+// cos Fi and sin Fi, taken once for the many points of one pose.
+struct CamTurn {
+    long double cosFi;
+    long double sinFi;
+};
+CamTurn camTurn(const SimState& s);
+CamPointXY camPoint(const SimState& s, int profile, long double t, const CamTurn& turn);
+
 void markFrameStart(SimState& s, Display& d);
 void advanceAngle(SimState& s);
 void rotateCentre(SimState& s);

@@ -34,8 +34,8 @@ struct Sample {
     double y;
 };
 
-Sample sampleAt(const SimState& s, int profile, Ext t) {
-    const CamPointXY p = camPoint(s, profile, t);
+Sample sampleAt(const SimState& s, int profile, Ext t, const CamTurn& turn) {
+    const CamPointXY p = camPoint(s, profile, t, turn);
     return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
@@ -43,8 +43,9 @@ Sample sampleAt(const SimState& s, int profile, Ext t) {
 // (the seed point) and keeping the highest point above the starting height Yk.
 void scanOutline(SimState& s, Display& d, int profile, double overrun) {
     const double scanEnd = -(Ext(s.piValue) + overrun);
+    const CamTurn turn = camTurn(s);
     for (s.t = s.piValue; s.t >= scanEnd; s.t = Ext(s.t) + SCAN_STEP) {
-        const CamPointXY p = camPoint(s, profile, s.t);
+        const CamPointXY p = camPoint(s, profile, s.t, turn);
         s.Xe = p.x;
         s.Ye = p.y;
         if (s.Ye > s.Yk) {
@@ -88,10 +89,11 @@ bool fitParabola(const Sample& p1, const Sample& p2, const Sample& p3, Parabola&
 // inside its window and above Yk becomes K.
 void refineContact(SimState& s, int profile) {
     const double refineEnd = Ext(s.tBest) + REFINE_HALF_SPAN;
+    const CamTurn turn = camTurn(s);
     for (double r = Ext(s.tBest) + (-REFINE_HALF_SPAN); r <= refineEnd; r = Ext(r) + REFINE_STEP) {
-        Sample p1 = sampleAt(s, profile, r);
-        Sample p2 = sampleAt(s, profile, Ext(r) + SECOND_POINT_OFFSET);
-        Sample p3 = sampleAt(s, profile, Ext(r) + REFINE_STEP);
+        Sample p1 = sampleAt(s, profile, r, turn);
+        Sample p2 = sampleAt(s, profile, Ext(r) + SECOND_POINT_OFFSET, turn);
+        Sample p3 = sampleAt(s, profile, Ext(r) + REFINE_STEP, turn);
         if (p2.x > p3.x) std::swap(p2, p3);
         if (p1.x > p3.x) std::swap(p1, p3);
         if (p1.x > p2.x) std::swap(p1, p2);
