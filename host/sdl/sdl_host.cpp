@@ -1,31 +1,45 @@
 // The desktop host: an SDL2 window showing the shown page at 4:3, the keyboard, the clock.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "display/cp866.h"
-#include "display/present.h"
 #include "host/host.h"
 
+// Blends are taken in sixteenths: finer steps would not show.
+constexpr int BLEND_STEPS = 16;
+
+// One output pixel along an axis of the scaled picture: a blend of two source pixels.
+struct Tap {
+    int from;
+    int to;
+    int weight;  // of `to`, 0 … BLEND_STEPS; `to` is `from` when it is 0
+};
+
+// The picture is scaled on the processor straight into the window's own surface: a software
+// OpenGL (llvmpipe under Xvfb) costs many times more for the same two passes.
 struct HostContext {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* page = nullptr;       // 640 × 350, the colours of the shown page
-    SDL_Texture* prescaled = nullptr;  // the page enlarged by whole factors, then scaled linearly
-    int prescaleX = 0, prescaleY = 0;
-    std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
+    SDL_Surface* shadow = nullptr;     // 32-bit stand-in for a window surface of another depth
     std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];  // the page on the screen, and its palette
     std::uint8_t presentedPalette[16];
     bool pageUploaded = false;
     bool needsRedraw = false;          // the window was exposed or resized
     double refreshSeconds = 1.0 / 60.0;
-    std::uint64_t lastPresent = 0;     // performance-counter ticks
+    std::uint64_t nextRefresh = 0;     // performance-counter ticks
     bool fullscreen = false;
+    SDL_Rect target{};                 // where the picture lies in the window; the taps below fit it
+    std::vector<Tap> columns, rows;
+    std::vector<std::uint32_t> lines[2];  // two source rows scaled across, for the blended rows
+    int lineRow[2] = {-1, -1};
+    std::uint32_t blends[BLEND_STEPS + 1][16][16];  // colour a blended with colour b, by weight of b
 };
 
 namespace {
@@ -37,22 +51,17 @@ namespace {
 
 void openWindow(HostContext& host) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window's surface itself (shared memory under X11), not a texture drawn by OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     host.window = SDL_CreateWindow("РАСЧЕТ КУЛАЧКА", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE);
     if (!host.window) cannotOpen(SDL_GetError());
-    host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!host.renderer) host.renderer = SDL_CreateRenderer(host.window, -1, 0);
-    if (!host.renderer) cannotOpen(SDL_GetError());
-    host.page = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!host.page) cannotOpen(SDL_GetError());
-    SDL_SetTextureScaleMode(host.page, SDL_ScaleModeNearest);
+    if (!SDL_GetWindowSurface(host.window)) cannotOpen(SDL_GetError());
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(host.window), &mode) == 0 && mode.refresh_rate > 0)
         host.refreshSeconds = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
-    host.lastPresent = SDL_GetPerformanceCounter();
+    host.nextRefresh = SDL_GetPerformanceCounter();
 }
 
 // The largest 4:3 rectangle centred in the drawable area.
@@ -70,60 +79,154 @@ SDL_Rect letterbox(int width, int height) {
     return r;
 }
 
-// Whole-number enlargement to at least the target size keeps the pixels sharp; the linear
-// scaling that follows only shrinks a little.
-void ensurePrescaled(HostContext& host, const SDL_Rect& target) {
-    const int kx = (target.w + SCREEN_WIDTH - 1) / SCREEN_WIDTH;
-    const int ky = (target.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
-    if (host.prescaled && kx == host.prescaleX && ky == host.prescaleY) return;
-    if (host.prescaled) SDL_DestroyTexture(host.prescaled);
-    host.prescaled = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       SCREEN_WIDTH * kx, SCREEN_HEIGHT * ky);
-    if (host.prescaled) SDL_SetTextureScaleMode(host.prescaled, SDL_ScaleModeLinear);
-    host.prescaleX = kx;
-    host.prescaleY = ky;
+// Sharp scaling of `source` pixels to `target`: the picture enlarged by the whole factor that
+// reaches at least the target, then shrunk linearly. Only pixels at the seams of two source
+// pixels blend; all others keep their colour.
+std::vector<Tap> sharpTaps(int source, int target) {
+    const int k = (target + source - 1) / source;
+    const int enlarged = source * k;
+    std::vector<Tap> taps(target);
+    for (int i = 0; i < target; ++i) {
+        const double at = (i + 0.5) * enlarged / target - 0.5;  // in the enlarged picture
+        const double first = std::floor(at);
+        const int a = std::max(0, std::min(enlarged - 1, static_cast<int>(first)));
+        const int b = std::min(enlarged - 1, a + 1);
+        Tap& t = taps[i];
+        t.from = a / k;
+        t.to = b / k;
+        t.weight = t.from == t.to || at < 0 ? 0 : static_cast<int>(std::lround((at - first) * BLEND_STEPS));
+        if (t.weight == 0) t.to = t.from;
+        if (t.weight == BLEND_STEPS) {
+            t.from = t.to;
+            t.weight = 0;
+        }
+    }
+    return taps;
+}
+
+// a·(16 − w) + b·w over 16 in each byte: channels in any order.
+void blendBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int w, std::size_t n) {
+    const auto wa = static_cast<std::uint16_t>(BLEND_STEPS - w);
+    const auto wb = static_cast<std::uint16_t>(w);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb) / BLEND_STEPS);
+}
+
+void makeBlends(HostContext& host, const std::uint32_t* colours) {
+    for (int w = 0; w <= BLEND_STEPS; ++w)
+        for (int a = 0; a < 16; ++a)
+            for (int b = 0; b < 16; ++b)
+                blendBytes(reinterpret_cast<std::uint8_t*>(&host.blends[w][a][b]),
+                           reinterpret_cast<const std::uint8_t*>(&colours[a]),
+                           reinterpret_cast<const std::uint8_t*>(&colours[b]), w, 4);
+}
+
+// Source row `y` scaled across, kept while the rows below are blended with it.
+const std::uint32_t* scaledLine(HostContext& host, int y) {
+    for (int i = 0; i < 2; ++i)
+        if (host.lineRow[i] == y) return host.lines[i].data();
+    const int slot = host.lineRow[0] < host.lineRow[1] ? 0 : 1;  // rows come in order: drop the older
+    host.lineRow[slot] = y;
+    std::uint32_t* out = host.lines[slot].data();
+    const std::uint8_t* in = host.presented + y * SCREEN_WIDTH;
+    for (std::size_t x = 0; x < host.columns.size(); ++x) {
+        const Tap& t = host.columns[x];
+        out[x] = host.blends[t.weight][in[t.from] & 15][in[t.to] & 15];
+    }
+    return out;
+}
+
+void fitTo(HostContext& host, int width, int height) {
+    const SDL_Rect target = letterbox(width, height);
+    if (target.w == host.target.w && target.h == host.target.h && target.x == host.target.x &&
+        target.y == host.target.y && !host.columns.empty())
+        return;
+    host.target = target;
+    host.columns = sharpTaps(SCREEN_WIDTH, target.w);
+    host.rows = sharpTaps(SCREEN_HEIGHT, target.h);
+    for (auto& line : host.lines) line.assign(target.w, 0);
+}
+
+// The presented page, scaled into a 32-bit surface with black bars beside it.
+void scaleInto(HostContext& host, SDL_Surface* surface) {
+    fitTo(host, surface->w, surface->h);
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t rgb = paletteCodeToRgb(host.presentedPalette[i]);
+        colours[i] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    }
+    makeBlends(host, colours);
+    // The black bars: above, below, left and right of the picture.
+    const SDL_Rect& p = host.target;
+    const SDL_Rect bars[4] = {{0, 0, surface->w, p.y},
+                              {0, p.y + p.h, surface->w, surface->h - p.y - p.h},
+                              {0, p.y, p.x, p.h},
+                              {p.x + p.w, p.y, surface->w - p.x - p.w, p.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (host.target.w <= 0 || host.target.h <= 0) return;
+    host.lineRow[0] = host.lineRow[1] = -1;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    const std::size_t rowBytes = host.columns.size() * 4;
+    for (int y = 0; y < host.target.h; ++y) {
+        const Tap& t = host.rows[y];
+        auto* out = reinterpret_cast<std::uint32_t*>(base + (host.target.y + y) * surface->pitch) + host.target.x;
+        const std::uint32_t* a = scaledLine(host, t.from);
+        if (t.weight == 0) {
+            std::memcpy(out, a, rowBytes);
+            continue;
+        }
+        const std::uint32_t* b = scaledLine(host, t.to);
+        blendBytes(reinterpret_cast<std::uint8_t*>(out), reinterpret_cast<const std::uint8_t*>(a),
+                   reinterpret_cast<const std::uint8_t*>(b), t.weight, rowBytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void render(HostContext& host) {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(host.renderer, &width, &height);
-    SDL_SetRenderTarget(host.renderer, nullptr);
-    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(host.renderer);
-    if (width <= 0 || height <= 0) return;
-    const SDL_Rect target = letterbox(width, height);
-    ensurePrescaled(host, target);
-    if (host.prescaled && SDL_SetRenderTarget(host.renderer, host.prescaled) == 0) {
-        SDL_RenderCopy(host.renderer, host.page, nullptr, nullptr);
-        SDL_SetRenderTarget(host.renderer, nullptr);
-        SDL_RenderCopy(host.renderer, host.prescaled, nullptr, &target);
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (!surface) return;
+    if (surface->format->BytesPerPixel == 4) {
+        scaleInto(host, surface);
     } else {
-        SDL_SetRenderTarget(host.renderer, nullptr);
-        SDL_RenderCopy(host.renderer, host.page, nullptr, &target);
+        if (!host.shadow || host.shadow->w != surface->w || host.shadow->h != surface->h) {
+            if (host.shadow) SDL_FreeSurface(host.shadow);
+            host.shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+            if (!host.shadow) return;
+        }
+        scaleInto(host, host.shadow);
+        SDL_BlitSurface(host.shadow, nullptr, surface, nullptr);
     }
+    SDL_UpdateWindowSurface(host.window);
 }
 
 bool minimised(const HostContext& host) {
     return (SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-// Sleeps until one refresh interval has passed since the last presentation or pause.
+// Sleeps until the next refresh: the refreshes keep a fixed interval from one another, so that
+// the time spent drawing and the sleep's own lateness do not slow the rate.
 void waitForRefresh(HostContext& host) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double elapsed = (SDL_GetPerformanceCounter() - host.lastPresent) / frequency;
-    if (elapsed < host.refreshSeconds) SDL_Delay(static_cast<Uint32>((host.refreshSeconds - elapsed) * 1000.0));
-    host.lastPresent = SDL_GetPerformanceCounter();
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto interval = static_cast<std::uint64_t>(host.refreshSeconds * static_cast<double>(frequency));
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    host.nextRefresh += interval;
+    if (now >= host.nextRefresh + interval) {  // more than a refresh late: start afresh from now
+        host.nextRefresh = now;
+        return;
+    }
+    while (now < host.nextRefresh) {
+        SDL_Delay(static_cast<Uint32>(std::max<std::uint64_t>(1, (host.nextRefresh - now) * 1000 / frequency)));
+        now = SDL_GetPerformanceCounter();
+    }
 }
 
 void presentWindow(HostContext& host) {
-    if (minimised(host)) {
-        waitForRefresh(host);
-        return;
+    if (!minimised(host)) {
+        host.needsRedraw = false;
+        render(host);
     }
-    host.needsRedraw = false;
-    render(host);
-    SDL_RenderPresent(host.renderer);  // waits for the refresh where the driver gives vsync
-    waitForRefresh(host);              // and paces where it does not
+    waitForRefresh(host);
 }
 
 std::uint8_t scanCodeOf(SDL_Keycode key) {
@@ -186,8 +289,6 @@ void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8
     }
     std::memcpy(host.presented, pixels, sizeof host.presented);
     std::memcpy(host.presentedPalette, palette, sizeof host.presentedPalette);
-    pageToArgb(pixels, palette, host.rgba);
-    SDL_UpdateTexture(host.page, nullptr, host.rgba, SCREEN_WIDTH * 4);
     host.pageUploaded = true;
     presentWindow(host);
 }
@@ -195,10 +296,7 @@ void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
     if (!presented) {
         // Nothing new to show: redraw only a resized or exposed window, and pace the poll.
-        if (host.needsRedraw && host.pageUploaded && !minimised(host)) {
-            render(host);
-            SDL_RenderPresent(host.renderer);
-        }
+        if (host.needsRedraw && host.pageUploaded && !minimised(host)) render(host);
         host.needsRedraw = false;
         waitForRefresh(host);
     }
@@ -228,9 +326,7 @@ std::int32_t hostTimeOfDay(HostContext&) {
 }
 
 void hostEnd(HostContext& host, int status) {
-    if (host.prescaled) SDL_DestroyTexture(host.prescaled);
-    if (host.page) SDL_DestroyTexture(host.page);
-    if (host.renderer) SDL_DestroyRenderer(host.renderer);
+    if (host.shadow) SDL_FreeSurface(host.shadow);
     if (host.window) SDL_DestroyWindow(host.window);
     SDL_Quit();
     std::exit(status);
