@@ -38,7 +38,7 @@ BENCH_ARGS  ?=
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
-	taskset -c $(BENCH_CPU) ./$(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
+	taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
 
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web

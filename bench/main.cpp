@@ -72,7 +72,7 @@ void summarise(const SummaryReporter& r) {
                     verdict(median(*present) <= 100e-6));
     if (const Figure* title = find(r, "startUpToTitle"))
         std::printf("  start-up to title   %s in the process   goal ≤ 50 ms: %s\n",
-                    timeText(*title, 1e3, "ms").c_str(), verdict(median(*title) <= 50e-3));
+                    timeText(*title, 1e6, "µs").c_str(), verdict(median(*title) <= 50e-3));
     if (const Figure* title = find(r, "replayToTitle"))
         std::printf("  start-up to title   %s as a whole camsim-replay process   goal ≤ 50 ms: %s\n",
                     timeText(*title, 1e3, "ms").c_str(), verdict(median(*title) <= 50e-3));
