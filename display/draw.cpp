@@ -66,6 +66,7 @@ std::int64_t scaledRounded(Wide delta, Fraction t) {
 // Cuts the segment a–b to the rectangle (Liang–Barsky, exact). The crossing points are rounded
 // to the nearest pixel, which keeps them inside: the true crossing lies on the closed rectangle.
 bool clipSegment(Pixel& a, Pixel& b, Rect r) {
+    if (inside(r, a.x, a.y) && inside(r, b.x, b.y)) return true;  // the common case: nothing to cut
     const Wide dx = b.x - a.x;
     const Wide dy = b.y - a.y;
     Fraction enter{0, 1};
