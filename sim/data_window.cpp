@@ -61,7 +61,7 @@ void printGraphName(const SimState& s, Display& d) {
     printText(d, s.graphMode == 0 ? CP866("Скорость") : CP866("Ускорение"), true);
 }
 
-// Odd indices sit in the left column, even ones in the right, two per text row from row 4.
+// dfi alone on row 4, then the pairs 4 and 5 … 10 and 11 on rows 5 … 8: odd indices left, even right.
 void drawUnderline(const SimState& s, Display& d) {
     const int half = static_cast<int>(s.paramIndex) / 2;
     const double underlineColumn = 1 - (s.paramIndex - 2 * half);
