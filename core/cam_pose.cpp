@@ -37,12 +37,19 @@ CamPointXY camPoint(const SimState& s, int profile, Ext t) { return camPoint(s, 
 
 void markFrameStart(SimState& s, Display& d) { s.frameStart = clockSeconds(d); }
 
+// Normally a single subtraction of one turn, which is exact. A step of more than a turn (a very
+// high dfi at a low frame rate) is reduced by all its whole turns at once, exactly, so that Fi, and
+// with it the degree index of the history, stays within one turn; a whole number of turns leaves
+// one turn, as single subtractions would.
+static double reduceByWholeTurns(double fi, Ext turn) {
+    const Ext rest = std::fmod(Ext(fi), turn);
+    return static_cast<double>(rest == 0 ? turn : rest);
+}
+
 void advanceAngle(SimState& s) {
     const Ext turn = 2 * Ext(s.piValue);
     s.Fi = s.Fi + s.dfi / (Ext(s.fps) * DEG_PER_RAD);
-    // Normally a single subtraction; a step of more than a turn is reduced turn by turn, so
-    // that Fi, and with it the degree index of the history, stays within one turn.
-    while (turn < s.Fi) s.Fi = s.Fi - turn;
+    if (turn < s.Fi) s.Fi = reduceByWholeTurns(s.Fi, turn);
 }
 
 void rotateCentre(SimState& s) {

@@ -8,7 +8,7 @@ using Ext = long double;  // every expression is evaluated with the 64-bit signi
 
 constexpr double WARM_UP_SAMPLES = 4;  // samples before the first acceleration
 
-// Acceleration from the two-point means of velocity, four degrees apart.
+// Acceleration from the two-point means of velocity of two successive samples, over four sample intervals.
 void estimateAcceleration(SimState& s) {
     s.Xktt = (Ext(s.XktMean) - s.XktMeanPrev) / (4 * Ext(s.dtDeg));
     s.Yktt = (Ext(s.YktMean) - s.YktMeanPrev) / (4 * Ext(s.dtDeg));

@@ -54,6 +54,18 @@ TEST_F(CamPoseTest, WholeTurnsAreTakenOffUntilAtMostOneTurnRemains) {
     EXPECT_GT(s->Fi, 0);
     EXPECT_LE(s->Fi, turn());
     EXPECT_NEAR(s->Fi, std::fmod(0.25 + 8192.0, turn()), 1e-8);
+
+    // Steps far beyond what any frame rate gives still end at once, at the exact remainder.
+    for (double dfi : {1e12, 1e17, 1e300}) {
+        s->fps = 1;
+        s->Fi = 0;
+        s->dfi = dfi;
+        const double stepped = dfi / (static_cast<long double>(1) * DEG_PER_RAD);
+        advanceAngle(*s);
+        EXPECT_EQ(s->Fi, static_cast<double>(std::fmod(static_cast<long double>(stepped), 2 * static_cast<long double>(s->piValue))))
+            << dfi;
+        EXPECT_LE(s->Fi, turn()) << dfi;
+    }
 }
 
 TEST_F(CamPoseTest, CentreTurnsAboutThePole) {
