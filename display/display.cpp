@@ -166,6 +166,7 @@ void setColor(Display& d, int foreground, int backgroundCode) {
     if (backgroundCode < 0 || backgroundCode > 63)
         programmingError("setColor", "background code outside 0 … 63", backgroundCode);
     setColor(d, foreground);
+    if (d.screen.palette[0] != backgroundCode) d.shownPageDirty = true;  // the shown page changes colour
     d.screen.palette[0] = static_cast<std::uint8_t>(backgroundCode);
 }
 

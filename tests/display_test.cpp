@@ -200,6 +200,12 @@ TEST_F(DisplayTest, ShownPageIsPresentedOnlyWhenItChanged) {
     setScreenPages(*d, 1, 0);
     readKey(*d);
     EXPECT_EQ(host.presents, presents + 1);
+    setColor(*d, 7, 0);  // the background the palette already has
+    readKey(*d);
+    EXPECT_EQ(host.presents, presents + 1);
+    setColor(*d, 7, 1);  // a new background recolours the shown page
+    readKey(*d);
+    EXPECT_EQ(host.presents, presents + 2);
 }
 
 TEST(DisplayErrors, InvalidArgumentsStopWithAMessage) {
