@@ -229,6 +229,23 @@ void presentWindow(HostContext& host) {
     waitForRefresh(host);
 }
 
+// Without Num Lock the keypad's digits are the arrows and editing keys, as on the PC keyboard.
+SDL_Keycode keypadAsEditingKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return key;
+    }
+}
+
 std::uint8_t scanCodeOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_UP: return scan::UP;
@@ -266,7 +283,9 @@ void keyDown(HostContext& host, KeyQueue& queue, const SDL_KeyboardEvent& e) {
     case SDLK_TAB: pushKey(queue, characterKey(9)); return;
     default: break;
     }
-    if (const std::uint8_t code = scanCodeOf(key)) pushKey(queue, scanCodeKey(code));
+    const bool numLock = (e.keysym.mod & KMOD_NUM) != 0;
+    if (const std::uint8_t code = numLock ? scanCodeOf(key) : scanCodeOf(keypadAsEditingKey(key)))
+        pushKey(queue, scanCodeKey(code));
 }
 
 void textInput(KeyQueue& queue, const char* utf8) {
