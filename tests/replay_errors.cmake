@@ -33,6 +33,8 @@ set(replay_error_rows
   "profile_two|2|bad value for --set: profile=2|--set|profile=2"
   "graph_mode_half|2|bad value for --set: graphMode=0[.]5|--set|graphMode=0.5"
   "value_infinite|2|bad value for --set: B=inf|--set|B=inf"
+  "scale_zero|2|bad value for --set: B=0|--set|B=0"
+  "scale_negative|2|bad value for --set: A=-1|--set|A=-1"
   "value_overflowing|2|bad value for --set: M=1e999|--set|M=1e999"
   "value_missing|2|bad value for --set: N|--set|N"
   "unknown_field|2|--set of an unknown name: fps=2|--set|fps=2"
@@ -75,11 +77,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# Rows that show a fault not yet mended are registered but not run, so that they are listed.
-# output_onto_a_folder: the outputs are renamed into place one by one, and those renamed before
-# the one that fails are left behind.
-set(replay_error_rows_not_run output_onto_a_folder)
-
 if(TARGET camsim-replay)
   foreach(row IN LISTS replay_error_rows)
     string(REGEX MATCH "^[^|]*" name "${row}")
@@ -87,8 +84,5 @@ if(TARGET camsim-replay)
              COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:camsim-replay>
                      -DWORK=${CMAKE_BINARY_DIR}/replay-errors/${name} "-DROW=${row}"
                      -P ${CMAKE_CURRENT_LIST_FILE})
-    if(name IN_LIST replay_error_rows_not_run)
-      set_tests_properties(replay_refuses_${name} PROPERTIES DISABLED TRUE)
-    endif()
   endforeach()
 endif()

@@ -45,11 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(input.substr(at, end - at));
         at = end + 1;
     }
-    // The messages quote the faulty argument as it stands, so a line break inside an argument
-    // breaks the message in two. Until they show such characters escaped, arguments with line
-    // breaks are left out.
-    for (std::string_view arg : args)
-        if (arg.find_first_of("\n\r") != std::string_view::npos) return 0;
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         if (parsed.error.find('\n') != std::string::npos || parsed.error.find('\r') != std::string::npos)

@@ -19,10 +19,6 @@ namespace {
 constexpr long FRAMES = 30;
 // Each key a waiting screen reads is a pass of that screen: long repeats only make a run slow.
 constexpr std::size_t MAX_KEYS = 2000;
-// advanceAngle takes a step of many turns back one turn at a time: a start speed of 1e12 costs
-// seconds per frame and one of 1e300 never ends. Until the reduction is made in one go, speeds
-// are fuzzed up to a million degrees per second, about what a long session of "+" reaches.
-constexpr double MAX_DFI = 1e6;
 
 [[noreturn]] void breach(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());
@@ -49,8 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> views(args.begin(), args.end());
     const ParsedOptions parsed = parseOptions(views);
     if (!parsed.error.empty() || parsed.options.script.size() > MAX_KEYS) return 0;
-    for (const Setting& setting : parsed.options.settings)
-        if (setting.field == &SimState::dfi && setting.value > MAX_DFI) return 0;
 
     auto d = std::make_unique<Display>();
     auto s = std::make_unique<SimState>();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "host/headless/headless_run.h"
 #include "tools/replay/csv.h"
 #include "tools/replay/exact_recording.h"
@@ -15,8 +17,13 @@
 
 namespace {
 
+bool isFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 void reportWriteError(const AsideFile& aside) {
-    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", aside.target.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", oneLine(aside.target).c_str(), std::strerror(errno));
 }
 
 struct Outputs {
@@ -76,6 +83,15 @@ int commitOutputs(const std::vector<AsideFile*>& files) {
         discardAll(files);
         return 1;
     }
+    // A target that is a folder would fail its rename after others had been renamed: it is found
+    // before any, so that the outputs are written all or none.
+    for (AsideFile* file : files)
+        if (isFolder(file->target)) {
+            errno = EISDIR;
+            reportWriteError(*file);
+            discardAll(files);
+            return 1;
+        }
     for (AsideFile* file : files)
         if (!renameAside(*file)) {
             reportWriteError(*file);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "host/headless/key_script.h"
 
@@ -54,8 +55,10 @@ bool parseFrames(std::string_view text, long& value) {
     return ec == std::errc() && at == end && value >= 0;
 }
 
-// The keys can only reach a whole dfi of at least 1 and switches of 0 or 1.
+// The keys can only reach a whole dfi of at least 1, switches of 0 or 1, and scales that are
+// positive normal numbers.
 bool settingInReach(double SimState::*field, double value) {
+    if (field == &SimState::A || field == &SimState::B) return value > 0 && std::isnormal(value);
     if (field == &SimState::dfi) return value >= 1 && value == std::floor(value);
     if (field == &SimState::profile || field == &SimState::graphMode) return value == 0 || value == 1;
     return true;
@@ -125,9 +128,7 @@ std::string applyOption(std::string_view name, std::string_view value, ReplayOpt
     return {};
 }
 
-}  // namespace
-
-ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
+ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view name = args[i];
@@ -165,6 +166,31 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
         parsed.error = applyOption(name, value, parsed.options);
         if (!parsed.error.empty()) return parsed;
     }
+    return parsed;
+}
+
+}  // namespace
+
+// An argument quoted in a message may hold line breaks or other control bytes: they are shown
+// escaped, so that every message stays one line.
+std::string oneLine(const std::string& message) {
+    std::string line;
+    for (char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            line += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        line += escaped;
+    }
+    return line;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
+    ParsedOptions parsed = parseArguments(args);
+    parsed.error = oneLine(parsed.error);
     return parsed;
 }
 
