@@ -1,6 +1,9 @@
 #include "core/cam_pose.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -13,15 +16,59 @@ struct ProfileUV {
     Ext v;
 };
 
-// The profile in the cam's own coordinates; the trochoid's inner factor is the semi-axis M.
+struct SinCos {
+    Ext sin;
+    Ext cos;
+};
+
+// The scan walks the same parameters every frame (and the trochoid the same multiples M·t), and
+// the library's argument reduction is most of a frame's trigonometry. So each result is kept,
+// keyed by every bit of its argument: a hit gives the bits sincosl gave for that argument.
+// The bytes that hold an argument's value: the x87 format leaves six bytes of padding unset.
+constexpr std::size_t ARGUMENT_BYTES = std::numeric_limits<Ext>::digits == 64 ? 10 : sizeof(Ext);
+
+struct SinCosKey {
+    std::uint64_t word[2];
+};
+
+SinCosKey keyOf(Ext x) {
+    SinCosKey key{};
+    std::memcpy(key.word, &x, ARGUMENT_BYTES);
+    return key;
+}
+
+struct SinCosEntry {
+    SinCosKey key;
+    bool filled;
+    SinCos value;
+};
+
+constexpr int SIN_COS_SLOTS = 1024;  // a power of two, well above the 256 arguments a scan repeats
+thread_local SinCosEntry sinCosMemo[SIN_COS_SLOTS];
+
+SinCosEntry& slotOf(const SinCosKey& key) {
+    const std::uint64_t mixed = (key.word[0] ^ key.word[0] >> 32 ^ key.word[1] << 16) * 0x9E3779B97F4A7C15u;
+    return sinCosMemo[mixed >> 54];
+}
+
 // The sine and the cosine of one argument share its reduction (the same bits as sinl and cosl).
+SinCos sinCos(Ext x) {
+    const SinCosKey key = keyOf(x);
+    SinCosEntry& e = slotOf(key);
+    if (!e.filled || e.key.word[0] != key.word[0] || e.key.word[1] != key.word[1]) {
+        sincosl(x, &e.value.sin, &e.value.cos);
+        e.key = key;
+        e.filled = true;
+    }
+    return e.value;
+}
+
+// The profile in the cam's own coordinates; the trochoid's inner factor is the semi-axis M.
 ProfileUV profileUV(const SimState& s, int profile, Ext t) {
-    Ext sinT, cosT;
-    sincosl(t, &sinT, &cosT);
-    if (profile == ellipse) return {s.M * cosT, s.N * sinT};
-    Ext sinMT, cosMT;
-    sincosl(s.M * t, &sinMT, &cosMT);
-    return {s.M * cosT + s.M * cosMT / 4, s.N * sinT - s.N * sinMT / 4};
+    const SinCos ofT = sinCos(t);
+    if (profile == ellipse) return {s.M * ofT.cos, s.N * ofT.sin};
+    const SinCos ofMT = sinCos(s.M * t);
+    return {s.M * ofT.cos + s.M * ofMT.cos / 4, s.N * ofT.sin - s.N * ofMT.sin / 4};
 }
 
 }  // namespace

@@ -136,6 +136,25 @@ TEST_F(CamPoseTest, TrochoidSeedIsAlwaysAtParameterPiAndLeavesYk) {
     EXPECT_EQ(s->Yk, 123);
 }
 
+// Profile points keep the sine and cosine of arguments already seen. Arguments that share most
+// of their bits (the sign, the exponent, or the bits beyond double precision) must not share
+// a result, whether asked first or again.
+TEST_F(CamPoseTest, ProfilePointsOfNearlyEqualArgumentsKeepTheirOwnTrigonometry) {
+    s->M = 3;
+    s->N = 2;
+    s->Xc = s->Yc = 0;  // Fi = 0: the point is the profile itself, (M cos t, N sin t)
+    const long double t = 2.5L;
+    const long double arguments[] = {t, -t, 2 * t, t / 2, std::nextafter(t, 4.0L), std::nextafter(t, 0.0L),
+                                     static_cast<long double>(static_cast<double>(t) + 1e-12)};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const long double a : arguments) {
+            const CamPointXY p = camPoint(*s, ellipse, a);
+            EXPECT_EQ(p.x, 3 * std::cos(a)) << static_cast<double>(a) << " pass " << pass;
+            EXPECT_EQ(p.y, 2 * std::sin(a)) << static_cast<double>(a) << " pass " << pass;
+        }
+    }
+}
+
 // The clock of the headless host advances by pollTime at every key poll.
 struct CamPoseClockTest : CamPoseTest {
     std::unique_ptr<Display> d = std::make_unique<Display>();
