@@ -1,6 +1,7 @@
 #include "display/draw.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -176,13 +177,25 @@ void checkLine(int colour, LineKind kind) {
     if (kind < LINE || kind > FILLED_BOX) programmingError("drawLine", "kind other than 0, 1 or 2", kind);
 }
 
+// nearbyint of a float without the library call, which took a good part of the time of the
+// frame's many single points. Adding and taking away 1.5·2^23 rounds a float below 2^22 in
+// magnitude to a whole number, halves to even (the default rounding mode); the sign is put
+// back for the zeros of small negative values. Larger values and no-numbers go to the library.
+float roundHalfToEven(float x) {
+#if FLT_EVAL_METHOD == 0  // each sum rounded to float, not held wider
+    constexpr float SHIFT = 12582912.0f;
+    if (std::fabs(x) < 4194304.0f) return std::copysign((x + SHIFT) - SHIFT, x);
+#endif
+    return std::nearbyint(x);
+}
+
 }  // namespace
 
 PixelPoint toPixel(DrawState& draw, DrawPoint p) {
     // Rounded in single precision (to nearest, halves to even), then widened: the origin is
     // added in double precision so that large coordinates lose nothing.
-    const PixelPoint pixel{static_cast<double>(std::nearbyint(p.x)) + draw.originX,
-                           static_cast<double>(std::nearbyint(p.y)) + draw.originY};
+    const PixelPoint pixel{static_cast<double>(roundHalfToEven(p.x)) + draw.originX,
+                           static_cast<double>(roundHalfToEven(p.y)) + draw.originY};
     draw.lastX = pixel.x;
     draw.lastY = pixel.y;
     return pixel;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -49,6 +51,27 @@ TEST_F(Drawing, CoordinatesRoundHalfToEvenAndBecomeTheLastPoint) {
         EXPECT_EQ(d->draw.lastX, c.x);
         EXPECT_EQ(d->draw.lastY, c.y);
     }
+}
+
+// The rounding has its own path below 2^22 and the library's above: both must round exactly as
+// nearbyint does, at the halves on either side of the bound and across the float range.
+TEST_F(Drawing, RoundingAgreesWithTheLibraryOnBothSidesOfItsFastPath) {
+    const float edges[] = {0.49999997f, -0.49999997f, 4194302.5f, 4194303.5f, 4194303.75f, 4194304.0f,
+                           4194304.5f,  4194305.5f,   -4194303.5f, -4194304.5f, 8388607.5f, 1e30f};
+    for (const float x : edges) {
+        EXPECT_EQ(toPixel(d->draw, {x, -x}).x, static_cast<double>(std::nearbyint(x))) << x;
+        EXPECT_EQ(d->draw.lastY, static_cast<double>(std::nearbyint(-x))) << x;
+    }
+    std::uint64_t mismatches = 0;
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093) {
+        float x;
+        const auto pattern = static_cast<std::uint32_t>(bits);
+        std::memcpy(&x, &pattern, sizeof x);
+        const double expected = static_cast<double>(std::nearbyint(x));
+        const double got = toPixel(d->draw, {x, 0}).x;
+        if (!(got == expected || (std::isnan(got) && std::isnan(expected)))) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 TEST_F(Drawing, RelativeViewMovesTheOrigin) {
