@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -177,16 +178,51 @@ void checkLine(int colour, LineKind kind) {
     if (kind < LINE || kind > FILLED_BOX) programmingError("drawLine", "kind other than 0, 1 or 2", kind);
 }
 
-// nearbyint of a float without the library call, which took a good part of the time of the
-// frame's many single points. Adding and taking away 1.5·2^23 rounds a float below 2^22 in
-// magnitude to a whole number, halves to even (the default rounding mode); the sign is put
+// A float below 2^22 in magnitude as the whole number nearbyint rounds it to (halves to even,
+// the default rounding mode): the sum with 1.5·2^23 lies where floats are whole numbers, so its
+// bits count up from those of 1.5·2^23.
+bool roundSmall(float v, int& rounded) {
+#if FLT_EVAL_METHOD == 0
+    constexpr float SHIFT = 12582912.0f;
+    constexpr std::int32_t SHIFT_BITS = 0x4B400000;
+    if (!(std::fabs(v) < 4194304.0f)) return false;
+    const float shifted = v + SHIFT;
+    std::int32_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    rounded = bits - SHIFT_BITS;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// nearbyint of a float without the library call for the common small values; the sign is put
 // back for the zeros of small negative values. Larger values and no-numbers go to the library.
 float roundHalfToEven(float x) {
-#if FLT_EVAL_METHOD == 0  // each sum rounded to float, not held wider
-    constexpr float SHIFT = 12582912.0f;
-    if (std::fabs(x) < 4194304.0f) return std::copysign((x + SHIFT) - SHIFT, x);
-#endif
+    int rounded;
+    if (roundSmall(x, rounded)) return std::copysign(static_cast<float>(rounded), x);
     return std::nearbyint(x);
+}
+
+// The frame plots some 1,100 single points. In whole numbers the chain from the coordinate to
+// the pixel's address is short, and the pixel write no longer waits on a row of conversions.
+// The same pixel and the same last point as through toPixel: the origin is a whole number of
+// pixels, so the sums are exact. False, with nothing done, for coordinates beyond this range.
+bool plotSmallPoint(Display& d, DrawPoint at, int colour) {
+    DrawState& draw = d.draw;
+    const int originX = static_cast<int>(draw.originX);
+    const int originY = static_cast<int>(draw.originY);
+    int x, y;
+    if (!roundSmall(at.x, x) || !roundSmall(at.y, y) || originX != draw.originX || originY != draw.originY)
+        return false;
+    x += originX;
+    y += originY;
+    draw.lastX = x;
+    draw.lastY = y;
+    if (x < draw.viewLeft || x > draw.viewRight || y < draw.viewTop || y > draw.viewBottom) return true;
+    setPixel(d, x, y, colour);
+    noteDrawn(d, 1);
+    return true;
 }
 
 }  // namespace
@@ -245,6 +281,7 @@ void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*
 
 void plotPoint(Display& d, DrawPoint at, int colour) {
     checkColour("plotPoint", colour, 0);
+    if (plotSmallPoint(d, at, colour)) return;
     const PixelPoint p = toPixel(d.draw, at);
     // A coordinate that is no number fails the comparisons and is never converted.
     if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))

@@ -74,6 +74,28 @@ TEST_F(Drawing, RoundingAgreesWithTheLibraryOnBothSidesOfItsFastPath) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+// Points with small coordinates take a path of their own: the same last point and the same
+// pixel as toPixel gives, in a relative view, at halves, at the view's edges and beyond 2^22.
+TEST_F(Drawing, PointsLeaveTheLastPointThatToPixelGives) {
+    setView(*d, 300, 10, 620, 340, 0, -1, 0);
+    const DrawPoint points[] = {{0.5f, 1.5f},    {-0.5f, -0.49f}, {320.5f, 330.4f}, {321.5f, 330.5f},
+                                {-300.5f, 5},    {4194303.5f, 7}, {4194304.5f, 7},  {-4194305.0f, 3},
+                                {1e30f, -1e30f}, {2.5f, 1e9f}};
+    for (const DrawPoint at : points) {
+        DrawState expected = d->draw;
+        const PixelPoint p = toPixel(expected, at);
+        const std::uint64_t writes = d->pixelWrites;
+        plotPoint(*d, at, 6);
+        EXPECT_EQ(d->draw.lastX, p.x) << at.x << ", " << at.y;
+        EXPECT_EQ(d->draw.lastY, p.y) << at.x << ", " << at.y;
+        const bool inView = p.x >= 300 && p.x <= 620 && p.y >= 10 && p.y <= 340;
+        EXPECT_EQ(d->pixelWrites - writes, inView ? 1u : 0u) << at.x << ", " << at.y;
+        if (inView) {
+            EXPECT_EQ(pixel(static_cast<int>(p.x), static_cast<int>(p.y)), 6);
+        }
+    }
+}
+
 TEST_F(Drawing, RelativeViewMovesTheOrigin) {
     setView(*d, 0, 10, 290, 200, 0, 3, 0);
     const PixelPoint p = toPixel(d->draw, {7, 21});
