@@ -73,6 +73,10 @@ ProfileUV profileUV(const SimState& s, int profile, Ext t) {
 
 }  // namespace
 
+void forgetKeptTrigonometry() {
+    for (SinCosEntry& entry : sinCosMemo) entry.filled = false;
+}
+
 CamTurn camTurn(const SimState& s) { return {std::cos(Ext(s.Fi)), std::sin(Ext(s.Fi))}; }
 
 CamPointXY camPoint(const SimState& s, int profile, Ext t, const CamTurn& turn) {

@@ -20,6 +20,11 @@ struct CamTurn {
 CamTurn camTurn(const SimState& s);
 CamPointXY camPoint(const SimState& s, int profile, long double t, const CamTurn& turn);
 
+// Profile points keep the sines and cosines of the parameters they have met (the scan meets the
+// same ones every frame); a kept value is the same bits the library gives. This forgets them, so
+// that a test can show a cold start and a warm one giving the same results.
+void forgetKeptTrigonometry();
+
 void markFrameStart(SimState& s, Display& d);
 void advanceAngle(SimState& s);
 void rotateCentre(SimState& s);

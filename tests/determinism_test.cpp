@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/cam_pose.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "host/headless/headless_run.h"
@@ -64,7 +65,9 @@ SessionDigests runSession() {
     return {states.value, pages.value, history.value};
 }
 
+// The second run finds the sines and cosines that the first one kept.
 TEST(Determinism, RepeatedSessionIsBitIdentical) {
+    forgetKeptTrigonometry();
     const SessionDigests first = runSession();
     const SessionDigests second = runSession();
     EXPECT_EQ(first.states, second.states);
