@@ -95,20 +95,39 @@ bool clipSegment(Pixel& a, Pixel& b, Rect r) {
     return true;
 }
 
-// Bresenham between two pixels on the screen, both included; returns the pixels set.
+// Bresenham between two pixels on the screen, both included; returns the pixels set. The axes,
+// ticks, box sides and window frames are horizontal or vertical: their pixels are the run
+// Bresenham steps along, written without its decisions. The page is looked up once, since a
+// pixel write could otherwise alias the page number and force it to be read again each step.
 std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
+    std::uint8_t* const page = d.pixels[d.screen.drawPage];
+    const auto value = static_cast<std::uint8_t>(colour);
     int x = static_cast<int>(a.x);
     int y = static_cast<int>(a.y);
     const int x1 = static_cast<int>(b.x);
     const int y1 = static_cast<int>(b.y);
+    if (y == y1) {
+        const int left = std::min(x, x1);
+        const int width = std::max(x, x1) - left + 1;
+        std::memset(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width));
+        return static_cast<std::uint64_t>(width);
+    }
+    if (x == x1) {
+        const int top = std::min(y, y1);
+        const int bottom = std::max(y, y1);
+        for (std::uint8_t* p = page + top * SCREEN_WIDTH + x; p <= page + bottom * SCREEN_WIDTH + x;
+             p += SCREEN_WIDTH)
+            *p = value;
+        return static_cast<std::uint64_t>(bottom - top + 1);
+    }
     const int dx = x1 > x ? x1 - x : x - x1;
-    const int dy = y1 > y ? y - y1 : y1 - y;  // negative or zero
+    const int dy = y1 > y ? y - y1 : y1 - y;  // negative
     const int sx = x < x1 ? 1 : -1;
     const int sy = y < y1 ? 1 : -1;
     int error = dx + dy;
     std::uint64_t count = 0;
     for (;;) {
-        setPixel(d, x, y, colour);
+        page[y * SCREEN_WIDTH + x] = value;
         ++count;
         if (x == x1 && y == y1) return count;
         const int twice = 2 * error;

@@ -157,6 +157,40 @@ TEST_F(Drawing, LineHasOnePixelPerStepOfItsLongerSide) {
     EXPECT_EQ(pixelsOf(9).size(), 11u);  // steep: one pixel per row
 }
 
+// Horizontal and vertical lines take a short path: each sets the straight run of pixels from
+// its clipped start to its clipped end, in either direction, and counts each pixel once.
+TEST_F(Drawing, HorizontalAndVerticalLinesSetTheirRunClippedToTheView) {
+    struct Case {
+        DrawPoint from, to;
+        XY first, last;  // the run drawn, first ≤ last
+    };
+    const Case cases[] = {
+        {{310, 20}, {330, 20}, {310, 20}, {330, 20}},      // inside, left to right
+        {{330, 21}, {310, 21}, {310, 21}, {330, 21}},      // right to left
+        {{250, 30}, {700, 30}, {300, 30}, {620, 30}},      // beyond both sides
+        {{400, 40}, {400, 40}, {400, 40}, {400, 40}},      // a single pixel
+        {{305, 0}, {305, 400}, {305, 10}, {305, 340}},     // vertical, beyond top and bottom
+        {{620, 200}, {620, 150}, {620, 150}, {620, 200}},  // bottom to top on the right edge
+        {{500, 10}, {500, 12}, {500, 10}, {500, 12}},      // along the top edge
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        setView(*d, 300, 10, 620, 340, -1, -1, -1);
+        const std::uint64_t before = d->pixelWrites;
+        drawLine(*d, c.from, c.to, 5, SOLID, LINE);
+        std::vector<XY> expected;
+        for (int y = c.first.y; y <= c.last.y; ++y)
+            for (int x = c.first.x; x <= c.last.x; ++x) expected.push_back({x, y});
+        EXPECT_EQ(pixelsOf(5), expected) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(d->pixelWrites - before, expected.size()) << c.from.x << "," << c.from.y;
+    }
+    SetUp();
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    drawLine(*d, {250, 350}, {700, 350}, 5, SOLID, LINE);  // below the view
+    drawLine(*d, {299, 20}, {299, 30}, 5, SOLID, LINE);    // left of it
+    EXPECT_TRUE(pixelsOf(5).empty());
+}
+
 TEST_F(Drawing, LineWithoutStartBeginsAtTheLastPointEvenOutsideTheView) {
     setView(*d, 300, 10, 620, 340, -1, -1, -1);
     plotPoint(*d, {250, 100}, 10);
