@@ -31,35 +31,52 @@ struct SinCosKey {
     std::uint64_t word[2];
 };
 
+// The x87 value's top two bytes are read on their own: copied into the zeroed second word, the
+// load of that word would wait for the narrow stores to land instead of taking them forwarded.
 SinCosKey keyOf(Ext x) {
     SinCosKey key{};
-    std::memcpy(key.word, &x, ARGUMENT_BYTES);
+    if constexpr (ARGUMENT_BYTES == 10) {
+        std::uint16_t top;
+        std::memcpy(&key.word[0], &x, 8);
+        std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+        key.word[1] = top;
+    } else {
+        std::memcpy(key.word, &x, ARGUMENT_BYTES);
+    }
     return key;
 }
 
+// Each entry also names the slot asked for after it last time: the scan asks in the same order
+// every frame, so that slot is fetched into the cache while the caller works on this result.
 struct SinCosEntry {
     SinCosKey key;
     bool filled;
+    std::uint16_t next;
     SinCos value;
 };
 
 constexpr int SIN_COS_SLOTS = 1024;  // a power of two, well above the 256 arguments a scan repeats
 thread_local SinCosEntry sinCosMemo[SIN_COS_SLOTS];
+thread_local std::uint16_t lastSlot = 0;
 
-SinCosEntry& slotOf(const SinCosKey& key) {
+std::uint16_t slotOf(const SinCosKey& key) {
     const std::uint64_t mixed = (key.word[0] ^ key.word[0] >> 32 ^ key.word[1] << 16) * 0x9E3779B97F4A7C15u;
-    return sinCosMemo[mixed >> 54];
+    return static_cast<std::uint16_t>(mixed >> 54);
 }
 
 // The sine and the cosine of one argument share its reduction (the same bits as sinl and cosl).
 SinCos sinCos(Ext x) {
     const SinCosKey key = keyOf(x);
-    SinCosEntry& e = slotOf(key);
+    const std::uint16_t slot = slotOf(key);
+    SinCosEntry& e = sinCosMemo[slot];
     if (!e.filled || e.key.word[0] != key.word[0] || e.key.word[1] != key.word[1]) {
         sincosl(x, &e.value.sin, &e.value.cos);
         e.key = key;
         e.filled = true;
     }
+    sinCosMemo[lastSlot].next = slot;
+    lastSlot = slot;
+    __builtin_prefetch(&sinCosMemo[e.next]);
     return e.value;
 }
 
@@ -74,7 +91,8 @@ ProfileUV profileUV(const SimState& s, int profile, Ext t) {
 }  // namespace
 
 void forgetKeptTrigonometry() {
-    for (SinCosEntry& entry : sinCosMemo) entry.filled = false;
+    for (SinCosEntry& entry : sinCosMemo) entry = SinCosEntry{};
+    lastSlot = 0;
 }
 
 CamTurn camTurn(const SimState& s) { return {std::cos(Ext(s.Fi)), std::sin(Ext(s.Fi))}; }
