@@ -3,18 +3,13 @@
 #include <utility>
 
 #include "display/cp866.h"
+#include "screens/placed_text.h"
 
 namespace {
 
-struct Label {
-    int row;
-    int column;
-    std::string_view text;
-};
-
 // Printed over the last complete picture, white on black, each where it names a window.
 void printLabels(Display& d) {
-    static const Label labels[] = {
+    static const PlacedText labels[] = {
         {35, 45, CP866("Это окно отображает кулачок")},
         {36, 46, CP866("и траекторию точки касания")},
         {1, 1, CP866("Это окно отображает данные:  ")},
@@ -36,10 +31,7 @@ void printLabels(Display& d) {
         {36, 24, CP866("X-зеленый")},   // a Latin X
         {41, 50, CP866("Для возврата нажмите пробел")},
     };
-    for (const Label& label : labels) {
-        locate(d, label.row, label.column);
-        printText(d, label.text, true);
-    }
+    printPlacedTexts(d, labels);
 }
 
 }  // namespace

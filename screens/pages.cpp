@@ -1,20 +1,15 @@
 #include "screens/pages.h"
 
 #include "display/cp866.h"
+#include "screens/placed_text.h"
 
 namespace {
 
 constexpr int YELLOW = 14;
 
-struct PlacedLine {
-    int row;
-    int column;
-    std::string_view text;
-};
-
 // The help page, in printing order; the return hint follows, placed by its row alone.
 void printHelpLines(Display& d) {
-    static const PlacedLine lines[] = {
+    static const PlacedText lines[] = {
         {10, 23, CP866("Экранные окна")},
         {12, 22, CP866("Всего три окна")},
         {13, 20, CP866("1.Правое большое окно отображает кулачок ")},
@@ -35,10 +30,7 @@ void printHelpLines(Display& d) {
         {31, 20, CP866("Масштаб графиков - А")},  // ends in a Cyrillic А
         {32, 20, CP866("Масштаб кулачка - В")},   // ends in a Cyrillic В
     };
-    for (const PlacedLine& line : lines) {
-        locate(d, line.row, line.column);
-        printText(d, line.text, true);
-    }
+    printPlacedTexts(d, lines);
     locate(d, 35);  // the column is 1, where the last line end left it
     printText(d, CP866("Для возврата в меню нажмите цифру '0'"), true);
 }

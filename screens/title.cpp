@@ -3,6 +3,7 @@
 #include "display/cp866.h"
 #include "display/draw.h"
 #include "screens/pages.h"
+#include "screens/placed_text.h"
 
 namespace {
 
@@ -26,14 +27,13 @@ void drawTitle(Display& d) {
 void drawMenu(Display& d) {
     setTextRows(d, 80, 43);  // resets the display only on the first pass after the 25-row title
     setView(d, 150, 40, 490, 270, NO_FILL, YELLOW, ABSOLUTE);
-    locate(d, 10, 25);
-    printText(d, CP866("1.C горизонтальным коромыслом"), true);  // a Latin C
-    locate(d, 12, 25);
-    printText(d, CP866("2.О программе..."), true);  // a Cyrillic О
-    locate(d, 14, 25);
-    printText(d, CP866("3.Помощь по работе с программой"), true);
-    locate(d, 16, 25);
-    printText(d, CP866("4.Выход"), true);
+    static const PlacedText items[] = {
+        {10, 25, CP866("1.C горизонтальным коромыслом")},  // a Latin C
+        {12, 25, CP866("2.О программе...")},               // a Cyrillic О
+        {14, 25, CP866("3.Помощь по работе с программой")},
+        {16, 25, CP866("4.Выход")},
+    };
+    printPlacedTexts(d, items);
 }
 
 }  // namespace
