@@ -31,18 +31,6 @@ const char* const USAGE =
 
 namespace {
 
-struct SettableField {
-    const char* name;
-    double SimState::*field;
-};
-
-const SettableField SETTABLE_FIELDS[] = {
-    {"dfi", &SimState::dfi}, {"AlphaP", &SimState::AlphaP}, {"BettaP", &SimState::BettaP},
-    {"AlphaC", &SimState::AlphaC}, {"BettaC", &SimState::BettaC}, {"M", &SimState::M},
-    {"N", &SimState::N}, {"A", &SimState::A}, {"B", &SimState::B},
-    {"profile", &SimState::profile}, {"graphMode", &SimState::graphMode},
-};
-
 bool parseDouble(std::string_view text, double& value) {
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, value);
@@ -55,28 +43,12 @@ bool parseFrames(std::string_view text, long& value) {
     return ec == std::errc() && at == end && value >= 0;
 }
 
-// The keys can only reach a whole dfi of at least 1, switches of 0 or 1, and scales that are
-// positive normal numbers.
-bool settingInReach(double SimState::*field, double value) {
-    if (field == &SimState::A || field == &SimState::B) return value > 0 && std::isnormal(value);
-    if (field == &SimState::dfi) return value >= 1 && value == std::floor(value);
-    if (field == &SimState::profile || field == &SimState::graphMode) return value == 0 || value == 1;
-    return true;
-}
-
 std::string parseSetting(std::string_view text, ReplayOptions& options) {
-    const std::size_t equals = text.find('=');
-    const std::string_view name = text.substr(0, equals);
-    for (const SettableField& settable : SETTABLE_FIELDS) {
-        if (name != settable.name) continue;
-        double value = 0;
-        if (equals == std::string_view::npos || !parseDouble(text.substr(equals + 1), value) ||
-            !settingInReach(settable.field, value))
-            return "bad value for --set: " + std::string(text);
-        options.settings.push_back(Setting{settable.field, value});
-        return {};
-    }
-    return "--set of an unknown name: " + std::string(text);
+    const StartValueParse parsed = parseStartValue(text);
+    if (parsed.fault == StartValueFault::unknownName) return "--set of an unknown name: " + std::string(text);
+    if (parsed.fault == StartValueFault::badValue) return "bad value for --set: " + std::string(text);
+    options.settings.push_back(parsed.start);
+    return {};
 }
 
 const std::string_view VALUE_OPTIONS[] = {"--keys", "--frames", "--frame-time", "--start-time", "--set",
@@ -195,5 +167,5 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
 }
 
 void applySettings(SimState& s, const std::vector<Setting>& settings) {
-    for (const Setting& setting : settings) s.*setting.field = setting.value;
+    for (const Setting& setting : settings) applyStartValue(s, setting);
 }

@@ -5,14 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/start_values.h"
 #include "core/sim_state.h"
 #include "host/headless/headless_host.h"
 
 // A start value for one field of the state, applied right after the initial state is set.
-struct Setting {
-    double SimState::*field;
-    double value;
-};
+using Setting = StartValue;
 
 enum class PageChoice { shown, drawn };
 

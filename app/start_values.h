@@ -1,0 +1,29 @@
+// Start values set by name before the title: camsim-replay's --set and the page's address.
+// Only values that the keys themselves could reach are taken.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/sim_state.h"
+
+struct StartValue {
+    double SimState::*field;
+    double value;
+};
+
+enum class StartValueFault { none, unknownName, badValue };
+
+struct StartValueParse {
+    StartValue start{};
+    StartValueFault fault = StartValueFault::none;
+    std::string rule;  // with a fault: what would be valid, e.g. "dfi is a whole number 1 or more"
+};
+
+// Reads "NAME=VALUE".
+StartValueParse parseStartValue(std::string_view setting);
+
+// The settable names in their order, separated by ", ".
+extern const char* const START_VALUE_NAMES;
+
+void applyStartValue(SimState& s, const StartValue& start);
