@@ -233,14 +233,14 @@ case_conventions() {
     replay --keys "x 1" --frames 30 --png native.png
     replay --keys "x 1" --frames 30 --png four.png --png-aspect 4:3
     [ "$(od -An -tx1 -j16 -N8 four.png | tr -d ' \n')" = "00000280000001e0" ] || fail "--png-aspect 4:3 is not 640 x 480"
-    # Row r of the 4:3 picture is row floor(r * 350 / 480) of the page (ImageMagick reads them).
-    local r
-    for r in 22 23 24 25 60 300 479; do
-        local n=$((r * 350 / 480))
-        [ "$(convert four.png -crop "640x1+0+$r" +repage rgb:- | sha256sum)" = \
-          "$(convert native.png -crop "640x1+0+$n" +repage rgb:- | sha256sum)" ] ||
-            fail "row $r of the 4:3 picture is not row $n of the page"
-    done
+    # Row r of the 4:3 picture is row floor(r * 350 / 480) of the page: ImageMagick cuts the
+    # native picture into its rows and stacks them in that order.
+    local rows="" r
+    for ((r = 0; r < 480; r++)); do rows="$rows$((r * 350 / 480)),"; done
+    convert native.png -crop 640x1 +repage rows.miff
+    convert "rows.miff[${rows%,}]" -append expected.png
+    [ "$(convert four.png rgb:- | sha256sum)" = "$(convert expected.png rgb:- | sha256sum)" ] ||
+        fail "the 4:3 picture is not the page's rows repeated"
 }
 
 "case_$case_name" "${@:4}"
