@@ -12,11 +12,12 @@
 
 #include "display/cp866.h"
 #include "display/present.h"
+#include "tools/replay/options.h"
 #include "tools/replay/utf8.h"
 
 bool openAside(AsideFile& aside, const std::string& target) {
     aside.target = target;
-    if (target == "-") {
+    if (target == STANDARD_OUTPUT) {
         aside.toStandardOutput = true;
         aside.file = std::tmpfile();
         return aside.file != nullptr;
@@ -87,7 +88,7 @@ std::string directoryEntry(const std::string& name) {
 
 bool sameTarget(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    if (a == "-" || b == "-") return false;
+    if (a == STANDARD_OUTPUT || b == STANDARD_OUTPUT) return false;
     return directoryEntry(a) == directoryEntry(b);
 }
 
