@@ -11,7 +11,7 @@ ifdef CI
 CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test clean docs
 .PHONY: web-deps web serve-web test-web
 
 deps:
@@ -30,6 +30,13 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The pictures of README, made by camsim-replay (the labels by ImageMagick with DejaVu Sans).
+docs: build
+	@scripts/install-deps.sh fonts-dejavu-core
+	$(BUILD)/camsim-replay --keys "x 1 60:space*7 70:+*10" --set M=3 --set N=1.5 --set AlphaP=1.5 \
+	    --set BettaP=1 --frames 900 --png-aspect 4:3 --png docs/simulation.png
+	scripts/label-screen.sh $(BUILD)/camsim-replay docs/screen-labelled.png
 
 BENCH_BUILD ?= build-release
 BENCH_CPU   ?= 1
