@@ -121,10 +121,11 @@ test-compilers: build
 # make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server
 # make test-package — (part of make test) the package unpacked and its programs run, its
 #                  desktop entry, manual pages and lintian checked, make install compared with it
+# make test-web-dist — (part of make test) the browser archive's folder and files
 PREFIX       ?= /usr/local
 VERSION      := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PACKAGE_TEST ?= $(BUILD)/package-test
-.PHONY: install package web-dist test-package
+.PHONY: install package web-dist test-package test-web-dist
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -136,7 +137,8 @@ package: build
 web-dist: web
 	mkdir -p $(BUILD)
 	tar -C $(WEB) --exclude=./native --exclude=./wasm --sort=name --owner=0 --group=0 --numeric-owner \
-	    --transform='s,^\.,camsim-web-$(VERSION),' -cf - . | gzip -9n > $(BUILD)/camsim-web-$(VERSION).tar.gz.part
+	    --transform='s,^\.,camsim-web-$(VERSION),' --use-compress-program='gzip -9n' \
+	    -cf $(BUILD)/camsim-web-$(VERSION).tar.gz.part .
 	mv $(BUILD)/camsim-web-$(VERSION).tar.gz.part $(BUILD)/camsim-web-$(VERSION).tar.gz
 	@echo "web archive: $(BUILD)/camsim-web-$(VERSION).tar.gz"
 
@@ -146,4 +148,7 @@ test-package: package
 	tests/package/package_test.sh $(BUILD)/camsim_$(VERSION)_$$(dpkg --print-architecture).deb \
 	    $(PACKAGE_TEST)/installed $(PACKAGE_TEST)
 
-test: test-package
+test-web-dist: web-dist
+	tests/package/web_dist_test.sh $(BUILD)/camsim-web-$(VERSION).tar.gz $(VERSION)
+
+test: test-package test-web-dist

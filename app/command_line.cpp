@@ -65,7 +65,7 @@ std::string oneLine(const char* argument) {
     return text;
 }
 
-// Flushed here so that a full disk or a closed pipe shows in the status.
+// Flushed here, so that an answer lost to a full disk shows in the status.
 CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
     if (std::fputs(text, out) < 0 || std::fflush(out) != 0) {
         std::fprintf(err, "camsim: cannot write the answer: %s\n", std::strerror(errno));
