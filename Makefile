@@ -120,3 +120,42 @@ test-compilers: build
 	done
 	tests/compilers/same_results.sh $(BUILD)/compilers $(BUILD)/camsim-replay \
 	    $(foreach v,$(COMPILER_VARIANTS),build-$(word 1,$(subst :, ,$(v)))-$(word 3,$(subst :, ,$(v)))/camsim-replay)
+
+# --- installing -----------------------------------------------------------------------------
+# make install   — camsim, camsim-replay, the desktop entry, the icon and the manual pages under
+#                  PREFIX (/usr/local); DESTDIR, when given, is put in front of every path
+# make package   — the Debian package $(BUILD)/camsim_<version>_<arch>.deb, through CPack
+# make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server
+# make test-package — (part of make test) the package unpacked and its programs run, its
+#                  desktop entry, manual pages and lintian checked, make install compared with it
+# make test-web-dist — (part of make test) the browser archive's folder and files
+PREFIX       ?= /usr/local
+VERSION      := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PACKAGE_TEST ?= $(BUILD)/package-test
+.PHONY: install package web-dist test-package test-web-dist
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The page's files only: native/ and wasm/ are the two builds behind them.
+web-dist: web
+	mkdir -p $(BUILD)
+	tar -C $(WEB) --exclude=./native --exclude=./wasm --sort=name --owner=0 --group=0 --numeric-owner \
+	    --transform='s,^\.,camsim-web-$(VERSION),' --use-compress-program='gzip -9n' \
+	    -cf $(BUILD)/camsim-web-$(VERSION).tar.gz.part .
+	mv $(BUILD)/camsim-web-$(VERSION).tar.gz.part $(BUILD)/camsim-web-$(VERSION).tar.gz
+	@echo "web archive: $(BUILD)/camsim-web-$(VERSION).tar.gz"
+
+test-package: package
+	rm -rf $(PACKAGE_TEST)
+	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(PACKAGE_TEST))/installed
+	tests/package/package_test.sh $(BUILD)/camsim_$(VERSION)_$$(dpkg --print-architecture).deb \
+	    $(PACKAGE_TEST)/installed $(PACKAGE_TEST)
+
+test-web-dist: web-dist
+	tests/package/web_dist_test.sh $(BUILD)/camsim-web-$(VERSION).tar.gz $(VERSION)
+
+test: test-package test-web-dist
