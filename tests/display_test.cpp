@@ -197,13 +197,12 @@ TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondSixteenKeys) {
     EXPECT_EQ(readKey(*d), "3");
     EXPECT_EQ(readKey(*d), "");
 
-    const std::string pressed = "abcdefghijklmnopq";  // 17 keys, stored from the third slot on
+    const std::string pressed = "abcdefghijklmnopq";  // 17 keys
     for (int i = 0; i < 17; ++i)
-        EXPECT_EQ(pushKey(d->screen.keyQueue, characterKey(pressed[i])), i < 16) << "press " << i + 1 << " of 17";
+        EXPECT_EQ(pushKey(d->screen.keyQueue, characterKey(pressed[i])), i < 16) << "press " << i + 1 << " of 17: the queue holds 16 keys";
     std::string read;
     for (std::string key = readKey(*d); !key.empty(); key = readKey(*d)) read += key;
     EXPECT_EQ(read, "abcdefghijklmnop") << "the queue holds 16 keys";
-
 
     pushKey(d->screen.keyQueue, scanCodeKey(scan::UP));
     EXPECT_EQ(readKey(*d), std::string("\0\x48", 2));
