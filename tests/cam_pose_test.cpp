@@ -165,9 +165,9 @@ struct CamPoseClockTest : CamPoseTest {
         d->host = &host;
     }
     void timedFrame() {
-        markFrameStart(*s, *d);
+        markFrameStart(*s, clockSeconds(*d));
         readKey(*d);
-        calibrateFps(*s, *d);
+        calibrateFps(*s, clockSeconds(*d));
     }
 };
 

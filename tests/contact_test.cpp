@@ -26,7 +26,7 @@ struct ContactTest : ScreenFixture {
         placeSeedPoint(*s);
         drawCamFrame(*s, *d);
         plotPoint(*d, toScreen(*s, s->Xe, s->Ye), 10);
-        findContact(*s, *d);
+        drawContact(*s, findContact(*s), *d);
     }
     void frame() {
         advanceAngle(*s);
@@ -111,7 +111,7 @@ TEST_F(ContactTest, RefinementSpansElevenWindowsAroundTheKeptBest) {
         const double top = s->piValue / 2;
         s->tBest = top + c.offset;
         s->Yk = 100;
-        findContact(*s, *d);
+        drawContact(*s, findContact(*s), *d);
         EXPECT_EQ(s->tBest, top + c.offset) << c.offset;
         if (c.found) {
             EXPECT_NEAR(s->Yk, 4, 2e-6) << c.offset;

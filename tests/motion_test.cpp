@@ -171,14 +171,15 @@ TEST(MotionDeterminism, SameInputsGiveBitIdenticalStates) {
         s.AlphaC = 2.9;
         for (int f = 0; f < 90; ++f) {
             if (f == 45) s.profile = trochoid;
-            markFrameStart(s, *d);
+            markFrameStart(s, clockSeconds(*d));
             advanceAngle(s);
             rotateCentre(s);
             updateReach(s);
             placeSeedPoint(s);
-            findContact(s, *d);
+            findContact(s);
+            readKey(*d);  // the frame's key poll, which moves the headless clock
             updateMotion(s);
-            calibrateFps(s, *d);
+            calibrateFps(s, clockSeconds(*d));
             recordHistory(s);
         }
     };
