@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/cam_pose.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "host/headless/headless_run.h"
@@ -42,7 +41,8 @@ struct SessionDigests {
 };
 
 // Every parameter edited, both profiles, both graph modes, a visit to the menu and the overlay.
-SessionDigests runSession() {
+// `cold`: the kept kinematics are forgotten after every frame, so that every frame computes afresh.
+SessionDigests runSession(bool cold) {
     auto d = std::make_unique<Display>();
     auto s = std::make_unique<SimState>();
     HostContext host;
@@ -55,7 +55,10 @@ SessionDigests runSession() {
     EXPECT_EQ(script.error, "");
     host.script = script.keys;
     Digest states;
-    const RunResult result = runHeadless(*d, *s, host, 600, [&](long) { addState(states, *s); });
+    const RunResult result = runHeadless(*d, *s, host, 600, [&](long) {
+        addState(states, *s);
+        if (cold) clearKinematicsCache(s->cache);
+    });
     EXPECT_EQ(result.frames, 600);
     Digest pages, history;
     pages.add(d->pixels, sizeof d->pixels);
@@ -65,10 +68,10 @@ SessionDigests runSession() {
     return {states.value, pages.value, history.value};
 }
 
-// The second run finds the sines and cosines that the first one kept.
-TEST(Determinism, RepeatedSessionIsBitIdentical) {
-    const SessionDigests first = runSession();
-    const SessionDigests second = runSession();
+// The second run, which keeps nothing from frame to frame, gives the bits of the first.
+TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
+    const SessionDigests first = runSession(false);
+    const SessionDigests second = runSession(true);
     EXPECT_EQ(first.states, second.states);
     EXPECT_EQ(first.pages, second.pages);
     EXPECT_EQ(first.history, second.history);
@@ -76,7 +79,7 @@ TEST(Determinism, RepeatedSessionIsBitIdentical) {
 
 TEST(Determinism, SessionDigestsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
-    const SessionDigests digests = runSession();
+    const SessionDigests digests = runSession(false);
     EXPECT_EQ(digests.states, 0x04f07ec589ed945full) << std::hex << digests.states;
     EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
     EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;
