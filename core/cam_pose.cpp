@@ -10,10 +10,6 @@ constexpr double CALIBRATION_FRAMES = 20;
 
 }  // namespace
 
-CamPointXY turnedPoint(const SimState& s, const ProfileUV& p, const SinCos& turn) {
-    return {s.Xc + p.u * turn.cos - p.v * turn.sin, s.Yc + p.u * turn.sin + p.v * turn.cos};
-}
-
 CamPointXY camPoint(const SimState& s, int profile, Ext t) {
     return turnedPoint(s, profileUV(profile, s.M, s.N, t), sinCosOf(s.Fi));
 }

@@ -13,7 +13,9 @@ struct CamPointXY {
 CamPointXY camPoint(const SimState& s, int profile, long double t);
 
 // The profile point p turned by the sine and cosine of Fi about (Xc, Yc), as camPoint turns it.
-CamPointXY turnedPoint(const SimState& s, const ProfileUV& p, const SinCos& turn);
+inline CamPointXY turnedPoint(const SimState& s, const ProfileUV& p, const SinCos& turn) {
+    return {s.Xc + p.u * turn.cos - p.v * turn.sin, s.Yc + p.u * turn.sin + p.v * turn.cos};
+}
 
 // The clock readings are seconds since midnight as the clock gives them.
 void markFrameStart(SimState& s, float clockReading);
