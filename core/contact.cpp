@@ -120,7 +120,8 @@ void fitWindow(SimState& s, const ProfileUV (&points)[3], const SinCos& turn) {
 // points are kept beside the scanned parameter that tBest is.
 void refineContact(SimState& s, int profile, const SinCos& turn) {
     const int index = scanIndexOf(s.cache.scan, s.tBest);
-    KeptWindows* kept = index >= 0 ? &s.cache.windows[index] : nullptr;
+    const bool keeps = index >= 0 && index < static_cast<int>(s.cache.windows.size());
+    KeptWindows* kept = keeps ? &s.cache.windows[index] : nullptr;
     if (kept != nullptr && kept->filled) {
         for (int w = 0; w < kept->windows; ++w) fitWindow(s, kept->uv[w], turn);
         return;

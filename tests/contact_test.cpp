@@ -207,17 +207,16 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
     struct Case {
         const char* change;
         void (*apply)(SimState&);
+        bool seedAboveTheCam;  // the ellipse's scan then finds nothing and keeps tBest
     };
     const Case cases[] = {
-        {"nothing but the angle", [](SimState&) {}},
-        {"M a step up", [](SimState& st) { st.M = st.M + static_cast<double>(0.1f); }},
-        {"N a step down", [](SimState& st) { st.N = st.N - static_cast<double>(0.1f); }},
-        {"the profile", [](SimState& st) { st.profile = st.profile == 0 ? 1 : 0; }},
-        {"piValue by its last bit", [](SimState& st) { st.piValue = std::nextafter(st.piValue, 4.0); }},
-        {"tBest off the scan, the seed too high", [](SimState& st) {
-             st.tBest = 1;
-             st.t = 7;  // a seed parameter the scan never leaves
-         }},
+        {"nothing but the angle", [](SimState&) {}, false},
+        {"M a step up", [](SimState& st) { st.M = st.M + static_cast<double>(0.1f); }, false},
+        {"N a step down", [](SimState& st) { st.N = st.N - static_cast<double>(0.1f); }, false},
+        {"the profile", [](SimState& st) { st.profile = st.profile == 0 ? 1 : 0; }, false},
+        {"piValue by its last bit", [](SimState& st) { st.piValue = std::nextafter(st.piValue, 4.0); }, false},
+        {"tBest off the scan", [](SimState& st) { st.tBest = 1; }, true},
+        {"a seed parameter off the scan", [](SimState& st) { st.t = 7; }, false},
     };
     for (double profile : {0.0, 1.0}) {
         for (const Case& c : cases) {
@@ -230,6 +229,7 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
             auto cold = std::make_unique<SimState>(*s);
             clearKinematicsCache(cold->cache);
             ContactFound results[2];
+            double seeds[2][2];
             SimState* states[2] = {s.get(), cold.get()};
             for (int k = 0; k < 2; ++k) {
                 SimState& st = *states[k];
@@ -237,11 +237,14 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
                 rotateCentre(st);
                 updateReach(st);
                 placeSeedPoint(st);
-                if (std::strcmp(c.change, "tBest off the scan, the seed too high") == 0 && st.profile == 0) st.Yk = 100;
+                seeds[k][0] = st.Xe;
+                seeds[k][1] = st.Ye;
+                if (c.seedAboveTheCam && st.profile == 0) st.Yk = 100;
                 results[k] = findContact(st);
             }
             const double warm[] = {s->Xc, s->Yc, s->Xe, s->Ye, s->Xk, s->Yk, s->tBest, s->t};
             const double fresh[] = {cold->Xc, cold->Yc, cold->Xe, cold->Ye, cold->Xk, cold->Yk, cold->tBest, cold->t};
+            EXPECT_EQ(std::memcmp(seeds[0], seeds[1], sizeof seeds[0]), 0) << c.change << ", profile " << profile;
             EXPECT_EQ(std::memcmp(warm, fresh, sizeof warm), 0) << c.change << ", profile " << profile;
             EXPECT_EQ(results[0].outlineCount, results[1].outlineCount) << c.change;
             EXPECT_EQ(std::memcmp(results[0].outline, results[1].outline, sizeof results[0].outline), 0)
