@@ -10,10 +10,6 @@ constexpr double CALIBRATION_FRAMES = 20;
 
 }  // namespace
 
-CamPointXY camPoint(const SimState& s, int profile, Ext t) {
-    return turnedPoint(s, profileUV(profile, s.M, s.N, t), sinCosOf(s.Fi));
-}
-
 void markFrameStart(SimState& s, float clockReading) { s.frameStart = clockReading; }
 
 // Normally a single subtraction of one turn, which is exact. A step of more than a turn (a very
@@ -58,7 +54,7 @@ void placeSeedPoint(SimState& s) {
     const SinCos turn = keptTurn(s.cache, s.Fi);
     const Ext cosFi = turn.cos;
     const Ext sinFi = turn.sin;
-    // The seed sums its terms in an order of its own, which can differ from camPoint in the last bit.
+    // The seed sums its terms in an order of its own, which can differ from turnedPoint in the last bit.
     s.Xe = p.u * cosFi - p.v * sinFi + s.Xc;
     s.Ye = s.Yc + p.u * sinFi + p.v * cosFi;
     if (isEllipse) s.Yk = s.Ye;

@@ -9,10 +9,8 @@ struct CamPointXY {
     long double y;
 };
 
-// A point of the profile at parameter t, turned by Fi about the turned centre (Xc, Yc).
-CamPointXY camPoint(const SimState& s, int profile, long double t);
-
-// The profile point p turned by the sine and cosine of Fi about (Xc, Yc), as camPoint turns it.
+// A point of the profile (profileUV) turned by Fi, through its sine and cosine, about the turned
+// centre (Xc, Yc).
 inline CamPointXY turnedPoint(const SimState& s, const ProfileUV& p, const SinCos& turn) {
     return {s.Xc + p.u * turn.cos - p.v * turn.sin, s.Yc + p.u * turn.sin + p.v * turn.cos};
 }
