@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/cam_pose.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "host/headless/headless_run.h"
@@ -59,7 +58,8 @@ const Session EDITS = {
 // An elongated cam off the pole, a clock of 13 ms a poll, the trochoid from frame 46 on.
 const Session TROCHOID = {"trochoid", "x 1 45:5", 90, 0.013, 2.7, 2.9};
 
-SessionDigests runSession(const Session& session) {
+// `cold`: the kept kinematics are forgotten after every frame, so that every frame computes afresh.
+SessionDigests runSession(const Session& session, bool cold) {
     auto d = std::make_unique<Display>();
     auto s = std::make_unique<SimState>();
     HostContext host;
@@ -68,7 +68,10 @@ SessionDigests runSession(const Session& session) {
     EXPECT_EQ(script.error, "");
     host.script = script.keys;
     Digest states;
-    const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) { addState(states, *s); }, [&] {
+    const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
+        addState(states, *s);
+        if (cold) clearKinematicsCache(s->cache);
+    }, [&] {
         s->M = session.M;
         s->AlphaC = session.AlphaC;
     });
@@ -81,14 +84,13 @@ SessionDigests runSession(const Session& session) {
     return {states.value, pages.value, history.value};
 }
 
-// Every state of every frame, both pages and the history agree bit for bit between two runs; the
-// second run finds the sines and cosines that the first one kept.
-TEST(Determinism, RepeatedSessionIsBitIdentical) {
+// Every state of every frame, both pages and the history agree bit for bit between a run that
+// keeps its kinematics from frame to frame and one that computes every frame afresh.
+TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
     for (const Session& session : {EDITS, TROCHOID}) {
         SCOPED_TRACE(session.name);
-        forgetKeptTrigonometry();
-        const SessionDigests first = runSession(session);
-        const SessionDigests second = runSession(session);
+        const SessionDigests first = runSession(session, false);
+        const SessionDigests second = runSession(session, true);
         EXPECT_EQ(first.states, second.states);
         EXPECT_EQ(first.pages, second.pages);
         EXPECT_EQ(first.history, second.history);
@@ -97,7 +99,7 @@ TEST(Determinism, RepeatedSessionIsBitIdentical) {
 
 TEST(Determinism, SessionDigestsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
-    const SessionDigests digests = runSession(EDITS);
+    const SessionDigests digests = runSession(EDITS, false);
     EXPECT_EQ(digests.states, 0x04f07ec589ed945full) << std::hex << digests.states;
     EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
     EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;

@@ -12,7 +12,7 @@
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "display/cp866.h"
-#include "host/host.h"
+#include "display/host.h"
 
 // Blends are taken in sixteenths: finer steps would not show.
 constexpr int BLEND_STEPS = 16;

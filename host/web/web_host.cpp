@@ -8,7 +8,7 @@
 
 #include "app/frame_loop.h"
 #include "display/present.h"
-#include "host/host.h"
+#include "display/host.h"
 #include "host/web/dom_key.h"
 
 struct HostContext {
