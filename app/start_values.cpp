@@ -1,7 +1,9 @@
 #include "app/start_values.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -29,10 +31,17 @@ const SettableField SETTABLE_FIELDS[] = {
     {"graphMode", &SimState::graphMode, Rule::zeroOrOne},
 };
 
+// The browser build's library has no std::from_chars for double; strtod reads the same decimal
+// forms once those that it alone takes (leading space or '+', hexadecimal) are refused.
 bool parseDouble(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && at == end && std::isfinite(value);
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    const std::string_view unsigned_ = text.front() == '-' ? text.substr(1) : text;
+    if (unsigned_.size() >= 2 && unsigned_[0] == '0' && (unsigned_[1] == 'x' || unsigned_[1] == 'X')) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && errno != ERANGE && std::isfinite(value);
 }
 
 bool obeys(Rule rule, double value) {
