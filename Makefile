@@ -73,7 +73,7 @@ test-web: build web
 	@scripts/install-web-deps.sh test
 	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay \
 	    node --test --test-reporter=spec --test-reporter-destination=stdout \
-	    --test-reporter=tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
+	    --test-reporter=./tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
 
 SOAK_WEB_SECONDS ?= 600
 soak-web: web

@@ -77,6 +77,10 @@
     },
     // The running program's settable values as an address query.
     currentSettings,
+    // The top of the running program's heap in bytes, and its whole memory.
+    memory() {
+      return instance ? { heapTop: instance._camsim_heap_top(), bytes: instance.HEAPU8.buffer.byteLength } : null;
+    },
     serviceWorker: null,   // the registration's promise
   };
   window.camsim = camsim;
@@ -98,8 +102,7 @@
       const upper = caseless ? Boolean(shift) !== Boolean(capsLock) : key !== key.toLowerCase();
       return upper ? letter[1] : letter[1].toLowerCase();
     }
-    const symbols = US_SYMBOLS[code];
-    return symbols ? symbols[shift ? 1 : 0] : key;
+    return Object.hasOwn(US_SYMBOLS, code) ? US_SYMBOLS[code][shift ? 1 : 0] : key;
   }
 
   // A direct call, not ccall: ccall waits for a sleeping program to finish, and this program

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "app/frame_loop.h"
 #include "app/start_values.h"
 #include "host/host.h"
@@ -133,6 +135,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     if (static_cast<int>(query.size()) < capacity) std::memcpy(out, query.c_str(), query.size() + 1);
     return static_cast<int>(query.size());
 }
+
+// The top of the program's heap: it rises only when its allocations outgrow what was freed, so a
+// long run that leaks shows it here.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
 
 void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
     int first = 0, last = SCREEN_HEIGHT - 1;

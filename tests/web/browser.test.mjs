@@ -113,7 +113,7 @@ async function closePage() {
 // Marks a test skipped when chromium cannot start; the first skip also says why on stderr.
 function skipping(t) {
   if (!cannotStart) return false;
-  t.skip(`browser test skipped: ${cannotStart}`);
+  t.skip(cannotStart);
   if (!toldSkip) console.error(`camsim browser test SKIPPED: ${cannotStart}`);
   toldSkip = true;
   return true;
