@@ -41,11 +41,11 @@
   // The program's clock leaves out the stalls between animation frames: a hidden page gets none
   // and a page behind another tab few, and a frame measured across such a pause would make the
   // cam race after it. A wait longer than STALL_FACTOR refresh intervals (and STALL_MS) counts as
-  // one interval; the interval is the median of the recent waits that were not cut.
+  // one interval; the interval follows the waits that were not cut.
   const STALL_FACTOR = 4, STALL_MS = 100;
   let clockCut = 0;        // milliseconds taken out of the program's clock
   let lastWake = null;     // performance.now() of the last animation frame that woke the program
-  const waits = [];        // the recent waits between two wakes that were not cut, newest last
+  let interval = 1000 / 60;
   const camsim = {
     status: 'loading',     // 'loading', 'running', 'ended' or 'failed'
     exitStatus: null,
@@ -149,23 +149,12 @@
     return lines.join('\n');
   }
 
-  function refreshInterval() {
-    if (waits.length === 0) return 1000 / 60;
-    const sorted = waits.slice().sort((a, b) => a - b);
-    return sorted[sorted.length >> 1];
-  }
-
   // At each wake: a stall beyond the limit leaves the clock as if one interval had passed.
   function wake(now) {
     if (lastWake !== null) {
       const wait = now - lastWake;
-      const interval = refreshInterval();
-      if (wait > Math.max(STALL_MS, STALL_FACTOR * interval)) {
-        clockCut += wait - interval;
-      } else {
-        waits.push(wait);
-        if (waits.length > 31) waits.shift();
-      }
+      if (wait > Math.max(STALL_MS, STALL_FACTOR * interval)) clockCut += wait - interval;
+      else interval += (wait - interval) / 16;
     }
     lastWake = now;
   }
@@ -295,6 +284,7 @@
     keys = [];
     resumedAt = null;
     lastWake = null;
+    interval = 1000 / 60;
     image = null;
     state = 0;
     camsim.status = 'loading';

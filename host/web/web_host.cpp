@@ -97,6 +97,19 @@ std::string shortestNumber(double value) {
     return text;
 }
 
+// Eight pixels at a time: the library's memcmp compares byte by byte here.
+bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
+    static_assert(SCREEN_WIDTH % 8 == 0, "whole words per row");
+    std::uint64_t differing = 0;
+    for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+        std::uint64_t one, two;
+        std::memcpy(&one, a + x, 8);
+        std::memcpy(&two, b + x, 8);
+        differing |= one ^ two;
+    }
+    return differing != 0;
+}
+
 void rowsToRgba(HostContext& host, const std::uint8_t* pixels, int firstRow, int rowCount) {
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -143,9 +156,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(
 void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
     int first = 0, last = SCREEN_HEIGHT - 1;
     if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0) {
-        const auto rowDiffers = [&](int y) {
-            return std::memcmp(pixels + y * SCREEN_WIDTH, host.presented + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0;
-        };
+        const auto rowDiffers = [&](int y) { return rowsDiffer(pixels + y * SCREEN_WIDTH, host.presented + y * SCREEN_WIDTH); };
         while (first < SCREEN_HEIGHT && !rowDiffers(first)) ++first;
         while (last > first && !rowDiffers(last)) --last;
     }

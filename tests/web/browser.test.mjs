@@ -663,16 +663,21 @@ describe('a tab hidden behind another', () => {
     await other.waitForTimeout(5000);
     await other.close();
     await page.bringToFront();
-    // Degrees turned in the next 2 s, summed over quarter seconds (half a pixel per degree).
-    let turned = 0;
+    // Degrees turned in the next 2 s, summed over quarter seconds (half a pixel per degree); at
+    // 359 degrees the cursor lies under the window's frame, and that reading is left out.
+    const shownAt = Date.now();
     let column = await cursorColumn();
-    for (let i = 0; i < 8; ++i) {
+    let turned = 0, readings = 0;
+    while (Date.now() - shownAt < 2000) {
       await page.waitForTimeout(250);
       const next = await cursorColumn();
-      assert.ok(column >= 0 && next >= 0, 'the graph cursor is found');
-      turned += (((next - column) * 2) % 360 + 360) % 360;
+      if (next < 0) continue;
+      if (column >= 0) turned += (((next - column) * 2) % 360 + 360) % 360;
       column = next;
+      readings += 1;
     }
+    assert.ok(readings >= 5, `${readings} readings of the graph cursor`);
+    t.diagnostic(`${turned} degrees turned in the 2 s after the tab came back (30 expected per second)`);
     assert.ok(turned >= 20 && turned <= 100, `${turned} degrees in 2 s at 30 degrees a second`);
   });
 });
