@@ -6,7 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { request } from 'node:http';
+import { createServer, request } from 'node:http';
+import { readFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -689,10 +690,29 @@ describe('offline, after one visit', () => {
     if (own) own.close();
   });
 
-  test('the page opens and runs with the network cut off', async (t) => {
+  // Another static server, with the folder under a path of its own and the files' types
+  // guessed from nothing: the page names its files relative to itself.
+  function serveUnder(prefix) {
+    const server = createServer(async (request, response) => {
+      const path = new URL(request.url, 'http://127.0.0.1').pathname;
+      const name = path === prefix ? 'index.html' : path.slice(prefix.length);
+      try {
+        if (!path.startsWith(prefix) || name.includes('/')) throw new Error('not in the folder');
+        const body = await readFile(join(WEB, name));
+        const wasm = name.endsWith('.wasm'), html = name.endsWith('.html');
+        const type = wasm ? 'application/wasm' : html ? 'text/html' : name.endsWith('.js') ? 'text/javascript' : 'application/octet-stream';
+        response.writeHead(200, { 'Content-Type': type }).end(body);
+      } catch {
+        response.writeHead(404).end();
+      }
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  }
+
+  test('the page opens and runs with the network cut off, from any path', async (t) => {
     if (skipping(t)) return;
-    own = await serve(WEB);
-    const here = `http://127.0.0.1:${own.address().port}/`;
+    own = await serveUnder('/class/cam/');
+    const here = `http://127.0.0.1:${own.address().port}/class/cam/`;
     const manifest = JSON.parse(readFileSync(join(WEB, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.display, 'standalone');
     assert.equal(manifest.start_url, './');
@@ -705,7 +725,9 @@ describe('offline, after one visit', () => {
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(here);
     await waitForRunning();
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const ready = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 15000))]));
+    assert.ok(ready, 'the service worker has kept the files');
     await context.setOffline(true);
     own.closeAllConnections();
     await new Promise((resolve) => own.close(resolve));
