@@ -159,10 +159,18 @@
     lastWake = now;
   }
 
+  // Hundredths of a second since the local midnight before the clock's reading; the midnights
+  // are found again only when the clock passes one (a change of summer time in the day leaves
+  // the clock running evenly).
+  let dayStart = 0, dayEnd = 0;
   function timeOfDay() {
-    const now = new Date(performance.timeOrigin + performance.now() - clockCut);
-    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
-      Math.floor(now.getMilliseconds() / 10);
+    const now = performance.timeOrigin + performance.now() - clockCut;
+    if (now < dayStart || now >= dayEnd) {
+      const day = new Date(now);
+      dayStart = new Date(day.getFullYear(), day.getMonth(), day.getDate()).getTime();
+      dayEnd = new Date(day.getFullYear(), day.getMonth(), day.getDate() + 1).getTime();
+    }
+    return Math.floor((now - dayStart) / 10);
   }
 
   // The canvas's box: the largest 4:3 rectangle beside (or, in a narrow window, under) the keys
