@@ -29,7 +29,6 @@
   page.width = WIDTH;
   page.height = HEIGHT;
   const pageCtx = page.getContext('2d');
-  let image = null;        // ImageData over the program's RGBA pixels
 
   let instance = null;     // the running program's module
   let state = 0;           // the running program's state record, for its current values
@@ -224,12 +223,12 @@
   // The program's side of the page, one per start.
   function pageHost() {
     return {
+      // Only the changed rows are put: an ImageData of them alone, over the program's memory.
       show(buffer, address, firstRow, rowCount) {
-        if (!image || image.data.buffer !== buffer || image.data.byteOffset !== address)
-          image = new ImageData(new Uint8ClampedArray(buffer, address, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
         camsim.presents += 1;
         if (rowCount === 0) return;
-        pageCtx.putImageData(image, 0, 0, 0, firstRow, WIDTH, rowCount);
+        const rows = new Uint8ClampedArray(buffer, address + firstRow * WIDTH * 4, rowCount * WIDTH * 4);
+        pageCtx.putImageData(new ImageData(rows, WIDTH, rowCount), 0, firstRow);
         if (camsim.presents === 1) render();
         else drawRows(firstRow, rowCount);
       },
@@ -293,7 +292,6 @@
     resumedAt = null;
     lastWake = null;
     interval = 1000 / 60;
-    image = null;
     state = 0;
     camsim.status = 'loading';
     camsim.exitStatus = null;
