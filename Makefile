@@ -1,7 +1,9 @@
 # make run   — installs what is missing, builds into build/ and opens the window
 # make test  — the same installation and build, then every test through ctest
-# make web   — the program for the browser in build-web/ (index.html, page.js, camsim.js, .wasm)
+# make web   — the page for the browser in build-web/ (index.html, page.js, camsim.js, .wasm, the
+#              service worker, the manifest and its icon): a folder for any static server
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
+# make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -12,7 +14,7 @@ CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
 .PHONY: deps build run test clean docs
-.PHONY: web-deps web serve-web test-web
+.PHONY: web-deps web serve-web test-web soak-web
 
 deps:
 	@scripts/install-deps.sh
@@ -57,6 +59,7 @@ web-deps: deps
 	@scripts/install-web-deps.sh build
 
 # The font source comes from the native font tool; then emscripten builds the page's program.
+# The icon is the cam and rocker of camsim-replay's picture, cut square from the display's 4:3.
 web: web-deps
 	cmake -S . -B $(WEB)/native -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(WEB)/native --target fontgen
@@ -64,14 +67,25 @@ web: web-deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
 	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
+	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
+	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
+	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png
 
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)
 
-# Debian's chromium driven by Playwright; the title and menu are compared with camsim-replay.
+# Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's. When
+# chromium cannot start, the summary's last line says that the browser test was skipped and why.
 test-web: build web
 	@scripts/install-web-deps.sh test
-	CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay node --test tests/web/
+	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay \
+	    node --test --test-reporter=spec --test-reporter-destination=stdout \
+	    --test-reporter=./tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
+
+SOAK_WEB_SECONDS ?= 600
+soak-web: web
+	@scripts/install-web-deps.sh test
+	CAMSIM_WEB=$(abspath $(WEB)) SOAK_WEB_SECONDS=$(SOAK_WEB_SECONDS) node tests/web/soak.mjs
 
 # --- robustness: sanitizers, fuzzing, the soak, agreement between compilers ----------------
 # make test also runs every test in a sanitizer build (build-asan/), each fuzz target for
