@@ -22,7 +22,9 @@
 #include "host/sdl/x11_fullscreen.h"
 
 constexpr const char* WINDOW_TITLE = "РАСЧЕТ КУЛАЧКА";
-constexpr const char* WINDOW_TITLE_CAPS = "РАСЧЕТ КУЛАЧКА — Caps Lock";
+// A hyphen, not a dash: SDL 2.26 leaves _NET_WM_NAME, the name window managers show, unchanged
+// for a title with an em dash.
+constexpr const char* WINDOW_TITLE_CAPS = "РАСЧЕТ КУЛАЧКА - Caps Lock";
 
 // The page reaches the window in one of two ways, chosen at start-up. The processor scales it
 // into the window's own surface (shared memory under X11), redrawing only the rows that changed;
