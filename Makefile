@@ -3,8 +3,10 @@
 # make web   — the program for the browser in build-web/ (index.html, page.js, camsim.js, .wasm)
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make bench — the benchmarks, built in release mode into build-release/, on one core
+# make bench-window — the desktop window's CPU time under Xvfb at three sizes (scripts/window-cpu.sh)
 BUILD      ?= build
-BUILD_TYPE ?= RelWithDebInfo
+# An optimised program for make run: the window's figures in README are of this build.
+BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifdef CI
@@ -39,6 +41,11 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
 	taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
+
+# The window under Xvfb, measured from the program that make run builds.
+.PHONY: bench-window
+bench-window: build
+	scripts/window-cpu.sh $(BUILD)/camsim
 
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web
