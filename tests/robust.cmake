@@ -63,7 +63,9 @@ if(TARGET camsim AND TARGET camsim-replay AND NOT CAMSIM_FUZZ)
   set_tests_properties(window_real_x11 PROPERTIES LABELS window TIMEOUT 300 SKIP_RETURN_CODE 77)
   if(CAMSIM_SANITIZE)
     # The desktop libraries (D-Bus, the X client) keep allocations to the end of the process;
-    # memory errors are still reported, leaks of the program's own code by the other tests.
-    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    # memory errors are still reported, leaks of the program's own code by the other tests. A
+    # small quarantine of freed memory, so that the test's check of the process's memory sees
+    # growth, not the quarantine filling (the surfaces freed at each resize).
+    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=1")
   endif()
 endif()
