@@ -4,7 +4,8 @@
 # cam must turn after "1", "h" must freeze the picture under white labels, and both "q" and the
 # window's close button must end the program with status 0. Alt+Enter without a window manager
 # must show the whole picture centred on the screen, and a second one the window as before; a
-# flood of keys, a window of 1 × 1 and a hidden window must not stop it; under the Russian layout
+# flood of keys, a window of 1 × 1, a hidden window and one minimised by a window manager (twm)
+# and restored must not stop it; under the Russian layout
 # the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title.
 # Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW WORK-FOLDER
 set -uo pipefail
@@ -13,13 +14,13 @@ camsim=$1 replay=$2 close_window=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Without the X server or the tools the test is skipped (status 77), saying what is missing.
-for tool in Xvfb xdotool import convert compare setxkbmap; do
+for tool in Xvfb xdotool import convert compare setxkbmap twm; do
     if ! command -v "$tool" >/dev/null; then
-        "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils x11-xkb-utils >/dev/null 2>&1
+        "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils x11-xkb-utils twm >/dev/null 2>&1
         break
     fi
 done
-for tool in Xvfb xdotool import convert compare setxkbmap; do
+for tool in Xvfb xdotool import convert compare setxkbmap twm; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing and could not be installed"; exit 77; }
 done
 
@@ -32,8 +33,10 @@ fail() {
 
 xvfb_pid=""
 camsim_pid=""
+twm_pid=""
 cleanup() {
     [ -n "$camsim_pid" ] && kill "$camsim_pid" 2>/dev/null
+    [ -n "$twm_pid" ] && kill "$twm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
 }
@@ -251,6 +254,41 @@ xdotool key Cyrillic_shorti  # й: "q"
 wait_for_end
 [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
 setxkbmap us
+
+# --- the fifth run: minimised and restored by a window manager -----------------------------
+# twm with the X server's built-in font (it finds no other here) and without asking where to
+# place a new window.
+printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \
+    'IconFont "fixed"' 'IconManagerFont "fixed"' >twmrc
+twm -f twmrc >twm.log 2>&1 &
+twm_pid=$!
+sleep 1
+kill -0 "$twm_pid" 2>/dev/null || fail "twm did not start: $(tail -1 twm.log)"
+start_camsim managed
+xdotool key x
+sleep 0.3
+xdotool key 1
+sleep 0.5
+xdotool key 5
+sleep 0.5
+timeout 10 xdotool windowminimize --sync "$window" || fail "twm did not minimise the window"
+sleep 1
+[ -z "$(xdotool search --all --onlyvisible --pid "$camsim_pid" 2>/dev/null)" ] || fail "the minimised window is still shown"
+kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
+xdotool windowmap --sync "$window"
+xdotool windowfocus --sync "$window"
+sleep 1
+shot managed-1
+sleep 0.5
+shot managed-2
+changed=$(difference managed-1.png managed-2.png 321 331 300 10)
+[ "$changed" -gt 300 ] 2>/dev/null || fail "after restoring the cam window did not change ($changed pixels)"
+[ "$(colour_count managed-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "after restoring no grey cam window"
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "\"q\" after restoring ended camsim with status $status: $(cat camsim-managed.err)"
+kill "$twm_pid" 2>/dev/null
+twm_pid=""
 
 if [ "$failures" -ne 0 ]; then
     echo "window test: $failures failure(s); screenshots in $work"
