@@ -5,8 +5,10 @@
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core
+# make bench-window — the desktop window's CPU time under Xvfb at three sizes (scripts/window-cpu.sh)
 BUILD      ?= build
-BUILD_TYPE ?= RelWithDebInfo
+# An optimised program for make run: the window's figures in README are of this build.
+BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifdef CI
@@ -48,6 +50,11 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
 	taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
+
+# The window under Xvfb, measured from the program that make run builds.
+.PHONY: bench-window
+bench-window: build
+	scripts/window-cpu.sh $(BUILD)/camsim
 
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web
@@ -124,7 +131,7 @@ fuzz: test-fuzz
 soak: asan-build
 	CAMSIM_SOAK_FRAMES=$(SOAK_FRAMES) $(SANITIZER_ENV) ./$(ASAN_BUILD)/camsim_tests --gtest_filter='Soak.*'
 
-# Only camsim-replay is built in each variant; the plain build gives g++ at -O2.
+# Only camsim-replay is built in each variant; the plain build gives g++ at -O3 (Release).
 COMPILER_VARIANTS = gcc:g++:O0 clang:clang++:O0 clang:clang++:O2
 test-compilers: build
 	@set -e; for v in $(COMPILER_VARIANTS); do \

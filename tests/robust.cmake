@@ -34,18 +34,41 @@ if(CAMSIM_FUZZ)
   endforeach()
 endif()
 
+# The desktop window. Its host's pure parts (the scaling, the key mapping) as unit tests; the
+# program without a display; the real window on a virtual X server, reported as skipped with the
+# reason where the X11 headers or the X server and xdotool are missing.
+if(TARGET camsim AND NOT CAMSIM_FUZZ)
+  file(GLOB window_unit_sources CONFIGURE_DEPENDS tests/window/*_test.cpp)
+  add_executable(camsim_window_tests ${window_unit_sources} host/sdl/scaler.cpp host/sdl/keymap.cpp)
+  target_include_directories(camsim_window_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(camsim_window_tests PRIVATE SDL2::SDL2 GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(camsim_window_tests TEST_PREFIX window. DISCOVERY_TIMEOUT 60)
+
+  add_test(NAME window_no_display
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window/no_display.sh $<TARGET_FILE:camsim>)
+  set_tests_properties(window_no_display PROPERTIES LABELS window TIMEOUT 120)
+endif()
+
 find_package(X11)
-if(TARGET camsim AND TARGET camsim-replay AND X11_FOUND AND NOT CAMSIM_FUZZ)
-  add_executable(close_window tests/window/close_window.cpp)
-  target_include_directories(close_window PRIVATE ${X11_INCLUDE_DIR})
-  target_link_libraries(close_window PRIVATE ${X11_LIBRARIES})
-  add_test(NAME window_real_x11
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window/window_test.sh $<TARGET_FILE:camsim>
-                   $<TARGET_FILE:camsim-replay> $<TARGET_FILE:close_window> ${CMAKE_BINARY_DIR}/window-test)
-  set_tests_properties(window_real_x11 PROPERTIES LABELS window TIMEOUT 300)
+if(TARGET camsim AND TARGET camsim-replay AND NOT CAMSIM_FUZZ)
+  if(X11_FOUND)
+    add_executable(close_window tests/window/close_window.cpp)
+    target_include_directories(close_window PRIVATE ${X11_INCLUDE_DIR})
+    target_link_libraries(close_window PRIVATE ${X11_LIBRARIES})
+    add_test(NAME window_real_x11
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window/window_test.sh $<TARGET_FILE:camsim>
+                     $<TARGET_FILE:camsim-replay> $<TARGET_FILE:close_window> ${CMAKE_BINARY_DIR}/window-test)
+  else()
+    add_test(NAME window_real_x11
+             COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: the X11 headers (libx11-dev) were missing when this build was configured")
+    set_tests_properties(window_real_x11 PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  endif()
+  set_tests_properties(window_real_x11 PROPERTIES LABELS window TIMEOUT 300 SKIP_RETURN_CODE 77)
   if(CAMSIM_SANITIZE)
     # The desktop libraries (D-Bus, the X client) keep allocations to the end of the process;
-    # memory errors are still reported, leaks of the program's own code by the other tests.
-    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    # memory errors are still reported, leaks of the program's own code by the other tests. A
+    # small quarantine of freed memory, so that the test's check of the process's memory sees
+    # growth, not the quarantine filling (the surfaces freed at each resize).
+    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=1")
   endif()
 endif()

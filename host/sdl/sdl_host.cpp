@@ -1,7 +1,7 @@
 // The desktop host: an SDL2 window showing the shown page at 4:3, the keyboard, the clock.
 #include <SDL.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,38 +9,56 @@
 #include <memory>
 #include <vector>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "display/cp866.h"
 #include "display/host.h"
+#include "display/present.h"
+#include "host/sdl/keymap.h"
+#include "host/sdl/scaler.h"
+#include "host/sdl/x11_fullscreen.h"
 
-// Blends are taken in sixteenths: finer steps would not show.
-constexpr int BLEND_STEPS = 16;
+constexpr const char* WINDOW_TITLE = "РАСЧЕТ КУЛАЧКА";
+// A hyphen, not a dash: SDL 2.26 leaves _NET_WM_NAME, the name window managers show, unchanged
+// for a title with an em dash.
+constexpr const char* WINDOW_TITLE_CAPS = "РАСЧЕТ КУЛАЧКА - Caps Lock";
 
-// One output pixel along an axis of the scaled picture: a blend of two source pixels.
-struct Tap {
-    int from;
-    int to;
-    int weight;  // of `to`, 0 … BLEND_STEPS; `to` is `from` when it is 0
+// The page reaches the window in one of two ways, chosen at start-up. The processor scales it
+// into the window's own surface (shared memory under X11), redrawing only the rows that changed;
+// or SDL's renderer enlarges it on the graphics processor. Where the only OpenGL is a software
+// one (llvmpipe under Xvfb), the renderer costs many times more than the processor's way.
+struct RendererPath {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* page = nullptr;      // the page in its colours, 640 × 350
+    SDL_Texture* enlarged = nullptr;  // the page enlarged by a whole factor, then shrunk linearly
+    int factor = 0;
+    std::uint32_t argb[SCREEN_WIDTH * SCREEN_HEIGHT];
 };
 
-// The picture is scaled on the processor straight into the window's own surface: a software
-// OpenGL (llvmpipe under Xvfb) costs many times more for the same two passes.
 struct HostContext {
     SDL_Window* window = nullptr;
-    SDL_Surface* shadow = nullptr;     // 32-bit stand-in for a window surface of another depth
+    std::unique_ptr<RendererPath> gpu;  // null: the processor's way
+    Scaler scaler;
+    SDL_Surface* shadow = nullptr;      // 32-bit stand-in for a window surface of another depth
+    SDL_Surface* lastSurface = nullptr; // the surface drawn last: another one starts blank
+    std::vector<PixelRect> changed;
+    std::vector<SDL_Rect> updates;
     std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];  // the page on the screen, and its palette
     std::uint8_t presentedPalette[16];
     bool pageUploaded = false;
-    bool needsRedraw = false;          // the window was exposed or resized
+    bool needsRedraw = false;           // the window was exposed, resized or switched to full screen
     double refreshSeconds = 1.0 / 60.0;
-    std::uint64_t nextRefresh = 0;     // performance-counter ticks
+    std::uint64_t nextRefresh = 0;      // performance-counter ticks
     bool fullscreen = false;
-    SDL_Rect target{};                 // where the picture lies in the window; the taps below fit it
-    std::vector<Tap> columns, rows;
-    std::vector<std::uint32_t> lines[2];  // two source rows scaled across, for the blended rows
-    int lineRow[2] = {-1, -1};
-    std::uint32_t blends[BLEND_STEPS + 1][16][16];  // colour a blended with colour b, by weight of b
+    bool fullscreenByHost = false;      // made full screen by moving and sizing the window itself
+    SDL_Rect windowed{};                // where the window was before that
+    bool capsLockShown = false;
+    SDL_Scancode lastKey = SDL_SCANCODE_UNKNOWN;  // the key whose text input comes next
+    Uint16 lastKeyMod = 0;
 };
 
 namespace {
@@ -50,14 +68,105 @@ namespace {
     std::exit(1);
 }
 
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool driverNamed(const char* driver) {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (!named) return false;
+    const std::size_t length = std::strlen(driver);
+    for (const char* at = named; *at;) {
+        const char* end = std::strchr(at, ',');
+        const std::size_t n = end ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        if (n == length && SDL_strncasecmp(at, driver, n) == 0) return true;
+        if (!end) break;
+        at = end + 1;
+    }
+    return false;
+}
+
+// Without DISPLAY or WAYLAND_DISPLAY SDL falls back to drivers that show nothing.
+void refuseInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || driverNamed(driver)) return;
+    if (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) {
+        char reason[200];
+        std::snprintf(reason, sizeof reason,
+                      "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL offers only its "
+                      "invisible \"%s\" driver)", driver);
+        cannotOpen(reason);
+    }
+}
+
+bool containsAny(const char* text, const char* const* words, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::strstr(text, words[i])) return true;
+    return false;
+}
+
+// Whether SDL's renderer draws on graphics hardware: a trial renderer on a hidden window, and
+// for OpenGL the name of the implementation (Mesa's software ones say so in it). A Linux machine
+// without a graphics device node has none, and the trial (llvmpipe: some 170 ms) is skipped.
+bool hardwareRenderer() {
+#ifdef __linux__
+    if (access("/dev/dri", F_OK) != 0 && access("/dev/nvidiactl", F_OK) != 0) return false;
+#endif
+    SDL_Window* trial = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!trial) return false;
+    bool hardware = false;
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(trial, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") != 0) {
+            hardware = true;
+            if (std::strncmp(info.name, "opengl", 6) == 0) {
+                using GetString = const unsigned char* (*)(unsigned);
+                const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+                const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+                static const char* const software[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"};
+                hardware = name && !containsAny(name, software, 4);
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(trial);
+    return hardware;
+}
+
+// CAMSIM_RENDERER=software or accelerated forces a way; otherwise the renderer where it is
+// hardware, and the processor elsewhere.
+bool useRenderer() {
+    if (const char* forced = SDL_getenv("CAMSIM_RENDERER"); forced && *forced) {
+        if (SDL_strcasecmp(forced, "software") == 0) return false;
+        if (SDL_strcasecmp(forced, "accelerated") == 0) return true;
+        std::fprintf(stderr, "camsim: CAMSIM_RENDERER is \"software\" or \"accelerated\", not \"%s\"; choosing itself\n",
+                     forced);
+    }
+    return hardwareRenderer();
+}
+
+bool openRenderer(HostContext& host) {
+    auto gpu = std::make_unique<RendererPath>();
+    gpu->renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!gpu->renderer) return false;
+    gpu->page = SDL_CreateTexture(gpu->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                  SCREEN_HEIGHT);
+    if (!gpu->page) {
+        SDL_DestroyRenderer(gpu->renderer);
+        return false;
+    }
+    SDL_SetTextureScaleMode(gpu->page, SDL_ScaleModeNearest);
+    host.gpu = std::move(gpu);
+    return true;
+}
+
 void openWindow(HostContext& host) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
-    // The window's surface itself (shared memory under X11), not a texture drawn by OpenGL.
+    refuseInvisibleDriver();
+    // The processor's way draws into the window's surface itself, not a texture drawn by OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    host.window = SDL_CreateWindow("РАСЧЕТ КУЛАЧКА", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+    const bool renderer = useRenderer();
+    host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                    SDL_WINDOW_RESIZABLE);
     if (!host.window) cannotOpen(SDL_GetError());
-    if (!SDL_GetWindowSurface(host.window)) cannotOpen(SDL_GetError());
+    if (!(renderer && openRenderer(host)) && !SDL_GetWindowSurface(host.window)) cannotOpen(SDL_GetError());
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(host.window), &mode) == 0 && mode.refresh_rate > 0)
         host.refreshSeconds = 1.0 / mode.refresh_rate;
@@ -65,144 +174,82 @@ void openWindow(HostContext& host) {
     host.nextRefresh = SDL_GetPerformanceCounter();
 }
 
-// The largest 4:3 rectangle centred in the drawable area.
-SDL_Rect letterbox(int width, int height) {
-    SDL_Rect r;
-    if (width * 3 > height * 4) {
-        r.h = height;
-        r.w = height * 4 / 3;
-    } else {
-        r.w = width;
-        r.h = width * 3 / 4;
-    }
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
+std::uint32_t mapColour(const SDL_PixelFormat* format, int code) {
+    const std::uint32_t rgb = paletteCodeToRgb(code);
+    return SDL_MapRGB(format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
-// Sharp scaling of `source` pixels to `target`: the picture enlarged by the whole factor that
-// reaches at least the target, then shrunk linearly. Only pixels at the seams of two source
-// pixels blend; all others keep their colour.
-std::vector<Tap> sharpTaps(int source, int target) {
-    const int k = (target + source - 1) / source;
-    const int enlarged = source * k;
-    std::vector<Tap> taps(target);
-    for (int i = 0; i < target; ++i) {
-        const double at = (i + 0.5) * enlarged / target - 0.5;  // in the enlarged picture
-        const double first = std::floor(at);
-        const int a = std::max(0, std::min(enlarged - 1, static_cast<int>(first)));
-        const int b = std::min(enlarged - 1, a + 1);
-        Tap& t = taps[i];
-        t.from = a / k;
-        t.to = b / k;
-        t.weight = t.from == t.to || at < 0 ? 0 : static_cast<int>(std::lround((at - first) * BLEND_STEPS));
-        if (t.weight == 0) t.to = t.from;
-        if (t.weight == BLEND_STEPS) {
-            t.from = t.to;
-            t.weight = 0;
-        }
-    }
-    return taps;
-}
-
-// a·(16 − w) + b·w over 16 in each byte: channels in any order.
-void blendBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, int w, std::size_t n) {
-    const auto wa = static_cast<std::uint16_t>(BLEND_STEPS - w);
-    const auto wb = static_cast<std::uint16_t>(w);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb) / BLEND_STEPS);
-}
-
-void makeBlends(HostContext& host, const std::uint32_t* colours) {
-    for (int w = 0; w <= BLEND_STEPS; ++w)
-        for (int a = 0; a < 16; ++a)
-            for (int b = 0; b < 16; ++b)
-                blendBytes(reinterpret_cast<std::uint8_t*>(&host.blends[w][a][b]),
-                           reinterpret_cast<const std::uint8_t*>(&colours[a]),
-                           reinterpret_cast<const std::uint8_t*>(&colours[b]), w, 4);
-}
-
-// Source row `y` scaled across, kept while the rows below are blended with it.
-const std::uint32_t* scaledLine(HostContext& host, int y) {
-    for (int i = 0; i < 2; ++i)
-        if (host.lineRow[i] == y) return host.lines[i].data();
-    const int slot = host.lineRow[0] < host.lineRow[1] ? 0 : 1;  // rows come in order: drop the older
-    host.lineRow[slot] = y;
-    std::uint32_t* out = host.lines[slot].data();
-    const std::uint8_t* in = host.presented + y * SCREEN_WIDTH;
-    for (std::size_t x = 0; x < host.columns.size(); ++x) {
-        const Tap& t = host.columns[x];
-        out[x] = host.blends[t.weight][in[t.from] & 15][in[t.to] & 15];
-    }
-    return out;
-}
-
-void fitTo(HostContext& host, int width, int height) {
-    const SDL_Rect target = letterbox(width, height);
-    if (target.w == host.target.w && target.h == host.target.h && target.x == host.target.x &&
-        target.y == host.target.y && !host.columns.empty())
-        return;
-    host.target = target;
-    host.columns = sharpTaps(SCREEN_WIDTH, target.w);
-    host.rows = sharpTaps(SCREEN_HEIGHT, target.h);
-    for (auto& line : host.lines) line.assign(target.w, 0);
-}
-
-// The presented page, scaled into a 32-bit surface with black bars beside it.
-void scaleInto(HostContext& host, SDL_Surface* surface) {
-    fitTo(host, surface->w, surface->h);
-    std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-        const std::uint32_t rgb = paletteCodeToRgb(host.presentedPalette[i]);
-        colours[i] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-    }
-    makeBlends(host, colours);
-    // The black bars: above, below, left and right of the picture.
-    const SDL_Rect& p = host.target;
-    const SDL_Rect bars[4] = {{0, 0, surface->w, p.y},
-                              {0, p.y + p.h, surface->w, surface->h - p.y - p.h},
-                              {0, p.y, p.x, p.h},
-                              {p.x + p.w, p.y, surface->w - p.x - p.w, p.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (host.target.w <= 0 || host.target.h <= 0) return;
-    host.lineRow[0] = host.lineRow[1] = -1;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    const std::size_t rowBytes = host.columns.size() * 4;
-    for (int y = 0; y < host.target.h; ++y) {
-        const Tap& t = host.rows[y];
-        auto* out = reinterpret_cast<std::uint32_t*>(base + (host.target.y + y) * surface->pitch) + host.target.x;
-        const std::uint32_t* a = scaledLine(host, t.from);
-        if (t.weight == 0) {
-            std::memcpy(out, a, rowBytes);
-            continue;
-        }
-        const std::uint32_t* b = scaledLine(host, t.to);
-        blendBytes(reinterpret_cast<std::uint8_t*>(out), reinterpret_cast<const std::uint8_t*>(a),
-                   reinterpret_cast<const std::uint8_t*>(b), t.weight, rowBytes);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-}
-
-void render(HostContext& host) {
+// The processor's way: the changed rows scaled into the surface, and only they sent on.
+void renderSurface(HostContext& host, bool everything) {
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (!surface) return;
-    if (surface->format->BytesPerPixel == 4) {
-        scaleInto(host, surface);
-    } else {
+    if (surface != host.lastSurface) everything = true;
+    host.lastSurface = surface;
+    SDL_Surface* target = surface;
+    if (surface->format->BytesPerPixel != 4) {
         if (!host.shadow || host.shadow->w != surface->w || host.shadow->h != surface->h) {
             if (host.shadow) SDL_FreeSurface(host.shadow);
             host.shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
             if (!host.shadow) return;
+            everything = true;
         }
-        scaleInto(host, host.shadow);
-        SDL_BlitSurface(host.shadow, nullptr, surface, nullptr);
+        target = host.shadow;
     }
-    SDL_UpdateWindowSurface(host.window);
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = mapColour(target->format, host.presentedPalette[i]);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    scalePage(host.scaler, host.presented, colours, SDL_MapRGB(target->format, 0, 0, 0),
+              static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h, everything,
+              host.changed);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (host.changed.empty()) return;
+    host.updates.clear();
+    for (const PixelRect& r : host.changed) host.updates.push_back({r.x, r.y, r.w, r.h});
+    if (target != surface)
+        for (SDL_Rect& r : host.updates) SDL_BlitSurface(host.shadow, &r, surface, &r);
+    SDL_UpdateWindowSurfaceRects(host.window, host.updates.data(), static_cast<int>(host.updates.size()));
+}
+
+// The renderer's way: the page enlarged by the whole factor that reaches the picture's size, then
+// shrunk linearly into the letterboxed rectangle.
+void renderGpu(HostContext& host) {
+    RendererPath& gpu = *host.gpu;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(gpu.renderer, &width, &height) != 0) return;
+    const PixelRect p = letterbox(width, height);
+    const int factor = std::max({1, (p.w + SCREEN_WIDTH - 1) / SCREEN_WIDTH, (p.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT});
+    if (factor != gpu.factor || !gpu.enlarged) {
+        if (gpu.enlarged) SDL_DestroyTexture(gpu.enlarged);
+        gpu.enlarged = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
+        if (!gpu.enlarged) return;
+        SDL_SetTextureScaleMode(gpu.enlarged, SDL_ScaleModeLinear);
+        gpu.factor = factor;
+    }
+    pageToArgb(host.presented, host.presentedPalette, gpu.argb);
+    SDL_UpdateTexture(gpu.page, nullptr, gpu.argb, SCREEN_WIDTH * 4);
+    SDL_SetRenderTarget(gpu.renderer, gpu.enlarged);
+    SDL_RenderCopy(gpu.renderer, gpu.page, nullptr, nullptr);
+    SDL_SetRenderTarget(gpu.renderer, nullptr);
+    SDL_SetRenderDrawColor(gpu.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gpu.renderer);
+    const SDL_Rect to{p.x, p.y, p.w, p.h};
+    SDL_RenderCopy(gpu.renderer, gpu.enlarged, nullptr, &to);
+    SDL_RenderPresent(gpu.renderer);
 }
 
 bool minimised(const HostContext& host) {
     return (SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void render(HostContext& host) {
+    if (!host.pageUploaded || minimised(host)) return;
+    const bool everything = host.needsRedraw;
+    host.needsRedraw = false;
+    if (host.gpu)
+        renderGpu(host);
+    else
+        renderSurface(host, everything);
 }
 
 // Sleeps until the next refresh: the refreshes keep a fixed interval from one another, so that
@@ -222,12 +269,29 @@ void waitForRefresh(HostContext& host) {
     }
 }
 
-void presentWindow(HostContext& host) {
-    if (!minimised(host)) {
-        host.needsRedraw = false;
-        render(host);
+void toggleFullscreen(HostContext& host) {
+    host.fullscreen = !host.fullscreen;
+    if (host.fullscreen) {
+        host.fullscreenByHost = !managerMakesFullScreen(host.window);
+        if (host.fullscreenByHost) {
+            SDL_GetWindowPosition(host.window, &host.windowed.x, &host.windowed.y);
+            SDL_GetWindowSize(host.window, &host.windowed.w, &host.windowed.h);
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(host.window), &screen) == 0) {
+                SDL_SetWindowPosition(host.window, screen.x, screen.y);
+                SDL_SetWindowSize(host.window, screen.w, screen.h);
+                SDL_RaiseWindow(host.window);
+            }
+        } else {
+            SDL_SetWindowFullscreen(host.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else if (host.fullscreenByHost) {
+        SDL_SetWindowSize(host.window, host.windowed.w, host.windowed.h);
+        SDL_SetWindowPosition(host.window, host.windowed.x, host.windowed.y);
+    } else {
+        SDL_SetWindowFullscreen(host.window, 0);
     }
-    waitForRefresh(host);
+    host.needsRedraw = true;
 }
 
 // Without Num Lock the keypad's digits are the arrows and editing keys, as on the PC keyboard.
@@ -268,12 +332,11 @@ std::uint8_t scanCodeOf(SDL_Keycode key) {
 }
 
 void keyDown(HostContext& host, KeyQueue& queue, const SDL_KeyboardEvent& e) {
+    host.lastKey = e.keysym.scancode;
+    host.lastKeyMod = e.keysym.mod;
     const SDL_Keycode key = e.keysym.sym;
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)) {
-        if (!e.repeat) {
-            host.fullscreen = !host.fullscreen;
-            SDL_SetWindowFullscreen(host.window, host.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
+        if (!e.repeat) toggleFullscreen(host);
         return;
     }
     switch (key) {
@@ -289,35 +352,50 @@ void keyDown(HostContext& host, KeyQueue& queue, const SDL_KeyboardEvent& e) {
         pushKey(queue, scanCodeKey(code));
 }
 
-void textInput(KeyQueue& queue, const char* utf8) {
+// Typed text as code-page-866 bytes. A single letter of another alphabet becomes what the key
+// that typed it gives on the US layout: the program reads only Latin letters.
+void textInput(HostContext& host, KeyQueue& queue, const char* utf8) {
     const std::size_t n = SDL_strlen(utf8);
     std::size_t at = 0;
+    decodeUtf8(utf8, n, at);
+    const bool single = at == n;
+    at = 0;
     while (at < n) {
-        const int byte = unicodeToCp866(decodeUtf8(utf8, n, at));
+        char32_t c = decodeUtf8(utf8, n, at);
+        if (single) c = programCharacter(c, host.lastKey, host.lastKeyMod);
+        const int byte = unicodeToCp866(c);
         if (byte >= 0x20 && byte != 0x7F) pushKey(queue, characterKey(static_cast<std::uint8_t>(byte)));
     }
+    host.lastKey = SDL_SCANCODE_UNKNOWN;
+}
+
+// The keys are case-sensitive, so the title says when Caps Lock is on.
+void showCapsLock(HostContext& host) {
+    const bool on = (SDL_GetModState() & KMOD_CAPS) != 0;
+    if (on == host.capsLockShown) return;
+    host.capsLockShown = on;
+    SDL_SetWindowTitle(host.window, on ? WINDOW_TITLE_CAPS : WINDOW_TITLE);
 }
 
 }  // namespace
 
 void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
-    // The screens redraw the same picture on every pass: only a changed one is uploaded and drawn.
-    if (host.pageUploaded && !host.needsRedraw && std::memcmp(host.presented, pixels, sizeof host.presented) == 0 &&
-        std::memcmp(host.presentedPalette, palette, sizeof host.presentedPalette) == 0) {
-        waitForRefresh(host);
-        return;
+    // The screens redraw the same picture on every pass: only a changed one is drawn.
+    const bool same = host.pageUploaded && std::memcmp(host.presented, pixels, sizeof host.presented) == 0 &&
+                      std::memcmp(host.presentedPalette, palette, sizeof host.presentedPalette) == 0;
+    if (!same) {
+        std::memcpy(host.presented, pixels, sizeof host.presented);
+        std::memcpy(host.presentedPalette, palette, sizeof host.presentedPalette);
+        host.pageUploaded = true;
     }
-    std::memcpy(host.presented, pixels, sizeof host.presented);
-    std::memcpy(host.presentedPalette, palette, sizeof host.presentedPalette);
-    host.pageUploaded = true;
-    presentWindow(host);
+    if (!same || host.needsRedraw) render(host);
+    waitForRefresh(host);
 }
 
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
     if (!presented) {
         // Nothing new to show: redraw only a resized or exposed window, and pace the poll.
-        if (host.needsRedraw && host.pageUploaded && !minimised(host)) render(host);
-        host.needsRedraw = false;
+        if (host.needsRedraw) render(host);
         waitForRefresh(host);
     }
     SDL_Event e;
@@ -325,14 +403,20 @@ void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
         switch (e.type) {
         case SDL_QUIT: hostEnd(host, 0);
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                host.needsRedraw = true;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED: host.needsRedraw = true; break;
+            default: break;
+            }
             break;
         case SDL_KEYDOWN: keyDown(host, queue, e.key); break;
-        case SDL_TEXTINPUT: textInput(queue, e.text.text); break;
+        case SDL_TEXTINPUT: textInput(host, queue, e.text.text); break;
         default: break;
         }
     }
+    showCapsLock(host);
 }
 
 std::int32_t hostTimeOfDay(HostContext&) {
@@ -346,6 +430,11 @@ std::int32_t hostTimeOfDay(HostContext&) {
 }
 
 void hostEnd(HostContext& host, int status) {
+    if (host.gpu) {
+        if (host.gpu->enlarged) SDL_DestroyTexture(host.gpu->enlarged);
+        SDL_DestroyTexture(host.gpu->page);
+        SDL_DestroyRenderer(host.gpu->renderer);
+    }
     if (host.shadow) SDL_FreeSurface(host.shadow);
     if (host.window) SDL_DestroyWindow(host.window);
     SDL_Quit();

@@ -2,18 +2,26 @@
 # The real window: camsim on a virtual X server (Xvfb), typed into with xdotool and seen through
 # screenshots (ImageMagick). The title and the menu must look as camsim-replay draws them, the
 # cam must turn after "1", "h" must freeze the picture under white labels, and both "q" and the
-# window's close button must end the program with status 0.
+# window's close button must end the program with status 0. Alt+Enter without a window manager
+# must show the whole picture centred on the screen, and a second one the window as before; a
+# flood of keys, a window of 1 × 1, a hidden window and one minimised by a window manager (twm)
+# and restored must not stop it; under the Russian layout
+# the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title.
 # Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW WORK-FOLDER
 set -uo pipefail
 
 camsim=$1 replay=$2 close_window=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool import convert compare; do
+# Without the X server or the tools the test is skipped (status 77), saying what is missing.
+for tool in Xvfb xdotool import convert compare setxkbmap twm; do
     if ! command -v "$tool" >/dev/null; then
-        "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils || exit 1
+        "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils x11-xkb-utils twm >/dev/null 2>&1
         break
     fi
+done
+for tool in Xvfb xdotool import convert compare setxkbmap twm; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing and could not be installed"; exit 77; }
 done
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -25,15 +33,18 @@ fail() {
 
 xvfb_pid=""
 camsim_pid=""
+twm_pid=""
 cleanup() {
     [ -n "$camsim_pid" ] && kill "$camsim_pid" 2>/dev/null
+    [ -n "$twm_pid" ] && kill "$twm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
 }
 trap cleanup EXIT
 
-# The server picks a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+# The server picks a free display number and writes it to descriptor 3. Without -noreset it would
+# forget a keyboard layout when the last client leaves.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s display.txt ] && break
@@ -49,7 +60,7 @@ start_camsim() {
     camsim_pid=$!
     window=""
     for _ in $(seq 300); do
-        window=$(xdotool search --class camsim 2>/dev/null | head -1)
+        window=$(xdotool search --all --onlyvisible --pid "$camsim_pid" --class camsim 2>/dev/null | head -1)
         [ -n "$window" ] && break
         sleep 0.1
     done
@@ -122,6 +133,25 @@ shot menu
 looks_like menu.png "x" || fail "the menu does not show after a key"
 [ "$(colour_count menu.png '#FFFF55' 232 8 192 72)" -gt 100 ] || fail "no yellow menu item in row 10, column 25"
 
+# Full screen on the bare X server (1280 × 1024): the 4:3 picture 1280 × 960, 32 rows of black
+# above and below it. A second Alt+Enter: the window as before.
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+xdotool key alt+Return
+sleep 1
+[ "$(geometry)" = 1280x1024 ] || fail "Alt+Enter: the window is $(geometry), not the screen's 1280x1024"
+import -window root fullscreen.png
+convert fullscreen.png -crop 1280x960+0+32 +repage fullscreen-picture.png
+looks_like fullscreen-picture.png "x" || fail "full screen does not show the whole menu"
+for bar in 1280x32+0+0 1280x32+0+992; do
+    lit=$(convert fullscreen.png -crop "$bar" +repage -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$lit" = 0 ] || fail "full screen: $lit lit pixels in the bar $bar"
+done
+xdotool key alt+Return
+sleep 1
+[ "$(geometry)" = 960x720 ] || fail "the second Alt+Enter left the window at $(geometry), not 960x720"
+shot windowed
+looks_like windowed.png "x" || fail "after full screen the window does not show the menu as before"
+
 # With the initial parameters the cam is a circle about its own centre; the trochoid ("5")
 # shows the turning plainly.
 xdotool key 1
@@ -159,6 +189,106 @@ sleep 0.5
 "$close_window" "$window" || fail "the close request could not be sent"
 wait_for_end
 [ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-close.err)"
+
+# --- the third run: a flood of keys, a window of 1 × 1, a hidden window ---------------------
+memory() { awk '/^VmRSS/ {print $2}' "/proc/$camsim_pid/status"; }  # KiB
+start_camsim flood
+xdotool key x
+sleep 0.3
+xdotool key 1
+sleep 0.5
+xdotool key 5  # the trochoid, which shows the turning
+sleep 1
+before=$(memory)
+keys=()
+for _ in $(seq 2000); do keys+=(x); done
+xdotool key --delay 0 "${keys[@]}"
+sleep 2  # the simulation reads one key per frame; the queue drops what it cannot hold
+kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended during the flood of keys"
+xdotool windowsize "$window" 1 1
+sleep 1
+xdotool windowsize "$window" 960 720
+sleep 1
+xdotool windowunmap "$window"  # what minimising does without a window manager
+sleep 1
+xdotool windowmap "$window"
+xdotool windowfocus --sync "$window"
+sleep 1
+after=$(memory)
+[ $((after - before)) -lt 4096 ] || fail "memory grew from $before KiB to $after KiB over the flood and the resizing"
+shot flood-1
+sleep 0.5
+shot flood-2
+changed=$(difference flood-1.png flood-2.png 321 331 300 10)
+[ "$changed" -gt 300 ] 2>/dev/null || fail "after the flood and the resizing the cam window did not change ($changed pixels)"
+[ "$(colour_count flood-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "after the resizing no grey cam window"
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "\"q\" after the flood ended camsim with status $status: $(cat camsim-flood.err)"
+
+# --- the fourth run: the Russian layout ---------------------------------------------------
+setxkbmap ru
+start_camsim russian
+xdotool key space
+sleep 0.3
+xdotool key 1
+sleep 1
+shot velocities
+xdotool key Cyrillic_pe  # the physical key G
+sleep 1
+shot accelerations
+# "Скорость" or "Ускорение" above the graph window: row 30, column 10.
+switched=$(difference velocities.png accelerations.png 80 8 72 232)
+[ "$switched" -gt 50 ] 2>/dev/null || fail "п (the key G) did not switch the graphs ($switched pixels)"
+caps_title() { xdotool search --all --pid "$camsim_pid" --name ' - Caps Lock$' 2>/dev/null | head -1; }
+xdotool key Caps_Lock
+sleep 0.5
+[ -n "$(caps_title)" ] || fail "Caps Lock on: the title does not say so"
+xdotool key Cyrillic_shorti  # Й with Caps Lock: "Q", not "q"
+sleep 1
+kill -0 "$camsim_pid" 2>/dev/null || fail "Й with Caps Lock (Q) ended camsim"
+xdotool key Caps_Lock
+sleep 0.5
+[ -z "$(caps_title)" ] || fail "Caps Lock off: the title still names it"
+xdotool key Cyrillic_shorti  # й: "q"
+wait_for_end
+[ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
+setxkbmap us
+
+# --- the fifth run: minimised and restored by a window manager -----------------------------
+# twm with the X server's built-in font (it finds no other here) and without asking where to
+# place a new window.
+printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \
+    'IconFont "fixed"' 'IconManagerFont "fixed"' >twmrc
+twm -f twmrc >twm.log 2>&1 &
+twm_pid=$!
+sleep 1
+kill -0 "$twm_pid" 2>/dev/null || fail "twm did not start: $(tail -1 twm.log)"
+start_camsim managed
+xdotool key x
+sleep 0.3
+xdotool key 1
+sleep 0.5
+xdotool key 5
+sleep 0.5
+timeout 10 xdotool windowminimize --sync "$window" || fail "twm did not minimise the window"
+sleep 1
+[ -z "$(xdotool search --all --onlyvisible --pid "$camsim_pid" 2>/dev/null)" ] || fail "the minimised window is still shown"
+kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
+xdotool windowmap --sync "$window"
+xdotool windowfocus --sync "$window"
+sleep 1
+shot managed-1
+sleep 0.5
+shot managed-2
+changed=$(difference managed-1.png managed-2.png 321 331 300 10)
+[ "$changed" -gt 300 ] 2>/dev/null || fail "after restoring the cam window did not change ($changed pixels)"
+[ "$(colour_count managed-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "after restoring no grey cam window"
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "\"q\" after restoring ended camsim with status $status: $(cat camsim-managed.err)"
+kill "$twm_pid" 2>/dev/null
+twm_pid=""
 
 if [ "$failures" -ne 0 ]; then
     echo "window test: $failures failure(s); screenshots in $work"

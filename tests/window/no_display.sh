@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Without a display camsim says so in one line and ends with status 1, rather than running on
+# SDL's invisible drivers; a driver that the user names in SDL_VIDEODRIVER is used as asked.
+# Usage: no_display.sh CAMSIM
+set -uo pipefail
+camsim=$1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+run() {  # run SECONDS ENV-ARGS…: camsim under env with a time limit; sets status and err
+    local limit=$1
+    shift
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" timeout "$limit" "$camsim" 2>&1 >/dev/null)
+    status=$?
+}
+
+run 20
+[ "$status" = 1 ] || fail "no display: status $status, not 1"
+echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
+    fail "no display: no 'camsim: cannot open a window: no display (…)' line in: $err"
+[ "$(echo "$err" | grep -c '^camsim:')" = 1 ] || fail "no display: not exactly one camsim line in: $err"
+
+# DISPLAY naming no server: the same.
+run 20 DISPLAY=:999
+[ "$status" = 1 ] || fail "DISPLAY=:999: status $status, not 1"
+
+# Named drivers that show nothing still run (until the time limit stops them: status 124).
+for driver in offscreen dummy; do
+    run 3 SDL_VIDEODRIVER=$driver
+    [ "$status" = 124 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to keep running: $err"
+done
+
+[ "$failures" = 0 ] || exit 1
+echo "no display: passed"
