@@ -216,32 +216,52 @@ static constexpr RowMasks makeRowMasks() {
 
 static constexpr RowMasks ROW_MASKS = makeRowMasks();
 
-static void drawCharacter(Display& d, std::uint8_t c) {
+// Characters from the cursor along its row, which they must fit; the cursor moves past them.
+static void drawCharacters(Display& d, const char* text, int count) {
     const int h = cellHeight(d);
-    const std::uint8_t* glyph = h == 14 ? FONT_8X14[c] : FONT_8X8[c];
+    const std::uint8_t* const glyphs = h == 14 ? FONT_8X14[0] : FONT_8X8[0];
     const int page = d.screen.drawPage;
-    const int x0 = 8 * (d.screen.cursorCol - 1);
-    const int y0 = h * (d.screen.cursorRow - 1);
+    const int row = d.screen.cursorRow - 1;
+    const int column = d.screen.cursorCol - 1;
     // A row of eight pixels at once: the mask of the glyph row picks the foreground bytes.
     const std::uint64_t fg = 0x0101010101010101u * static_cast<std::uint8_t>(d.screen.foreground);
-    std::uint8_t* out = &d.pixels[page][y0 * SCREEN_WIDTH + x0];
-    for (int row = 0; row < h; ++row, out += SCREEN_WIDTH) {
-        std::uint64_t mask;
-        std::memcpy(&mask, ROW_MASKS.bytes[glyph[row]], 8);
-        const std::uint64_t pixels = mask & fg;
-        std::memcpy(out, &pixels, 8);
+    std::uint8_t* out = &d.pixels[page][h * row * SCREEN_WIDTH + 8 * column];
+    std::uint8_t* cell = &d.cells[page][row * TEXT_COLUMNS + column];
+    for (int i = 0; i < count; ++i, out += 8) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        const std::uint8_t* glyph = glyphs + c * h;
+        for (int y = 0; y < h; ++y) {
+            std::uint64_t mask;
+            std::memcpy(&mask, ROW_MASKS.bytes[glyph[y]], 8);
+            const std::uint64_t pixels = mask & fg;
+            std::memcpy(out + y * SCREEN_WIDTH, &pixels, 8);
+        }
+        cell[i] = c;
     }
-    d.cells[page][(d.screen.cursorRow - 1) * TEXT_COLUMNS + d.screen.cursorCol - 1] = c;
-    noteDrawn(d, static_cast<std::uint64_t>(8) * h);
+    d.screen.cursorCol += count;
+    noteDrawn(d, static_cast<std::uint64_t>(8) * h * count);
+}
+
+// Each character at the cursor, and a line end first wherever the cursor has passed column 80.
+static void printRun(Display& d, std::string_view text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        if (d.screen.cursorCol == 81) lineEnd(d);
+        const std::size_t room = static_cast<std::size_t>(81 - d.screen.cursorCol);
+        const std::size_t count = std::min(room, text.size() - from);
+        drawCharacters(d, text.data() + from, static_cast<int>(count));
+        from += count;
+    }
 }
 
 void printText(Display& d, std::string_view text, bool withLineEnd) {
     if (d.screen.cursorCol > 1 && text.size() > static_cast<std::size_t>(81 - d.screen.cursorCol)) lineEnd(d);
-    for (char c : text) {
-        if (d.screen.cursorCol == 81) lineEnd(d);
-        drawCharacter(d, static_cast<std::uint8_t>(c));
-        ++d.screen.cursorCol;
-    }
+    printRun(d, text);
+    if (withLineEnd) lineEnd(d);
+}
+
+void printCharacters(Display& d, std::string_view text, bool withLineEnd) {
+    printRun(d, text);
     if (withLineEnd) lineEnd(d);
 }
 

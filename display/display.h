@@ -104,6 +104,9 @@ void setColor(Display& d, int foreground, int backgroundCode);
 void locate(Display& d, int row);
 void locate(Display& d, int row, int column);
 void printText(Display& d, std::string_view text, bool lineEnd);
+// As printText character by character: no text moves whole to the next row, a row is left
+// only where the cursor passes column 80.
+void printCharacters(Display& d, std::string_view text, bool lineEnd);
 std::string readKey(Display& d);
 float clockSeconds(Display& d);
 [[noreturn]] void endProgram(Display& d);

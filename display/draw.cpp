@@ -223,25 +223,14 @@ float roundHalfToEven(float x) {
     return std::nearbyint(x);
 }
 
-// The frame plots some 1,100 single points. In whole numbers the chain from the coordinate to
-// the pixel's address is short, and the pixel write no longer waits on a row of conversions.
-// The same pixel and the same last point as through toPixel: the origin is a whole number of
-// pixels, so the sums are exact. False, with nothing done, for coordinates beyond this range.
-bool plotSmallPoint(Display& d, DrawPoint at, int colour) {
-    DrawState& draw = d.draw;
-    const int originX = static_cast<int>(draw.originX);
-    const int originY = static_cast<int>(draw.originY);
-    int x, y;
-    if (!roundSmall(at.x, x) || !roundSmall(at.y, y) || originX != draw.originX || originY != draw.originY)
-        return false;
-    x += originX;
-    y += originY;
-    draw.lastX = x;
-    draw.lastY = y;
-    if (x < draw.viewLeft || x > draw.viewRight || y < draw.viewTop || y > draw.viewBottom) return true;
-    setPixel(d, x, y, colour);
+// A point that lies outside the whole-number range of roundSmall, through toPixel's doubles.
+void plotFarPoint(Display& d, DrawPoint at, int colour) {
+    const PixelPoint p = toPixel(d.draw, at);
+    // A coordinate that is no number fails the comparisons and is never converted.
+    if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
+        return;
+    setPixel(d, static_cast<int>(p.x), static_cast<int>(p.y), colour);
     noteDrawn(d, 1);
-    return true;
 }
 
 }  // namespace
@@ -299,14 +288,45 @@ void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*
 }
 
 void plotPoint(Display& d, DrawPoint at, int colour) {
-    checkColour("plotPoint", colour, 0);
-    if (plotSmallPoint(d, at, colour)) return;
-    const PixelPoint p = toPixel(d.draw, at);
-    // A coordinate that is no number fails the comparisons and is never converted.
-    if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
-        return;
-    setPixel(d, static_cast<int>(p.x), static_cast<int>(p.y), colour);
-    noteDrawn(d, 1);
+    const ColouredPoint point{at, colour};
+    plotPoints(d, &point, 1);
+}
+
+// The frame plots some 1,100 single points. The view, the origin, the page and the last point
+// are held in locals over the run: a pixel write through a byte pointer could alias any of them
+// and would force them to be read again for every point. Below 2^22 a coordinate is rounded and
+// placed in whole numbers, the same pixel and last point as through toPixel: the origin is a
+// whole number of pixels, so the sums are exact.
+void plotPoints(Display& d, const ColouredPoint* points, int count) {
+    DrawState& draw = d.draw;
+    const int left = draw.viewLeft, top = draw.viewTop, right = draw.viewRight, bottom = draw.viewBottom;
+    const int originX = draw.originX, originY = draw.originY;
+    std::uint8_t* const page = d.pixels[d.screen.drawPage];
+    double lastX = draw.lastX, lastY = draw.lastY;
+    std::uint64_t written = 0;
+    for (int i = 0; i < count; ++i) {
+        const int colour = points[i].colour;
+        checkColour("plotPoint", colour, 0);
+        int x, y;
+        if (!roundSmall(points[i].at.x, x) || !roundSmall(points[i].at.y, y)) {
+            draw.lastX = lastX;
+            draw.lastY = lastY;
+            plotFarPoint(d, points[i].at, colour);
+            lastX = draw.lastX;
+            lastY = draw.lastY;
+            continue;
+        }
+        x += originX;
+        y += originY;
+        lastX = x;
+        lastY = y;
+        if (x < left || x > right || y < top || y > bottom) continue;
+        page[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+        ++written;
+    }
+    draw.lastX = lastX;
+    draw.lastY = lastY;
+    note(d, written);
 }
 
 void drawCircle(Display& d, DrawPoint centre, float radius, int colour) {

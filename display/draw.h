@@ -25,4 +25,13 @@ void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, i
 void drawLine(Display& d, DrawPoint to, int colour, int style, LineKind kind);  // from the last point
 void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int style, LineKind kind);
 void plotPoint(Display& d, DrawPoint at, int colour);
+
+// A point and its colour, one of a run plotted in order.
+struct ColouredPoint {
+    DrawPoint at;
+    int colour;
+};
+
+// The same pixels, count and last point as plotPoint for each in turn.
+void plotPoints(Display& d, const ColouredPoint* points, int count);
 void drawCircle(Display& d, DrawPoint centre, float radius, int colour);

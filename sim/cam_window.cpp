@@ -64,7 +64,9 @@ void drawCamFrame(const SimState&, Display& d) {
 }
 
 void drawTrajectory(const SimState& s, Display& d) {
-    for (int i = 0; i <= 360; ++i) plotPoint(d, toScreen(s, s.histXk[i], s.histYk[i]), TRAJECTORY_COLOUR);
+    ColouredPoint points[361];
+    for (int i = 0; i <= 360; ++i) points[i] = {toScreen(s, s.histXk[i], s.histYk[i]), TRAJECTORY_COLOUR};
+    plotPoints(d, points, 361);
 }
 
 // "C" is printed only after "P": a pole off the grid suppresses both labels.

@@ -30,9 +30,11 @@ void drawGraphWindow(const SimState& s, Display& d) {
     const bool velocities = s.graphMode == 0;
     const Curve x = velocities ? Curve{s.histXkt, 2} : Curve{s.histXktt, 10};
     const Curve y = velocities ? Curve{s.histYkt, 4} : Curve{s.histYktt, 13};
+    ColouredPoint points[2 * 361];
     for (int i = 0; i <= 360; ++i) {
-        plotPoint(d, graphPoint(s, i, x.values[i]), x.colour);
-        plotPoint(d, graphPoint(s, i, y.values[i]), y.colour);
+        points[2 * i] = {graphPoint(s, i, x.values[i]), x.colour};
+        points[2 * i + 1] = {graphPoint(s, i, y.values[i]), y.colour};
     }
+    plotPoints(d, points, 2 * 361);
     drawLine(d, DrawPoint{0, ZERO_Y}, DrawPoint{180, ZERO_Y}, ZERO_LINE_COLOUR, SOLID, LINE);
 }
