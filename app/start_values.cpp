@@ -1,7 +1,7 @@
 #include "app/start_values.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -29,10 +29,36 @@ const SettableField SETTABLE_FIELDS[] = {
     {"graphMode", &SimState::graphMode, Rule::zeroOrOne},
 };
 
+// A decimal number as from_chars reads it: an optional minus, digits with an optional point, an
+// optional exponent; no blanks, no plus, no hexadecimal. (The browser's library has no
+// from_chars for doubles, so the form is checked here and strtod converts it.)
+bool isDecimalNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 bool parseDouble(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && at == end && std::isfinite(value);
+    if (!isDecimalNumber(text)) return false;
+    const std::string copy(text);
+    value = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(value);
 }
 
 bool obeys(Rule rule, double value) {
