@@ -12,6 +12,7 @@ constexpr int POLE_COLOUR = 4;
 constexpr int POLE_LINE_COLOUR = 1;
 constexpr int MARK_COLOUR = 10;
 constexpr int LAST_LABEL_ROW = 42, LAST_LABEL_COLUMN = 79;
+constexpr int TRAJECTORY_SLOTS = 2 * 361;  // after the graph window's two curves
 
 void setCamView(Display& d) {
     setView(d, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, FILL_COLOUR, FRAME_COLOUR, -1);
@@ -64,8 +65,13 @@ void drawCamFrame(const SimState&, Display& d) {
 }
 
 void drawTrajectory(const SimState& s, Display& d) {
+    // Kept by degree in the slots after the graph window's, keyed by the position and the scale B.
+    KeptPoint* const kept = &d.keptPoints.slot[TRAJECTORY_SLOTS];
     ColouredPoint points[361];
-    for (int i = 0; i <= 360; ++i) points[i] = {toScreen(s, s.histXk[i], s.histYk[i]), TRAJECTORY_COLOUR};
+    for (int i = 0; i <= 360; ++i) {
+        const double x = s.histXk[i], y = s.histYk[i];
+        points[i] = {keptPoint(kept[i], x, y, s.B, [&] { return toScreen(s, x, y); }), TRAJECTORY_COLOUR};
+    }
     plotPoints(d, points, 361);
 }
 
