@@ -35,19 +35,27 @@ void noteDrawn(Display& d, std::uint64_t pixelCount) {
     if (d.screen.drawPage == d.screen.shownPage) d.shownPageDirty = true;
 }
 
-// Text cells lose their character when any of their pixels is painted over by a fill.
-static void forgetCells(Display& d, int page, int left, int top, int right, int bottom) {
-    const int h = cellHeight(d);
-    const int lastRow = std::min(bottom / h, d.screen.textRows - 1);
-    const int lastCol = std::min(right / 8, TEXT_COLUMNS - 1);
-    for (int r = top / h; r <= lastRow; ++r)
-        std::memset(&d.cells[page][r * TEXT_COLUMNS + left / 8], 0, lastCol - left / 8 + 1);
-}
-
 // Kept out of line: inlined, the compiler knows a row is at most 640 bytes and fills it with a
 // string instruction that costs three times the library's memset at these widths.
 [[gnu::noinline]] static void fillRow(std::uint8_t* row, int colour, std::size_t width) {
     std::memset(row, colour, width);
+}
+
+// Text cells lose their character when any of their pixels is painted over by a fill. Rows of
+// the whole width lie one after another and are cleared at once.
+static void forgetCells(Display& d, int page, int left, int top, int right, int bottom) {
+    const int h = cellHeight(d);
+    const int firstRow = top / h;
+    const int lastRow = std::min(bottom / h, d.screen.textRows - 1);
+    const int firstCol = left / 8;
+    const int lastCol = std::min(right / 8, TEXT_COLUMNS - 1);
+    if (lastRow < firstRow) return;
+    std::uint8_t* const cells = &d.cells[page][firstRow * TEXT_COLUMNS + firstCol];
+    if (firstCol == 0 && lastCol == TEXT_COLUMNS - 1) {
+        fillRow(cells, 0, static_cast<std::size_t>(TEXT_COLUMNS) * (lastRow - firstRow + 1));
+        return;
+    }
+    for (int r = 0; r <= lastRow - firstRow; ++r) fillRow(cells + r * TEXT_COLUMNS, 0, lastCol - firstCol + 1);
 }
 
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
