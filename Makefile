@@ -2,7 +2,8 @@
 # make test  — the same installation and build, then every test through ctest
 # make web   — the program for the browser in build-web/ (index.html, page.js, camsim.js, .wasm)
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
-# make bench — the benchmarks, built in release mode into build-release/, on one core
+# make bench — the benchmarks, built in release mode into build-release/, on one core, then the
+#              WebAssembly frame in node (make bench-wasm alone)
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
@@ -39,6 +40,12 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
 	taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
+	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
+
+# The WebAssembly build's program frame in node alone (build-wasm-bench/).
+.PHONY: bench-wasm
+bench-wasm:
+	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
 
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web
