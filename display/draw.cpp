@@ -272,9 +272,42 @@ void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, i
     if (border != -1) note(d, boxOutline(d, {left - 1, top - 1}, {right + 1, bottom + 1}, SCREEN_RECT, border));
 }
 
+namespace {
+
+// A point of a line in whole numbers when both its coordinates are below 2^22, as plotPoints
+// places them; the sums with the origin are exact, as toPixel's are.
+bool placeSmall(const DrawState& draw, DrawPoint p, Pixel& at) {
+    int x, y;
+    if (!roundSmall(p.x, x) || !roundSmall(p.y, y)) return false;
+    at = {x + draw.originX, y + draw.originY};
+    return true;
+}
+
+// The outline and the axes are some 200 short lines a frame: with both ends in whole numbers
+// they go straight to the clipping, without the doubles, the checks for numbers that are not
+// finite and the saturation, none of which can change such ends.
+void smallLine(Display& d, Pixel a, Pixel b, int colour) {
+    d.draw.lastX = static_cast<double>(b.x);
+    d.draw.lastY = static_cast<double>(b.y);
+    if (colour == -1) colour = d.screen.foreground;
+    note(d, segment(d, a, b, viewRect(d.draw), colour));
+}
+
+// The last point as a pixel when it is a whole number below 2^22 in magnitude.
+bool lastSmall(const DrawState& draw, Pixel& at) {
+    constexpr double LIMIT = 4194304.0;
+    if (!(std::fabs(draw.lastX) < LIMIT && std::fabs(draw.lastY) < LIMIT)) return false;
+    at = {static_cast<std::int64_t>(draw.lastX), static_cast<std::int64_t>(draw.lastY)};
+    return true;
+}
+
+}  // namespace
+
 // Every line is solid: each of its pixels is set, whatever the style.
 void drawLine(Display& d, DrawPoint to, int colour, int /*style*/, LineKind kind) {
     checkLine(colour, kind);
+    Pixel a, b;
+    if (kind == LINE && lastSmall(d.draw, a) && placeSmall(d.draw, to, b)) return smallLine(d, a, b, colour);
     const PixelPoint start{d.draw.lastX, d.draw.lastY};
     const PixelPoint end = toPixel(d.draw, to);
     line(d, start, end, colour, kind);
@@ -282,6 +315,8 @@ void drawLine(Display& d, DrawPoint to, int colour, int /*style*/, LineKind kind
 
 void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*/, LineKind kind) {
     checkLine(colour, kind);
+    Pixel a, b;
+    if (kind == LINE && placeSmall(d.draw, from, a) && placeSmall(d.draw, to, b)) return smallLine(d, a, b, colour);
     const PixelPoint start = toPixel(d.draw, from);
     const PixelPoint end = toPixel(d.draw, to);
     line(d, start, end, colour, kind);
