@@ -69,6 +69,21 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     std::uint8_t* first = &d.pixels[page][top * SCREEN_WIDTH + left];
     if (width == SCREEN_WIDTH) {
         std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
+    } else if (width <= 16) {
+        // Narrow fills such as the rocker's stem: a library call per row of a few bytes costs
+        // more than the bytes. Two stores of eight, four or one byte that may overlap cover the row.
+        const std::uint64_t eight = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
+        for (std::uint8_t* row = first; row <= first + (bottom - top) * SCREEN_WIDTH; row += SCREEN_WIDTH) {
+            if (width >= 8) {
+                std::memcpy(row, &eight, 8);
+                std::memcpy(row + width - 8, &eight, 8);
+            } else if (width >= 4) {
+                std::memcpy(row, &eight, 4);
+                std::memcpy(row + width - 4, &eight, 4);
+            } else {
+                row[0] = row[width / 2] = row[width - 1] = static_cast<std::uint8_t>(colour);
+            }
+        }
     } else {
         for (int y = top; y <= bottom; ++y) fillRow(first + (y - top) * SCREEN_WIDTH, colour, width);
     }

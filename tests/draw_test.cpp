@@ -273,4 +273,18 @@ TEST(DrawingErrors, InvalidArgumentsStopTheProgram) {
     EXPECT_EXIT(drawCircle(*d, {5, 5}, -1.0f, 4), ::testing::ExitedWithCode(70), "drawCircle.*-1");
 }
 
+// Every width from one pixel up past the narrow fills' own path, at the left and right screen
+// edges: exactly the rectangle changes, however its rows are written.
+TEST_F(Drawing, FillsOfEveryNarrowWidthCoverExactlyTheirRectangle) {
+    for (int width = 1; width <= 20; ++width) {
+        for (const int left : {0, 37, SCREEN_WIDTH - width}) {
+            fillRect(*d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 5);
+            fillRect(*d, left, 100, left + width - 1, 102, 9);
+            const std::vector<XY> filled = pixelsOf(9);
+            ASSERT_EQ(filled.size(), 3u * width) << width << " at " << left;
+            for (const XY& p : filled) EXPECT_TRUE(p.x >= left && p.x < left + width && p.y >= 100 && p.y <= 102);
+        }
+    }
+}
+
 }  // namespace
