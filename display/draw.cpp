@@ -327,66 +327,41 @@ void plotPoint(Display& d, DrawPoint at, int colour) {
     plotPoints(d, &point, 1);
 }
 
-// The frame plots some 1,100 single points, nearly every one in a cache line of its own that
-// the fills before have pushed out to the outer caches. So they go in runs: first each point of
-// the run is placed and its line fetched, all the fetches under way at once; then the pixels are
-// written in their order. The view, the origin, the page and the last point are held in locals:
-// a pixel write through a byte pointer could alias any of them and would force them to be read
-// again for every point. Below 2^22 a coordinate is rounded and placed in whole numbers, the same
-// pixel and last point as through toPixel: the origin is a whole number of pixels, so the sums
-// are exact.
+// The frame plots some 1,100 single points. The view, the origin and the page are held in
+// locals: a pixel write through a byte pointer could alias any of them and would force them to
+// be read again for every point. Below 2^22 a coordinate is rounded and placed in whole numbers,
+// the same pixel as through toPixel: the origin is a whole number of pixels, so the sums are
+// exact. Only the last point is kept as the last point, as each point's own would replace the
+// one before.
 void plotPoints(Display& d, const ColouredPoint* points, int count) {
-    constexpr int RUN = 64;
-    constexpr int FAR = -1;      // beyond the whole-number range: through toPixel
-    constexpr int OUTSIDE = -2;  // off the view: only the last point
     DrawState& draw = d.draw;
-    const int left = draw.viewLeft, top = draw.viewTop, right = draw.viewRight, bottom = draw.viewBottom;
+    const int left = draw.viewLeft, top = draw.viewTop;
+    const auto width = static_cast<unsigned>(draw.viewRight - left);
+    const auto height = static_cast<unsigned>(draw.viewBottom - top);
     const int originX = draw.originX, originY = draw.originY;
     std::uint8_t* const page = d.pixels[d.screen.drawPage];
-    double lastX = draw.lastX, lastY = draw.lastY;
     std::uint64_t written = 0;
-    for (int first = 0; first < count; first += RUN) {
-        const int n = std::min(RUN, count - first);
-        const ColouredPoint* const run = points + first;
-        int offset[RUN];
-        int placedX[RUN], placedY[RUN];
-        for (int i = 0; i < n; ++i) {
-            checkColour("plotPoint", run[i].colour, 0);
-            int x, y;
-            if (!roundSmall(run[i].at.x, x) || !roundSmall(run[i].at.y, y)) {
-                offset[i] = FAR;
-                continue;
-            }
-            x += originX;
-            y += originY;
-            placedX[i] = x;
-            placedY[i] = y;
-            if (x < left || x > right || y < top || y > bottom) {
-                offset[i] = OUTSIDE;
-                continue;
-            }
-            offset[i] = y * SCREEN_WIDTH + x;
-            __builtin_prefetch(page + offset[i], 1);
+    for (int i = 0; i < count; ++i) {
+        const int colour = points[i].colour;
+        checkColour("plotPoint", colour, 0);
+        int x, y;
+        if (!roundSmall(points[i].at.x, x) || !roundSmall(points[i].at.y, y)) {
+            plotFarPoint(d, points[i].at, colour);
+            continue;
         }
-        for (int i = 0; i < n; ++i) {
-            if (offset[i] == FAR) {
-                draw.lastX = lastX;
-                draw.lastY = lastY;
-                plotFarPoint(d, run[i].at, run[i].colour);
-                lastX = draw.lastX;
-                lastY = draw.lastY;
-                continue;
-            }
-            lastX = placedX[i];
-            lastY = placedY[i];
-            if (offset[i] == OUTSIDE) continue;
-            page[offset[i]] = static_cast<std::uint8_t>(run[i].colour);
-            ++written;
-        }
+        x += originX;
+        y += originY;
+        if (static_cast<unsigned>(x - left) > width || static_cast<unsigned>(y - top) > height) continue;
+        page[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+        ++written;
     }
-    draw.lastX = lastX;
-    draw.lastY = lastY;
     note(d, written);
+    if (count == 0) return;
+    int x, y;
+    if (roundSmall(points[count - 1].at.x, x) && roundSmall(points[count - 1].at.y, y)) {
+        draw.lastX = x + originX;
+        draw.lastY = y + originY;
+    }  // else the far point has left its own
 }
 
 void drawCircle(Display& d, DrawPoint centre, float radius, int colour) {
