@@ -1,6 +1,7 @@
 // The floor: the least work a frame must do, each part as the frame needs it, measured beside
 // the frame in the same run. A frame draws on the page not shown, so the floor too writes the
 // two pages in turn; then it turns the profile and paints the points and the text into that page.
+// The parts are also measured alone, the points and the text on a page already in the cache.
 //   page   — the page written once: 640 × 350 bytes
 //   turn   — one extended-precision sine and cosine of Fi and the 161 profile points of a search
 //            turned by them (the points' own sines and cosines repeat from frame to frame)
@@ -131,7 +132,6 @@ void floorTurn(benchmark::State& state) {
 void floorPoints(benchmark::State& state) {
     Floor f;
     for (auto _ : state) {
-        f.writePage();
         f.points();
         benchmark::ClobberMemory();
     }
@@ -140,7 +140,6 @@ void floorPoints(benchmark::State& state) {
 void floorText(benchmark::State& state) {
     Floor f;
     for (auto _ : state) {
-        f.writePage();
         f.paintText();
         benchmark::ClobberMemory();
     }

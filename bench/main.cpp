@@ -52,22 +52,18 @@ std::string timeText(const Figure& f, double scale, const char* unit) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-// A part of the floor measured after writing the page, less the page.
-double partAfterPage(const Figure* part, const Figure* page) {
-    return part && page ? median(*part) - median(*page) : 0;
-}
-
 void summarise(const SummaryReporter& r) {
     std::printf("\nSummary (median of the repetitions, their least and greatest in brackets)\n");
     const Figure* floor = find(r, "floorAll");
     const Figure* page = find(r, "floorPage");
     const Figure* turn = find(r, "floorTurn");
-    if (floor && page && turn) {
-        std::printf("  floor               %s = page %.1f + turn %.1f + points %.1f + text %.1f (%.0f cells), "
-                    "the parts alone\n",
+    const Figure* points = find(r, "floorPoints");
+    const Figure* text = find(r, "floorText");
+    if (floor && page && turn && points && text) {
+        std::printf("  floor               %s; the parts alone: page %.1f, turn %.1f, points %.1f, text %.1f µs "
+                    "(%.0f cells)\n",
                     timeText(*floor, 1e6, "µs").c_str(), median(*page) * 1e6, median(*turn) * 1e6,
-                    partAfterPage(find(r, "floorPoints"), page) * 1e6, partAfterPage(find(r, "floorText"), page) * 1e6,
-                    floor->counters.at("text_cells"));
+                    median(*points) * 1e6, median(*text) * 1e6, floor->counters.at("text_cells"));
     }
     for (const char* profile : {"ellipse", "trochoid"}) {
         const Figure* frame = find(r, std::string("frame/") + profile);
