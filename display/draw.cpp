@@ -224,7 +224,8 @@ float roundHalfToEven(float x) {
 }
 
 // A point that lies outside the whole-number range of roundSmall, through toPixel's doubles.
-void plotFarPoint(Display& d, DrawPoint at, int colour) {
+// Out of line and cold: inlined, it would crowd the common path out of its registers.
+[[gnu::noinline, gnu::cold]] void plotFarPoint(Display& d, DrawPoint at, int colour) {
     const PixelPoint p = toPixel(d.draw, at);
     // A coordinate that is no number fails the comparisons and is never converted.
     if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
