@@ -113,34 +113,11 @@ void floorAll(benchmark::State& state) {
     state.counters["text_cells"] = static_cast<double>(f.text.size());
 }
 
-void floorPage(benchmark::State& state) {
+// One part alone.
+void floorPart(benchmark::State& state, void (Floor::*part)()) {
     Floor f;
     for (auto _ : state) {
-        f.writePage();
-        benchmark::ClobberMemory();
-    }
-}
-
-void floorTurn(benchmark::State& state) {
-    Floor f;
-    for (auto _ : state) {
-        f.turn();
-        benchmark::ClobberMemory();
-    }
-}
-
-void floorPoints(benchmark::State& state) {
-    Floor f;
-    for (auto _ : state) {
-        f.points();
-        benchmark::ClobberMemory();
-    }
-}
-
-void floorText(benchmark::State& state) {
-    Floor f;
-    for (auto _ : state) {
-        f.paintText();
+        (f.*part)();
         benchmark::ClobberMemory();
     }
 }
@@ -148,7 +125,7 @@ void floorText(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(floorAll)->Apply(repeated)->Unit(benchmark::kMicrosecond);
-BENCHMARK(floorPage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
-BENCHMARK(floorTurn)->Apply(repeated)->Unit(benchmark::kMicrosecond);
-BENCHMARK(floorPoints)->Apply(repeated)->Unit(benchmark::kMicrosecond);
-BENCHMARK(floorText)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorPart, page, &Floor::writePage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorPart, turn, &Floor::turn)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorPart, points, &Floor::points)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorPart, text, &Floor::paintText)->Apply(repeated)->Unit(benchmark::kMicrosecond);

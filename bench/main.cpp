@@ -55,10 +55,10 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 void summarise(const SummaryReporter& r) {
     std::printf("\nSummary (median of the repetitions, their least and greatest in brackets)\n");
     const Figure* floor = find(r, "floorAll");
-    const Figure* page = find(r, "floorPage");
-    const Figure* turn = find(r, "floorTurn");
-    const Figure* points = find(r, "floorPoints");
-    const Figure* text = find(r, "floorText");
+    const Figure* page = find(r, "floorPart/page");
+    const Figure* turn = find(r, "floorPart/turn");
+    const Figure* points = find(r, "floorPart/points");
+    const Figure* text = find(r, "floorPart/text");
     if (floor && page && turn && points && text) {
         std::printf("  floor               %s; the parts alone: page %.1f, turn %.1f, points %.1f, text %.1f µs "
                     "(%.0f cells)\n",
