@@ -242,7 +242,7 @@ static constexpr RowMasks ROW_MASKS = makeRowMasks();
 // Characters from the cursor along its row, which they must fit; the cursor moves past them.
 static void drawCharacters(Display& d, const char* text, int count) {
     const int h = cellHeight(d);
-    const std::uint8_t* const glyphs = h == 14 ? FONT_8X14[0] : FONT_8X8[0];
+    const bool tall = h == 14;
     const int page = d.screen.drawPage;
     const int row = d.screen.cursorRow - 1;
     const int column = d.screen.cursorCol - 1;
@@ -252,7 +252,7 @@ static void drawCharacters(Display& d, const char* text, int count) {
     std::uint8_t* cell = &d.cells[page][row * TEXT_COLUMNS + column];
     for (int i = 0; i < count; ++i, out += 8) {
         const auto c = static_cast<std::uint8_t>(text[i]);
-        const std::uint8_t* glyph = glyphs + c * h;
+        const std::uint8_t* glyph = tall ? FONT_8X14[c] : FONT_8X8[c];
         for (int y = 0; y < h; ++y) {
             std::uint64_t mask;
             std::memcpy(&mask, ROW_MASKS.bytes[glyph[y]], 8);
