@@ -1,7 +1,9 @@
 # make run   — installs what is missing, builds into build/ and opens the window
 # make test  — the same installation and build, then every test through ctest
-# make web   — the program for the browser in build-web/ (index.html, page.js, camsim.js, .wasm)
+# make web   — the page for the browser in build-web/ (index.html, page.js, camsim.js, .wasm, the
+#              service worker, the manifest and its icon): a folder for any static server
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
+# make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
 #              WebAssembly frame in node (make bench-wasm alone)
 BUILD      ?= build
@@ -12,8 +14,8 @@ ifdef CI
 CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
-.PHONY: deps build run test clean
-.PHONY: web-deps web serve-web test-web
+.PHONY: deps build run test clean docs
+.PHONY: web-deps web serve-web test-web soak-web
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +33,13 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The pictures of README, made by camsim-replay (the labels by ImageMagick with DejaVu Sans).
+docs: build
+	@scripts/install-deps.sh fonts-dejavu-core
+	$(BUILD)/camsim-replay --keys "x 1 60:space*7 70:+*10" --set M=3 --set N=1.5 --set AlphaP=1.5 \
+	    --set BettaP=1 --frames 900 --png-aspect 4:3 --png docs/simulation.png
+	scripts/label-screen.sh $(BUILD)/camsim-replay docs/screen-labelled.png
 
 BENCH_BUILD ?= build-release
 BENCH_CPU   ?= 1
@@ -57,6 +66,7 @@ web-deps: deps
 	@scripts/install-web-deps.sh build
 
 # The font source comes from the native font tool; then emscripten builds the page's program.
+# The icon is the cam and rocker of camsim-replay's picture, cut square from the display's 4:3.
 web: web-deps
 	cmake -S . -B $(WEB)/native -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(WEB)/native --target fontgen
@@ -64,14 +74,25 @@ web: web-deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
 	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
+	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
+	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
+	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png
 
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)
 
-# Debian's chromium driven by Playwright; the title and menu are compared with camsim-replay.
+# Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's. When
+# chromium cannot start, the summary's last line says that the browser test was skipped and why.
 test-web: build web
 	@scripts/install-web-deps.sh test
-	CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay node --test tests/web/
+	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay \
+	    node --test --test-reporter=spec --test-reporter-destination=stdout \
+	    --test-reporter=./tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
+
+SOAK_WEB_SECONDS ?= 600
+soak-web: web
+	@scripts/install-web-deps.sh test
+	CAMSIM_WEB=$(abspath $(WEB)) SOAK_WEB_SECONDS=$(SOAK_WEB_SECONDS) node tests/web/soak.mjs
 
 # --- robustness: sanitizers, fuzzing, the soak, agreement between compilers ----------------
 # make test also runs every test in a sanitizer build (build-asan/), each fuzz target for
@@ -120,3 +141,42 @@ test-compilers: build
 	done
 	tests/compilers/same_results.sh $(BUILD)/compilers $(BUILD)/camsim-replay \
 	    $(foreach v,$(COMPILER_VARIANTS),build-$(word 1,$(subst :, ,$(v)))-$(word 3,$(subst :, ,$(v)))/camsim-replay)
+
+# --- installing -----------------------------------------------------------------------------
+# make install   — camsim, camsim-replay, the desktop entry, the icon and the manual pages under
+#                  PREFIX (/usr/local); DESTDIR, when given, is put in front of every path
+# make package   — the Debian package $(BUILD)/camsim_<version>_<arch>.deb, through CPack
+# make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server
+# make test-package — (part of make test) the package unpacked and its programs run, its
+#                  desktop entry, manual pages and lintian checked, make install compared with it
+# make test-web-dist — (part of make test) the browser archive's folder and files
+PREFIX       ?= /usr/local
+VERSION      := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+PACKAGE_TEST ?= $(BUILD)/package-test
+.PHONY: install package web-dist test-package test-web-dist
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The page's files only: native/ and wasm/ are the two builds behind them.
+web-dist: web
+	mkdir -p $(BUILD)
+	tar -C $(WEB) --exclude=./native --exclude=./wasm --sort=name --owner=0 --group=0 --numeric-owner \
+	    --transform='s,^\.,camsim-web-$(VERSION),' --use-compress-program='gzip -9n' \
+	    -cf $(BUILD)/camsim-web-$(VERSION).tar.gz.part .
+	mv $(BUILD)/camsim-web-$(VERSION).tar.gz.part $(BUILD)/camsim-web-$(VERSION).tar.gz
+	@echo "web archive: $(BUILD)/camsim-web-$(VERSION).tar.gz"
+
+test-package: package
+	rm -rf $(PACKAGE_TEST)
+	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(PACKAGE_TEST))/installed
+	tests/package/package_test.sh $(BUILD)/camsim_$(VERSION)_$$(dpkg --print-architecture).deb \
+	    $(PACKAGE_TEST)/installed $(PACKAGE_TEST)
+
+test-web-dist: web-dist
+	tests/package/web_dist_test.sh $(BUILD)/camsim-web-$(VERSION).tar.gz $(VERSION)
+
+test: test-package test-web-dist

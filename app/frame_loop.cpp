@@ -9,6 +9,7 @@
 #include "screens/title.h"
 #include "sim/cam_window.h"
 #include "sim/data_window.h"
+#include "sim/editing.h"
 #include "sim/graph_window.h"
 
 void prepareStartUp(SimState& s, Display& d) {
@@ -24,7 +25,7 @@ void startUp(SimState& s, Display& d) {
 void runFrameSteps(SimState& s, Display& d) {
     setScreenPages(d, s.activePage, s.visiblePage);
     std::swap(s.activePage, s.visiblePage);
-    markFrameStart(s, d);
+    markFrameStart(s, clockSeconds(d));
     setColor(d, 7, 0);
     clearScreen(d, 1);
     setColor(d, 7, 0);
@@ -36,10 +37,11 @@ void runFrameSteps(SimState& s, Display& d) {
     drawTrajectory(s, d);
     drawCamLabels(s, d);
     drawCamMarks(s, d);
-    findContact(s, d);
+    drawContact(s, findContact(s), d);
+    applyKey(s, d);
     updateMotion(s);
     drawDataWindow(s, d);
-    calibrateFps(s, d);
+    calibrateFps(s, clockSeconds(d));
     openGraphWindow(s, d);
     recordHistory(s);
     drawGraphWindow(s, d);

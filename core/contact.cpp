@@ -1,32 +1,22 @@
 #include "core/contact.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/cam_pose.h"
-#include "display/draw.h"
-#include "sim/cam_window.h"
-#include "sim/editing.h"
 
 namespace {
 
 using Ext = long double;  // every expression is evaluated with the 64-bit significand
 
 // Single-precision constants as the arithmetic uses them, widened to double.
-constexpr double SCAN_STEP = -static_cast<double>(0.05f);
+constexpr double SCAN_STEP = -SCAN_STEP_SIZE;
 constexpr double ELLIPSE_SCAN_OVERRUN = static_cast<double>(0.1f);
 constexpr double TROCHOID_SCAN_OVERRUN = static_cast<double>(0.07f);
 constexpr double REFINE_HALF_SPAN = static_cast<double>(0.1f);
 constexpr double REFINE_STEP = static_cast<double>(0.02f);  // also the offset of the third point
 constexpr double SECOND_POINT_OFFSET = static_cast<double>(0.01f);
-
-// The rocker in tenths of a length unit: the bar is 0.2 thick, the stem 0.2 wide and 35 long.
-constexpr double BAR_THICKNESS = 10 * static_cast<double>(0.2f);    // 2.0000000298023224
-constexpr double STEM_HALF_WIDTH = 10 * static_cast<double>(0.1f);  // 1.0000000149011612
-constexpr double STEM_LENGTH = 350;
-
-constexpr int OUTLINE_COLOUR = 9;
-constexpr int ROCKER_COLOUR = 3;
 
 // A point of the refinement, stored in double as the search keeps it.
 struct Sample {
@@ -34,27 +24,51 @@ struct Sample {
     double y;
 };
 
-Sample sampleAt(const SimState& s, int profile, Ext t, const CamTurn& turn) {
-    const CamPointXY p = camPoint(s, profile, t, turn);
-    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+Sample sampleAt(const SimState& s, const ProfileUV& p, const SinCos& turn) {
+    const CamPointXY q = turnedPoint(s, p, turn);
+    return {static_cast<double>(q.x), static_cast<double>(q.y)};
 }
 
-// Walks the profile from pi down past a whole turn, drawing the outline from the last point
-// (the seed point) and keeping the highest point above the starting height Yk.
-void scanOutline(SimState& s, Display& d, int profile, double overrun) {
+// The scan's parameters, from pi down past a whole turn, with their profile points. The walk
+// depends only on piValue, and the points only on piValue, M, N and the profile, so they are
+// kept for as long as those stay. The program's piValue gives SCAN_POINTS parameters.
+const KeptScan& keptScan(SimState& s, int profile, double overrun) {
+    KinematicsCache& c = s.cache;
+    const ScanKey key = scanKey(s.piValue, s.M, s.N, profile);
+    if (c.scan.filled && sameScanKey(c.scan.key, key)) return c.scan;
+    KeptScan& scan = c.scan;
     const double scanEnd = -(Ext(s.piValue) + overrun);
-    const CamTurn turn = camTurn(s);
-    for (s.t = s.piValue; s.t >= scanEnd; s.t = Ext(s.t) + SCAN_STEP) {
-        const CamPointXY p = camPoint(s, profile, s.t, turn);
+    int n = 0;
+    double t = s.piValue;
+    for (; t >= scanEnd && n < SCAN_POINTS; t = Ext(t) + SCAN_STEP, ++n) {
+        scan.t[n] = t;
+        scan.uv[n] = profileUV(profile, s.M, s.N, t);
+    }
+    scan.count = n;
+    scan.after = t;
+    scan.afterUV = profileUV(profile, s.M, s.N, t);
+    scan.key = key;
+    scan.filled = true;
+    for (KeptWindows& w : c.windows) w.filled = false;
+    return scan;
+}
+
+// Walks the scan's parameters, keeping the highest point above the starting height Yk; each
+// point is also the next point of the outline.
+void scanOutline(SimState& s, const KeptScan& scan, const SinCos& turn, ContactFound& found) {
+    for (int i = 0; i < scan.count; ++i) {
+        const CamPointXY p = turnedPoint(s, scan.uv[i], turn);
         s.Xe = p.x;
         s.Ye = p.y;
         if (s.Ye > s.Yk) {
-            s.tBest = s.t;
+            s.tBest = scan.t[i];
             s.Yk = s.Ye;
             s.Xk = s.Xe;
         }
-        drawLine(d, toScreen(s, s.Xe, s.Ye), OUTLINE_COLOUR, SOLID, LINE);
+        found.outline[i] = {s.Xe, s.Ye};
     }
+    found.outlineCount = scan.count;
+    s.t = scan.after;
 }
 
 struct Parabola {
@@ -85,53 +99,65 @@ bool fitParabola(const Sample& p1, const Sample& p2, const Sample& p3, Parabola&
            std::isfinite(fit.yv);
 }
 
-// Parabolas through 11 windows of three points around tBest; the highest vertex that lies
-// inside its window and above Yk becomes K.
-void refineContact(SimState& s, int profile) {
-    const double refineEnd = Ext(s.tBest) + REFINE_HALF_SPAN;
-    const CamTurn turn = camTurn(s);
-    for (double r = Ext(s.tBest) + (-REFINE_HALF_SPAN); r <= refineEnd; r = Ext(r) + REFINE_STEP) {
-        Sample p1 = sampleAt(s, profile, r, turn);
-        Sample p2 = sampleAt(s, profile, Ext(r) + SECOND_POINT_OFFSET, turn);
-        Sample p3 = sampleAt(s, profile, Ext(r) + REFINE_STEP, turn);
-        if (p2.x > p3.x) std::swap(p2, p3);
-        if (p1.x > p3.x) std::swap(p1, p3);
-        if (p1.x > p2.x) std::swap(p1, p2);
-        Parabola fit{};
-        if (fitParabola(p1, p2, p3, fit) && fit.a < 0 && p1.x < fit.xv && fit.xv < p3.x && fit.yv > s.Yk) {
-            s.Xk = fit.xv;
-            s.Yk = fit.yv;
-        }
+// A window of three points, ordered by x; its vertex becomes K if it lies inside the window,
+// above Yk, on a parabola open downwards.
+void fitWindow(SimState& s, const ProfileUV (&points)[3], const SinCos& turn) {
+    Sample p1 = sampleAt(s, points[0], turn);
+    Sample p2 = sampleAt(s, points[1], turn);
+    Sample p3 = sampleAt(s, points[2], turn);
+    if (p2.x > p3.x) std::swap(p2, p3);
+    if (p1.x > p3.x) std::swap(p1, p3);
+    if (p1.x > p2.x) std::swap(p1, p2);
+    Parabola fit{};
+    if (fitParabola(p1, p2, p3, fit) && fit.a < 0 && p1.x < fit.xv && fit.xv < p3.x && fit.yv > s.Yk) {
+        s.Xk = fit.xv;
+        s.Yk = fit.yv;
     }
 }
 
-// The bar across the whole reach and the stem above the pole, both resting at the height of K.
-// The corners are computed here, not through toScreen, in the exact form of the rocker drawing.
-void drawRocker(const SimState& s, Display& d) {
-    const Ext scale = 10 * Ext(s.B);
-    const float restY = static_cast<float>(175 - scale * s.Yk);
-    const DrawPoint barFrom{static_cast<float>(scale * (Ext(s.AlphaP) - s.reach) + 465), restY};
-    const DrawPoint barTo{static_cast<float>(scale * (Ext(s.AlphaP) + s.reach) + 465),
-                          static_cast<float>(175 - s.B * (10 * Ext(s.Yk) + BAR_THICKNESS))};
-    drawLine(d, barFrom, barTo, ROCKER_COLOUR, SOLID, FILLED_BOX);
-    const DrawPoint stemFrom{static_cast<float>(s.B * (10 * Ext(s.AlphaP) - STEM_HALF_WIDTH) + 465), restY};
-    const DrawPoint stemTo{static_cast<float>(s.B * (10 * Ext(s.AlphaP) + STEM_HALF_WIDTH) + 465),
-                           static_cast<float>(175 - s.B * (10 * Ext(s.Yk) + STEM_LENGTH))};
-    drawLine(d, stemFrom, stemTo, ROCKER_COLOUR, SOLID, FILLED_BOX);
+// Parabolas through 11 windows of three points around tBest; the highest vertex that lies
+// inside its window and above Yk becomes K. The windows' parameters depend only on tBest: their
+// points are kept beside the scanned parameter that tBest is.
+void refineContact(SimState& s, int profile, const SinCos& turn) {
+    const int index = scanIndexOf(s.cache.scan, s.tBest);
+    const bool keeps = index >= 0 && index < static_cast<int>(s.cache.windows.size());
+    KeptWindows* kept = keeps ? &s.cache.windows[index] : nullptr;
+    if (kept != nullptr && kept->filled) {
+        for (int w = 0; w < kept->windows; ++w) fitWindow(s, kept->uv[w], turn);
+        return;
+    }
+    const double refineEnd = Ext(s.tBest) + REFINE_HALF_SPAN;
+    int w = 0;
+    for (double r = Ext(s.tBest) + (-REFINE_HALF_SPAN); r <= refineEnd; r = Ext(r) + REFINE_STEP, ++w) {
+        const ProfileUV points[3] = {profileUV(profile, s.M, s.N, r),
+                                     profileUV(profile, s.M, s.N, Ext(r) + SECOND_POINT_OFFSET),
+                                     profileUV(profile, s.M, s.N, Ext(r) + REFINE_STEP)};
+        if (w >= REFINE_WINDOWS) kept = nullptr;  // more windows than are kept: none are
+        if (kept != nullptr) std::copy(points, points + 3, kept->uv[w]);
+        fitWindow(s, points, turn);
+    }
+    if (kept == nullptr) return;
+    kept->windows = w;
+    kept->filled = true;
 }
 
 }  // namespace
 
-void findContact(SimState& s, Display& d) {
+ContactFound findContact(SimState& s) {
     const bool isEllipse = s.profile == ellipse;
     const int profile = isEllipse ? ellipse : trochoid;
+    const SinCos turn = keptTurn(s.cache, s.Fi);
+    ContactFound found;
     // The ellipse starts from the seed height and must then beat only the centre's height; the
     // trochoid starts from the centre's height and a vertex must beat its best scanned point.
     s.Xk = s.Xc;
     if (!isEllipse) s.Yk = s.Yc;
-    scanOutline(s, d, profile, isEllipse ? ELLIPSE_SCAN_OVERRUN : TROCHOID_SCAN_OVERRUN);
+    scanOutline(s, keptScan(s, profile, isEllipse ? ELLIPSE_SCAN_OVERRUN : TROCHOID_SCAN_OVERRUN), turn, found);
     if (isEllipse) s.Yk = s.Yc;
-    refineContact(s, profile);
-    drawRocker(s, d);
-    applyKey(s, d);
+    refineContact(s, profile, turn);
+    found.Xk = s.Xk;
+    found.Yk = s.Yk;
+    found.tBest = s.tBest;
+    return found;
 }
+

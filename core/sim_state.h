@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/kinematics_cache.h"
+
 constexpr int HISTORY_SIZE = 364;
 
 // One radian in degrees as the system counts it: the single-precision value of 57.3.
 constexpr double DEG_PER_RAD = static_cast<double>(57.3f);  // 57.29999923706055
-
-enum ProfileKind : int { ellipse = 0, trochoid = 1 };
 
 struct SimState {
     double Fi = 0;
@@ -66,6 +66,9 @@ struct SimState {
     double histYktt[HISTORY_SIZE] = {};
     double histXk[HISTORY_SIZE] = {};
     double histYk[HISTORY_SIZE] = {};
+
+    // What the kinematics keeps so as not to compute it again; no variable of the simulation.
+    KinematicsCache cache;
 };
 
 void initState(SimState& s);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "display/font.h"
-#include "host/host.h"
+#include "display/host.h"
 
 bool pushKey(KeyQueue& queue, Key key) {
     if (queue.count == KEY_QUEUE_CAPACITY) return false;

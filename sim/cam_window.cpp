@@ -11,8 +11,15 @@ constexpr int TRAJECTORY_COLOUR = 2;
 constexpr int POLE_COLOUR = 4;
 constexpr int POLE_LINE_COLOUR = 1;
 constexpr int MARK_COLOUR = 10;
+constexpr int OUTLINE_COLOUR = 9;
+constexpr int ROCKER_COLOUR = 3;
 constexpr int LAST_LABEL_ROW = 42, LAST_LABEL_COLUMN = 79;
 constexpr int TRAJECTORY_SLOTS = 2 * 361;  // after the graph window's two curves
+
+// The rocker in tenths of a length unit: the bar is 0.2 thick, the stem 0.2 wide and 35 long.
+constexpr double BAR_THICKNESS = 10 * static_cast<double>(0.2f);    // 2.0000000298023224
+constexpr double STEM_HALF_WIDTH = 10 * static_cast<double>(0.1f);  // 1.0000000149011612
+constexpr double STEM_LENGTH = 350;
 
 void setCamView(Display& d) {
     setView(d, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, FILL_COLOUR, FRAME_COLOUR, -1);
@@ -41,6 +48,22 @@ bool onLabelGrid(LabelCell c) {
 void printLabel(Display& d, LabelCell c, std::string_view text) {
     locate(d, static_cast<int>(c.row), static_cast<int>(c.column));
     printText(d, text, false);
+}
+
+// The bar across the whole reach and the stem above the pole, both resting at the height of K.
+// The corners are computed here, not through toScreen, in the exact form of the rocker drawing.
+void drawRocker(const SimState& s, double Yk, Display& d) {
+    using Ext = long double;
+    const Ext scale = 10 * Ext(s.B);
+    const float restY = static_cast<float>(175 - scale * Yk);
+    const DrawPoint barFrom{static_cast<float>(scale * (Ext(s.AlphaP) - s.reach) + 465), restY};
+    const DrawPoint barTo{static_cast<float>(scale * (Ext(s.AlphaP) + s.reach) + 465),
+                          static_cast<float>(175 - s.B * (10 * Ext(Yk) + BAR_THICKNESS))};
+    drawLine(d, barFrom, barTo, ROCKER_COLOUR, SOLID, FILLED_BOX);
+    const DrawPoint stemFrom{static_cast<float>(s.B * (10 * Ext(s.AlphaP) - STEM_HALF_WIDTH) + 465), restY};
+    const DrawPoint stemTo{static_cast<float>(s.B * (10 * Ext(s.AlphaP) + STEM_HALF_WIDTH) + 465),
+                           static_cast<float>(175 - s.B * (10 * Ext(Yk) + STEM_LENGTH))};
+    drawLine(d, stemFrom, stemTo, ROCKER_COLOUR, SOLID, FILLED_BOX);
 }
 
 }  // namespace
@@ -95,4 +118,10 @@ void drawCamMarks(const SimState& s, Display& d) {
     plotPoint(d, turnedCentre, MARK_COLOUR);
     // The seed point last: the cam outline starts from it.
     plotPoint(d, toScreen(s, s.Xe, s.Ye), MARK_COLOUR);
+}
+
+void drawContact(const SimState& s, const ContactFound& found, Display& d) {
+    for (int i = 0; i < found.outlineCount; ++i)
+        drawLine(d, toScreen(s, found.outline[i].x, found.outline[i].y), OUTLINE_COLOUR, SOLID, LINE);
+    drawRocker(s, found.Yk, d);
 }

@@ -1,6 +1,7 @@
 // The cam window: the mechanism to scale on the right of the simulation screen.
 #pragma once
 
+#include "core/contact.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "display/draw.h"
@@ -12,3 +13,6 @@ void drawCamFrame(const SimState& s, Display& d);
 void drawTrajectory(const SimState& s, Display& d);
 void drawCamLabels(const SimState& s, Display& d);
 void drawCamMarks(const SimState& s, Display& d);
+// The cam outline through the points the search scanned, from the seed point, then the rocker
+// resting at the height of K.
+void drawContact(const SimState& s, const ContactFound& found, Display& d);

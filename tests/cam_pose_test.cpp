@@ -47,24 +47,24 @@ TEST_F(CamPoseTest, WholeTurnsAreTakenOffUntilAtMostOneTurnRemains) {
     advanceAngle(*s);
     EXPECT_EQ(s->Fi, turn()) << "two turns exactly become one";
 
-    // A step of about a thousand turns (high speed at a very low frame rate).
+    // A step of about a thousand turns (high speed at a very low frame rate): 8192.25 less
+    // 1303 turns.
     s->fps = 1.0 / 8192;
     s->Fi = 0.25;
     advanceAngle(*s);
-    EXPECT_GT(s->Fi, 0);
-    EXPECT_LE(s->Fi, turn());
-    EXPECT_NEAR(s->Fi, std::fmod(0.25 + 8192.0, turn()), 1e-8);
+    EXPECT_EQ(s->Fi, 5.259544770519842);
 
-    // Steps far beyond what any frame rate gives still end at once, at the exact remainder.
-    for (double dfi : {1e12, 1e17, 1e300}) {
+    // Steps far beyond what any frame rate gives still end at once, at the exact remainder of
+    // the step (dfi / 57.29999923706055 rounded to double) by 6.28318530716.
+    struct Case {
+        double dfi, Fi;
+    };
+    for (const Case& c : {Case{1e12, 5.407231394370321}, Case{1e17, 4.513869159908829}, Case{1e300, 6.051993091393314}}) {
         s->fps = 1;
         s->Fi = 0;
-        s->dfi = dfi;
-        const double stepped = dfi / (static_cast<long double>(1) * DEG_PER_RAD);
+        s->dfi = c.dfi;
         advanceAngle(*s);
-        EXPECT_EQ(s->Fi, static_cast<double>(std::fmod(static_cast<long double>(stepped), 2 * static_cast<long double>(s->piValue))))
-            << dfi;
-        EXPECT_LE(s->Fi, turn()) << dfi;
+        EXPECT_EQ(s->Fi, c.Fi) << c.dfi;
     }
 }
 
@@ -89,6 +89,31 @@ TEST_F(CamPoseTest, CentreTurnsAboutThePole) {
     EXPECT_EQ(s->AlphaC, 3);
     updateReach(*s);
     EXPECT_EQ(s->reach, 3);
+}
+
+// The centre offset in y turns with it: at a quarter turn an offset straight up lies to the
+// left of the pole, at a half turn below it.
+TEST_F(CamPoseTest, CentreOffsetInYTurnsCounterClockwiseWithTheOffsetInX) {
+    struct Case {
+        double AlphaC, BettaC, Fi, Xc, Yc;
+    };
+    const Case cases[] = {
+        {2, 3, 3.14159265358 / 2, 1, 2},
+        {2, 3, 3.14159265358, 2, 1},
+        // 2 + cos 0.5 − 0.5·sin 0.5 and 2 + sin 0.5 + 0.5·cos 0.5
+        {3, 2.5, 0.5, 2.6378697925882713, 2.9182168195493894},
+        // 2 − 1.5·cos 2 + 0.7·sin 2 and 2 − 1.5·sin 2 − 0.7·cos 2
+        {0.5, 1.3, 2, 3.260728453598691, 0.9273566453444773},
+    };
+    for (const Case& c : cases) {
+        s->AlphaC = c.AlphaC;
+        s->BettaC = c.BettaC;
+        s->Fi = c.Fi;
+        rotateCentre(*s);
+        EXPECT_NEAR(s->Xc, c.Xc, 1e-10) << c.AlphaC << ", " << c.BettaC << " at " << c.Fi;
+        EXPECT_NEAR(s->Yc, c.Yc, 1e-10) << c.AlphaC << ", " << c.BettaC << " at " << c.Fi;
+        EXPECT_EQ(s->BettaC, c.BettaC);
+    }
 }
 
 TEST_F(CamPoseTest, MaxSemiAxisIsTheLarger) {
@@ -119,9 +144,9 @@ TEST_F(CamPoseTest, EllipseSeedIsThePointWhereTheLastScanStopped) {
 
     s->t = -3.2584073464102069;  // where a scan leaves it
     placeSeedPoint(*s);
-    const CamPointXY p = camPoint(*s, ellipse, s->t);
-    EXPECT_NEAR(s->Xe, static_cast<double>(p.x), 1e-15);
-    EXPECT_NEAR(s->Ye, static_cast<double>(p.y), 1e-15);
+    const double t = s->t, c = std::cos(s->Fi), sn = std::sin(s->Fi);
+    EXPECT_NEAR(s->Xe, s->Xc + 3 * std::cos(t) * c - 1 * std::sin(t) * sn, 1e-15);
+    EXPECT_NEAR(s->Ye, s->Yc + 3 * std::cos(t) * sn + 1 * std::sin(t) * c, 1e-15);
     EXPECT_EQ(s->Yk, s->Ye);
 }
 
@@ -136,25 +161,6 @@ TEST_F(CamPoseTest, TrochoidSeedIsAlwaysAtParameterPiAndLeavesYk) {
     EXPECT_EQ(s->Yk, 123);
 }
 
-// Profile points keep the sine and cosine of arguments already seen. Arguments that share most
-// of their bits (the sign, the exponent, or the bits beyond double precision) must not share
-// a result, whether asked first or again.
-TEST_F(CamPoseTest, ProfilePointsOfNearlyEqualArgumentsKeepTheirOwnTrigonometry) {
-    s->M = 3;
-    s->N = 2;
-    s->Xc = s->Yc = 0;  // Fi = 0: the point is the profile itself, (M cos t, N sin t)
-    const long double t = 2.5L;
-    const long double arguments[] = {t, -t, 2 * t, t / 2, std::nextafter(t, 4.0L), std::nextafter(t, 0.0L),
-                                     static_cast<long double>(static_cast<double>(t) + 1e-12)};
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const long double a : arguments) {
-            const CamPointXY p = camPoint(*s, ellipse, a);
-            EXPECT_EQ(p.x, 3 * std::cos(a)) << static_cast<double>(a) << " pass " << pass;
-            EXPECT_EQ(p.y, 2 * std::sin(a)) << static_cast<double>(a) << " pass " << pass;
-        }
-    }
-}
-
 // The clock of the headless host advances by pollTime at every key poll.
 struct CamPoseClockTest : CamPoseTest {
     std::unique_ptr<Display> d = std::make_unique<Display>();
@@ -165,9 +171,9 @@ struct CamPoseClockTest : CamPoseTest {
         d->host = &host;
     }
     void timedFrame() {
-        markFrameStart(*s, *d);
+        markFrameStart(*s, clockSeconds(*d));
         readKey(*d);
-        calibrateFps(*s, *d);
+        calibrateFps(*s, clockSeconds(*d));
     }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -18,7 +19,21 @@ namespace {
 
 constexpr double SCAN_STEP = -static_cast<double>(0.05f);
 
+// The profile point at t turned by Fi about (Xc, Yc), written out.
+struct Point {
+    double x, y;
+};
+Point profilePoint(const SimState& s, int profile, double t) {
+    double u = s.M * std::cos(t), v = s.N * std::sin(t);
+    if (profile == trochoid) {
+        u += s.M * std::cos(s.M * t) / 4;
+        v -= s.N * std::sin(s.M * t) / 4;
+    }
+    return {s.Xc + u * std::cos(s.Fi) - v * std::sin(s.Fi), s.Yc + u * std::sin(s.Fi) + v * std::cos(s.Fi)};
+}
+
 struct ContactTest : ScreenFixture {
+    ContactFound found;
     // The pose of the current Fi, the cam window with the seed point plotted, then the search.
     void searchAtCurrentAngle() {
         rotateCentre(*s);
@@ -26,7 +41,8 @@ struct ContactTest : ScreenFixture {
         placeSeedPoint(*s);
         drawCamFrame(*s, *d);
         plotPoint(*d, toScreen(*s, s->Xe, s->Ye), 10);
-        findContact(*s, *d);
+        found = findContact(*s);
+        drawContact(*s, found, *d);
     }
     void frame() {
         advanceAngle(*s);
@@ -91,10 +107,23 @@ TEST_F(ContactTest, ScanCoversOneHundredTwentyEightParametersForEitherProfile) {
         s->Fi = 0.7;
         searchAtCurrentAngle();
         // t is left one step below the last scanned parameter, which (Xe, Ye) still holds.
-        EXPECT_NEAR(s->t, s->piValue + 128 * SCAN_STEP, 1e-12) << profile;
-        const CamPointXY last = camPoint(*s, static_cast<int>(profile), s->piValue + 127 * SCAN_STEP);
-        EXPECT_NEAR(s->Xe, static_cast<double>(last.x), 1e-12) << profile;
-        EXPECT_NEAR(s->Ye, static_cast<double>(last.y), 1e-12) << profile;
+        // 3.14159265358 − 128 and − 127 steps of 0.05000000074505806
+        EXPECT_NEAR(s->t, -3.258407441787432, 1e-12) << profile;
+        const Point last = profilePoint(*s, static_cast<int>(profile), -3.2084074410423735);
+        EXPECT_NEAR(s->Xe, last.x, 1e-12) << profile;
+        EXPECT_NEAR(s->Ye, last.y, 1e-12) << profile;
+        // The outline runs through the scanned points in their order, from pi down.
+        ASSERT_EQ(found.outlineCount, 128) << profile;
+        EXPECT_EQ(found.outline[127].x, s->Xe) << profile;
+        EXPECT_EQ(found.outline[127].y, s->Ye) << profile;
+        for (int i : {0, 1, 64}) {
+            const Point p = profilePoint(*s, static_cast<int>(profile), 3.14159265358 - i * 0.05000000074505806);
+            EXPECT_NEAR(found.outline[i].x, p.x, 1e-12) << profile << " point " << i;
+            EXPECT_NEAR(found.outline[i].y, p.y, 1e-12) << profile << " point " << i;
+        }
+        EXPECT_EQ(found.Xk, s->Xk) << profile;
+        EXPECT_EQ(found.Yk, s->Yk) << profile;
+        EXPECT_EQ(found.tBest, s->tBest) << profile;
     }
 }
 
@@ -111,7 +140,7 @@ TEST_F(ContactTest, RefinementSpansElevenWindowsAroundTheKeptBest) {
         const double top = s->piValue / 2;
         s->tBest = top + c.offset;
         s->Yk = 100;
-        findContact(*s, *d);
+        drawContact(*s, findContact(*s), *d);
         EXPECT_EQ(s->tBest, top + c.offset) << c.offset;
         if (c.found) {
             EXPECT_NEAR(s->Yk, 4, 2e-6) << c.offset;
@@ -158,9 +187,9 @@ TEST_F(ContactTest, OpenTrochoidRestsOnTheEndOfItsRange) {
         searchAtCurrentAngle();
         if (s->tBest == s->piValue) {
             ++firstEnd;
-            const CamPointXY end = camPoint(*s, trochoid, s->piValue);
-            EXPECT_EQ(s->Xk, static_cast<double>(end.x)) << degree;
-            EXPECT_EQ(s->Yk, static_cast<double>(end.y)) << degree;
+            const Point end = profilePoint(*s, trochoid, s->piValue);
+            EXPECT_NEAR(s->Xk, end.x, 1e-12) << degree;
+            EXPECT_NEAR(s->Yk, end.y, 1e-12) << degree;
         } else if (std::fabs(s->tBest - lastScanned) < 1e-9) {
             ++lastEnd;
             EXPECT_EQ(s->Xk, s->Xe) << degree;
@@ -169,6 +198,59 @@ TEST_F(ContactTest, OpenTrochoidRestsOnTheEndOfItsRange) {
     }
     EXPECT_GT(firstEnd, 0);
     EXPECT_GT(lastEnd, 0);
+}
+
+// A search with what the last frames kept gives the bits of a search that computes afresh,
+// whatever changed since: the angle, a parameter, the profile, or a tBest that is no scanned
+// parameter.
+TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
+    struct Case {
+        const char* change;
+        void (*apply)(SimState&);
+        bool seedAboveTheCam;  // the ellipse's scan then finds nothing and keeps tBest
+    };
+    const Case cases[] = {
+        {"nothing but the angle", [](SimState&) {}, false},
+        {"M a step up", [](SimState& st) { st.M = st.M + static_cast<double>(0.1f); }, false},
+        {"N a step down", [](SimState& st) { st.N = st.N - static_cast<double>(0.1f); }, false},
+        {"the profile", [](SimState& st) { st.profile = st.profile == 0 ? 1 : 0; }, false},
+        {"piValue by its last bit", [](SimState& st) { st.piValue = std::nextafter(st.piValue, 4.0); }, false},
+        {"tBest off the scan", [](SimState& st) { st.tBest = 1; }, true},
+        {"a seed parameter off the scan", [](SimState& st) { st.t = 7; }, false},
+    };
+    for (double profile : {0.0, 1.0}) {
+        for (const Case& c : cases) {
+            initState(*s);
+            s->profile = profile;
+            s->M = 2.7;
+            s->AlphaC = 2.9;
+            for (int f = 0; f < 12; ++f) frame();
+            c.apply(*s);
+            auto cold = std::make_unique<SimState>(*s);
+            clearKinematicsCache(cold->cache);
+            ContactFound results[2];
+            double seeds[2][2];
+            SimState* states[2] = {s.get(), cold.get()};
+            for (int k = 0; k < 2; ++k) {
+                SimState& st = *states[k];
+                advanceAngle(st);
+                rotateCentre(st);
+                updateReach(st);
+                placeSeedPoint(st);
+                seeds[k][0] = st.Xe;
+                seeds[k][1] = st.Ye;
+                if (c.seedAboveTheCam && st.profile == 0) st.Yk = 100;
+                results[k] = findContact(st);
+            }
+            const double warm[] = {s->Xc, s->Yc, s->Xe, s->Ye, s->Xk, s->Yk, s->tBest, s->t};
+            const double fresh[] = {cold->Xc, cold->Yc, cold->Xe, cold->Ye, cold->Xk, cold->Yk, cold->tBest, cold->t};
+            EXPECT_EQ(std::memcmp(seeds[0], seeds[1], sizeof seeds[0]), 0) << c.change << ", profile " << profile;
+            EXPECT_EQ(std::memcmp(warm, fresh, sizeof warm), 0) << c.change << ", profile " << profile;
+            EXPECT_EQ(results[0].outlineCount, results[1].outlineCount) << c.change;
+            EXPECT_EQ(std::memcmp(results[0].outline, results[1].outline, sizeof results[0].outline), 0)
+                << c.change << ", profile " << profile;
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/cam_pose.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "host/headless/headless_run.h"
@@ -41,22 +40,42 @@ struct SessionDigests {
     std::uint64_t history;
 };
 
+struct Session {
+    const char* name;
+    const char* keys;
+    long frames;
+    double pollTime;
+    double M, AlphaC;  // start values set before the title
+};
+
 // Every parameter edited, both profiles, both graph modes, a visit to the menu and the overlay.
-SessionDigests runSession() {
+const Session EDITS = {
+    "edits",
+    "x 1 40:+*3 60:space 70:-*4 90:space 100:+*6 120:space 130:-*3 150:space 160:+*5 180:space 190:-*2 "
+    "210:space 220:+*4 240:space 250:+*3 270:space 280:-*2 300:5 360:g 420:m x 1 430:h space 450:5 "
+    "470:g 500:space 510:+*20",
+    600, 1.0 / 60.0, 2, 2};
+// An elongated cam off the pole, a clock of 13 ms a poll, the trochoid from frame 46 on.
+const Session TROCHOID = {"trochoid", "x 1 45:5", 90, 0.013, 2.7, 2.9};
+
+// `cold`: the kept kinematics are forgotten after every frame, so that every frame computes afresh.
+SessionDigests runSession(const Session& session, bool cold) {
     auto d = std::make_unique<Display>();
     auto s = std::make_unique<SimState>();
     HostContext host;
-    host.pollTime = 1.0 / 60.0;
-    const char* keys =
-        "x 1 40:+*3 60:space 70:-*4 90:space 100:+*6 120:space 130:-*3 150:space 160:+*5 180:space 190:-*2 "
-        "210:space 220:+*4 240:space 250:+*3 270:space 280:-*2 300:5 360:g 420:m x 1 430:h space 450:5 "
-        "470:g 500:space 510:+*20";
-    const KeyScriptResult script = parseKeyScript(keys);
+    host.pollTime = session.pollTime;
+    const KeyScriptResult script = parseKeyScript(session.keys);
     EXPECT_EQ(script.error, "");
     host.script = script.keys;
     Digest states;
-    const RunResult result = runHeadless(*d, *s, host, 600, [&](long) { addState(states, *s); });
-    EXPECT_EQ(result.frames, 600);
+    const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
+        addState(states, *s);
+        if (cold) clearKinematicsCache(s->cache);
+    }, [&] {
+        s->M = session.M;
+        s->AlphaC = session.AlphaC;
+    });
+    EXPECT_EQ(result.frames, session.frames);
     Digest pages, history;
     pages.add(d->pixels, sizeof d->pixels);
     pages.add(d->cells, sizeof d->cells);
@@ -65,19 +84,22 @@ SessionDigests runSession() {
     return {states.value, pages.value, history.value};
 }
 
-// The second run finds the sines and cosines that the first one kept.
-TEST(Determinism, RepeatedSessionIsBitIdentical) {
-    forgetKeptTrigonometry();
-    const SessionDigests first = runSession();
-    const SessionDigests second = runSession();
-    EXPECT_EQ(first.states, second.states);
-    EXPECT_EQ(first.pages, second.pages);
-    EXPECT_EQ(first.history, second.history);
+// Every state of every frame, both pages and the history agree bit for bit between a run that
+// keeps its kinematics from frame to frame and one that computes every frame afresh.
+TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
+    for (const Session& session : {EDITS, TROCHOID}) {
+        SCOPED_TRACE(session.name);
+        const SessionDigests first = runSession(session, false);
+        const SessionDigests second = runSession(session, true);
+        EXPECT_EQ(first.states, second.states);
+        EXPECT_EQ(first.pages, second.pages);
+        EXPECT_EQ(first.history, second.history);
+    }
 }
 
 TEST(Determinism, SessionDigestsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
-    const SessionDigests digests = runSession();
+    const SessionDigests digests = runSession(EDITS, false);
     EXPECT_EQ(digests.states, 0x04f07ec589ed945full) << std::hex << digests.states;
     EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
     EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;

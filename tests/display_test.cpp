@@ -97,19 +97,47 @@ TEST_F(DisplayTest, ClearKinds) {
     }
 }
 
-TEST_F(DisplayTest, FitRuleMovesLongTextsToTheNextRow) {
-    const std::string seventy(70, 'x');
+// A text fits when it ends in column 80 at the latest; one character more and it starts in
+// column 1 of the next row.
+TEST_F(DisplayTest, FitRuleKeepsTextsThatFitAndMovesLongerOnes) {
+    struct Case {
+        int column, length;
+        int row, startColumn;  // where the text is found, from row 12
+        int cursorCol;         // after it, without a line end
+    };
+    const Case cases[] = {
+        {22, 70, 13, 1, 71},   // the about page's description
+        {20, 59, 12, 20, 79},  // the help page's longest line, ending in column 78
+        {22, 59, 12, 22, 81},  // ends exactly in column 80
+        {22, 60, 13, 1, 61},
+        {80, 1, 12, 80, 81},
+        {80, 2, 13, 1, 3},
+        {1, 80, 12, 1, 81},    // column 1 never moves: 80 characters fill the row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " characters at column " + std::to_string(c.column));
+        clearScreen(*d, 0);
+        const std::string text(c.length, 'x');
+        locate(*d, 12, c.column);
+        printText(*d, text, false);
+        EXPECT_EQ(rowText(0, c.row, c.startColumn, c.length), text);
+        EXPECT_EQ(d->screen.cursorRow, c.row);
+        EXPECT_EQ(d->screen.cursorCol, c.cursorCol);
+        if (c.row == 13) {
+            EXPECT_EQ(cellCharacter(*d, 0, 12, c.column), 0) << "a text too long for its row began on it";
+        } else {
+            EXPECT_EQ(rowText(0, 13, 1, 80), std::string(80, '\0')) << "a text that fits its row left it";
+        }
+    }
+
+    // After a text that filled column 80 the next character starts the next row.
     locate(*d, 12, 22);
-    printText(*d, seventy, true);
-    EXPECT_EQ(rowText(0, 13, 1, 70), seventy);
-    EXPECT_EQ(cellCharacter(*d, 0, 12, 22), 0);
+    printText(*d, std::string(59, 'x'), false);
+    printText(*d, "y", false);
+    EXPECT_EQ(cellCharacter(*d, 0, 13, 1), 'y');
 
-    const std::string fiftyNine(59, 'y');
     locate(*d, 20, 20);
-    printText(*d, fiftyNine, false);
-    EXPECT_EQ(rowText(0, 20, 20, 59), fiftyNine);
-    EXPECT_EQ(d->screen.cursorCol, 79);
-
+    printText(*d, std::string(59, 'y'), false);
     locate(*d, 35);  // the row alone keeps the column
     EXPECT_EQ(d->screen.cursorCol, 79);
 }
@@ -160,7 +188,8 @@ TEST_F(DisplayTest, CyrillicTextLandsAsCodePage866Bytes) {
     EXPECT_EQ(d->screen.cursorRow, 10);
 }
 
-TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondItsCapacity) {
+// The queue holds 16 keys: the 17th press is dropped, the 16 before it come out in order.
+TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondSixteenKeys) {
     EXPECT_EQ(readKey(*d), "");
     pushKey(d->screen.keyQueue, characterKey('1'));
     pushKey(d->screen.keyQueue, characterKey('3'));
@@ -168,10 +197,12 @@ TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondItsCapacity) {
     EXPECT_EQ(readKey(*d), "3");
     EXPECT_EQ(readKey(*d), "");
 
-    for (int i = 0; i < KEY_QUEUE_CAPACITY; ++i) EXPECT_TRUE(pushKey(d->screen.keyQueue, characterKey('a' + i)));
-    EXPECT_FALSE(pushKey(d->screen.keyQueue, characterKey('z')));
-    for (int i = 0; i < KEY_QUEUE_CAPACITY; ++i) EXPECT_EQ(readKey(*d), std::string(1, static_cast<char>('a' + i)));
-    EXPECT_EQ(readKey(*d), "");
+    const std::string pressed = "abcdefghijklmnopq";  // 17 keys
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(pushKey(d->screen.keyQueue, characterKey(pressed[i])), i < 16) << "press " << i + 1 << " of 17: the queue holds 16 keys";
+    std::string read;
+    for (std::string key = readKey(*d); !key.empty(); key = readKey(*d)) read += key;
+    EXPECT_EQ(read, "abcdefghijklmnop") << "the queue holds 16 keys";
 
     pushKey(d->screen.keyQueue, scanCodeKey(scan::UP));
     EXPECT_EQ(readKey(*d), std::string("\0\x48", 2));

@@ -130,7 +130,8 @@ TEST(ExactKinematics, NoValueWhereTheTopIsNotUniqueOrNotSmooth) {
 // and where its highest point is one of the arc's ends there is no exact value.
 TEST(ExactKinematics, OpenTrochoidHasNoValueAtItsEnds) {
     const CamParameters p = withShape(2.5L, 2, true);
-    const long double lo = scanLowestParameter(p), hi = p.piValue;
+    // The scanned arc: from piValue down 127 steps of 0.05000000074505806.
+    const long double hi = p.piValue, lo = hi - 127 * static_cast<long double>(static_cast<double>(0.05f));
     int atEnds = 0, inside = 0;
     for (int deg = 0; deg < 360; deg += 2) {
         const long double F = deg / DEG_PER_RAD, s = std::sin(F), c = std::cos(F);

@@ -65,8 +65,8 @@ TEST(HelpPage, LookAlikeLettersAreTheRightOnes) {
     EXPECT_EQ(cellCharacter(d, 0, 30, 53), 'M');   // Latin
 }
 
-TEST(AboutPage, EveryLineAtItsPlace) {
-    const Line fixed[] = {
+TEST(AboutPage, EveryLineAtItsPlaceAndNothingElse) {
+    const Line lines[] = {
         {11, 22, CP866("Программа расчета кулачка")},
         {13, 1, CP866("Рассчитывает скорость и ускорение коромысла, в реальном времени рисует")},
         {14, 1, CP866("траекторию и графики скорости и ускорения точки касания по осям Х и У")},
@@ -74,6 +74,8 @@ TEST(AboutPage, EveryLineAtItsPlace) {
         {16, 1, CP866("в помощи (нажмите цифру '3' для входа в помощь).")},
         {18, 1, CP866("О.Г.П. (Очень главный программист) Молверак Р.В. и  Н.Г.П (Не очень главный")},
         {19, 1, CP866("программист) Квентарикс Л.Т.")},
+        {21, 1, CP866("Авторы благодарят кафедру теории механизмов и машин университета")},
+        {22, 1, CP866("и консультанта Вельдорина К.П. за консультации и полезные советы.")},
         {24, 1, CP866("Точность расчета скорости и ускорения напрямую зависит от вашей")},
         {25, 1, CP866("машины (чем быстрее, тем точнее), поэтому")},
         {26, 1, CP866("на медленных машинах возможна потеря точности уже во втором знаке")},
@@ -85,25 +87,20 @@ TEST(AboutPage, EveryLineAtItsPlace) {
         const Display& d = *run->d;
         SCOPED_TRACE(keys);
         ASSERT_EQ(d.screen.shownPage, 0);
-        for (const Line& line : fixed) EXPECT_TRUE(textStandsAt(d, 0, line.row, line.column, line.text));
+        std::set<int> rowsUsed;
+        for (const Line& line : lines) {
+            EXPECT_TRUE(textStandsAt(d, 0, line.row, line.column, line.text));
+            rowsUsed.insert(line.row);
+        }
         for (int c = 1; c < 22; ++c) EXPECT_EQ(cellCharacter(d, 0, 11, c), 0);
-        for (int row : {1, 10, 12, 17, 20, 23, 28, 29, 31, 43}) EXPECT_TRUE(rowEmpty(d, 0, row)) << row;
+        for (int row = 1; row <= 43; ++row)
+            if (!rowsUsed.count(row)) {
+                EXPECT_TRUE(rowEmpty(d, 0, row)) << row;  // row 12 among them: the description moved on
+            }
         EXPECT_EQ(cellCharacter(d, 0, 14, 65), 0x95);  // Cyrillic Х
         EXPECT_EQ(cellCharacter(d, 0, 14, 69), 0x93);  // Cyrillic У
         EXPECT_EQ(coloursOf(d, 0), (std::set<int>{0, 14}));
     }
-}
-
-// The two lines of thanks are the program's own words: whole rows 21 and 22 from column 1.
-TEST(AboutPage, ThanksFillRowsTwentyOneAndTwentyTwo) {
-    auto run = runScript("x 2");
-    const Display& d = *run->d;
-    for (int row : {21, 22}) {
-        const std::uint8_t first = cellCharacter(d, 0, row, 1);
-        EXPECT_TRUE(first != 0 && first != ' ') << row;
-    }
-    EXPECT_TRUE(rowEmpty(d, 0, 20));
-    EXPECT_TRUE(rowEmpty(d, 0, 23));
 }
 
 // The about page is yellow even when the menu was reached from a frame that printed in grey.

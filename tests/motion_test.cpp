@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
-#include "core/cam_pose.h"
-#include "core/contact.h"
 #include "core/motion.h"
 #include "core/sim_state.h"
-#include "display/display.h"
-#include "host/headless/headless_host.h"
 
 namespace {
 
@@ -154,50 +149,6 @@ TEST_F(MotionTest, AnAngleBeyondTheTurnNeverWritesOutsideTheTables) {
         recordHistory(*s);
         for (int i = 0; i < HISTORY_SIZE; ++i) EXPECT_TRUE(entryIs(i, 7)) << fi << " entry " << i;
     }
-}
-
-// Same clock and keys, same state: nothing in the kinematics depends on anything else.
-TEST(MotionDeterminism, SameInputsGiveBitIdenticalStates) {
-    auto run = [](SimState& s) {
-        auto d = std::make_unique<Display>();
-        HostContext host;
-        host.inFrame = true;
-        host.pollTime = 0.013;
-        d->host = &host;
-        setTextRows(*d, 80, 43);
-        setScreenPages(*d, 0, 0);
-        initState(s);
-        s.M = 2.7;
-        s.AlphaC = 2.9;
-        for (int f = 0; f < 90; ++f) {
-            if (f == 45) s.profile = trochoid;
-            markFrameStart(s, *d);
-            advanceAngle(s);
-            rotateCentre(s);
-            updateReach(s);
-            placeSeedPoint(s);
-            findContact(s, *d);
-            updateMotion(s);
-            calibrateFps(s, *d);
-            recordHistory(s);
-        }
-    };
-    auto first = std::make_unique<SimState>();
-    auto second = std::make_unique<SimState>();
-    run(*first);
-    run(*second);
-    const double a[] = {first->Fi, first->Xc, first->Yc, first->Xk, first->Yk, first->Xkt, first->Ykt,
-                        first->Xktt, first->Yktt, first->fps, first->t, first->tBest, first->deg};
-    const double b[] = {second->Fi, second->Xc, second->Yc, second->Xk, second->Yk, second->Xkt, second->Ykt,
-                        second->Xktt, second->Yktt, second->fps, second->t, second->tBest, second->deg};
-    EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
-    EXPECT_EQ(std::memcmp(first->histXkt, second->histXkt, sizeof first->histXkt), 0);
-    EXPECT_EQ(std::memcmp(first->histYkt, second->histYkt, sizeof first->histYkt), 0);
-    EXPECT_EQ(std::memcmp(first->histXktt, second->histXktt, sizeof first->histXktt), 0);
-    EXPECT_EQ(std::memcmp(first->histYktt, second->histYktt, sizeof first->histYktt), 0);
-    EXPECT_EQ(std::memcmp(first->histXk, second->histXk, sizeof first->histXk), 0);
-    EXPECT_EQ(std::memcmp(first->histYk, second->histYk, sizeof first->histYk), 0);
-    EXPECT_NE(first->fps, 1);  // the run was long enough to calibrate
 }
 
 }  // namespace

@@ -105,12 +105,28 @@ TEST_F(OverlayUp, PageJustDrawnIsCleared) {
     for (int row = 1; row <= 42; ++row) EXPECT_TRUE(rowEmpty(d, 0, row)) << row;
 }
 
-// Every key but Space, the navigation keys included, is read and dropped; nothing moves.
-TEST_F(OverlayUp, OtherKeysAreDiscardedAndTheStateStands) {
-    EXPECT_EQ(run->host.nextKey, run->host.script.size());
-    EXPECT_EQ(simulationValues(*run->s), stateBefore);
-    EXPECT_EQ(run->s->activePage, 0);
-    EXPECT_EQ(run->s->visiblePage, 1);
+// Every key but Space is read and dropped while the overlay waits: the navigation keys, the
+// editing keys, control characters and keys without a character. Nothing moves meanwhile, and
+// after Space the dropped key has not been acted on ("q" would end the run, "m" show the title).
+TEST(Overlay, EveryKeyButSpaceIsDiscarded) {
+    const char* const discarded[] = {"enter", "esc", "tab", "backspace", "q", "m", "h", "g", "5", "+",
+                                     "-", "1", "0", "Q", "H", "ж", "f1", "f12", "up", "left"};
+    for (const std::string key : discarded) {
+        SCOPED_TRACE("key " + key);
+        std::vector<double> stateBefore;
+        auto up = runScript("x 1 3:h " + key, 10, [&](ScreensRun& r, long frame) {
+            if (frame == 3) stateBefore = simulationValues(*r.s);
+        });
+        EXPECT_EQ(up->result.ending, RunEnding::scriptExhausted) << "the overlay did not wait on after the key";
+        EXPECT_EQ(up->result.frames, 3);
+        EXPECT_EQ(up->host.nextKey, up->host.script.size()) << "the key was not read";
+        EXPECT_TRUE(textStandsAt(*up->d, up->d->screen.shownPage, 41, 50, CP866("Для возврата нажмите пробел")));
+        EXPECT_TRUE(simulationValues(*up->s) == stateBefore) << "the simulation moved while the overlay was up";
+
+        auto resumed = runScript("x 1 3:h " + key + " space", 5);
+        EXPECT_EQ(resumed->result.ending, RunEnding::framesDone) << "the dropped key was acted on after Space";
+        EXPECT_EQ(resumed->result.frames, 5);
+    }
 }
 
 TEST(Overlay, SpaceResumesTheFramesFromTheLabelledPicture) {

@@ -1,6 +1,7 @@
 # camsim-replay refuses bad input clearly: one line on stderr that starts with the tool's name
-# and names the fault, status 2 for a bad command line and 1 for an output that cannot be
-# written, nothing on stdout, and no output file, whole or partial, left behind.
+# and names the fault, status 2 for a bad command line (the line names what would be valid and
+# ends with the pointer to --help) and 1 for an output that cannot be written, nothing on stdout,
+# and no output file, whole or partial, left behind.
 #
 # Included by the build, this file registers one test per row of the table; run with -P it
 # checks one row (TOOL, WORK and ROW given with -D).
@@ -11,35 +12,47 @@
 set(replay_error_rows
   "unknown_option|2|unknown option: --bogus|--bogus"
   "unknown_option_with_value|2|unknown option: --colour|--colour=red"
-  "stray_argument|2|unexpected argument: stray|stray"
+  "stray_argument|2|unexpected argument: stray [(]options begin with --|stray"
   "single_dash|2|unexpected argument: -k|-k|x 1"
-  "missing_value|2|--frames needs a value|--frames"
-  "bad_key_token|2|bad key token: bogus|--keys|x 1 bogus"
-  "empty_key_after_frame|2|bad key token: 3:|--keys|3:"
+  "missing_value|2|--frames needs a value [(]a whole number 0 or more[)]|--frames"
+  "bad_key_token|2|--keys: bad key token: bogus [(]KEY, KEY[*]COUNT or FRAME:KEY.*f1 … f12[)]|--keys|x 1 bogus"
+  "key_name_misspelt|2|bad key token: entr |--keys|entr"
+  "empty_key_after_frame|2|bad key token: 3: |--keys|3:"
   "frame_zero|2|frame numbers count from 1: 0:x|--keys|0:x"
-  "frame_goes_back|2|frame number goes back: 3:g|--keys|5:+ 3:g"
-  "frame_goes_back_into_a_repeat|2|frame number goes back: 6:g|--keys|5:+*3 6:g"
-  "repeat_zero|2|repeat count outside .*: x[*]0|--keys|x*0"
+  "repeat_zero|2|repeat count outside 1 … 1000000: x[*]0|--keys|x*0"
   "repeat_too_large|2|repeat count outside .*: x[*]1000001|--keys|x*1000001"
-  "frames_negative|2|bad value for --frames: -1|--frames|-1"
-  "frames_fraction|2|bad value for --frames: 1[.]5|--frames|1.5"
-  "frames_too_large|2|bad value for --frames: 99999999999999999999|--frames|99999999999999999999"
-  "frame_time_zero|2|bad value for --frame-time: 0|--frame-time|0"
-  "frame_time_nan|2|bad value for --frame-time: nan|--frame-time|nan"
-  "start_time_past_midnight|2|bad value for --start-time: 86400|--start-time|86400"
-  "start_time_negative|2|bad value for --start-time: -1|--start-time|-1"
-  "dfi_zero|2|bad value for --set: dfi=0|--set|dfi=0"
-  "dfi_fraction|2|bad value for --set: dfi=2[.]5|--set|dfi=2.5"
-  "profile_two|2|bad value for --set: profile=2|--set|profile=2"
-  "graph_mode_half|2|bad value for --set: graphMode=0[.]5|--set|graphMode=0.5"
-  "value_infinite|2|bad value for --set: B=inf|--set|B=inf"
-  "scale_zero|2|bad value for --set: B=0|--set|B=0"
-  "scale_negative|2|bad value for --set: A=-1|--set|A=-1"
-  "value_overflowing|2|bad value for --set: M=1e999|--set|M=1e999"
-  "value_missing|2|bad value for --set: N|--set|N"
-  "unknown_field|2|--set of an unknown name: fps=2|--set|fps=2"
-  "page_both|2|bad value for --page: both|--page|both"
-  "empty_file_name|2|--png needs a file name|--png="
+  "frames_negative|2|bad value for --frames: -1 [(]a whole number 0 or more[)]|--frames|-1"
+  "frames_fraction|2|bad value for --frames: 1[.]5 [(]|--frames|1.5"
+  "frames_word|2|bad value for --frames: x [(]|--frames|x"
+  "frames_too_large|2|bad value for --frames: 99999999999999999999 [(]|--frames|99999999999999999999"
+  "frame_time_zero|2|bad value for --frame-time: 0 [(]a number of seconds above 0[)]|--frame-time|0"
+  "frame_time_negative|2|bad value for --frame-time: -0[.]1 [(]|--frame-time|-0.1"
+  "frame_time_nan|2|bad value for --frame-time: nan [(]|--frame-time|nan"
+  "start_time_past_midnight|2|bad value for --start-time: 86400 [(]seconds since midnight, 0 or more and below 86400[)]|--start-time|86400"
+  "start_time_negative|2|bad value for --start-time: -1 [(]|--start-time|-1"
+  "start_time_infinite|2|bad value for --start-time: inf [(]|--start-time|inf"
+  "dfi_zero|2|bad value for --set: dfi=0 [(]dfi is a whole number 1 or more[)]|--set|dfi=0"
+  "dfi_fraction|2|bad value for --set: dfi=2[.]5 [(]dfi is a whole number 1 or more[)]|--set|dfi=2.5"
+  "dfi_negative|2|bad value for --set: dfi=-3 [(]|--set|dfi=-3"
+  "profile_two|2|bad value for --set: profile=2 [(]profile is 0 or 1[)]|--set|profile=2"
+  "graph_mode_half|2|bad value for --set: graphMode=0[.]5 [(]graphMode is 0 or 1[)]|--set|graphMode=0.5"
+  "value_infinite|2|bad value for --set: B=inf [(]|--set|B=inf"
+  "value_not_a_number|2|bad value for --set: M=nan [(]M is a finite number[)]|--set|M=nan"
+  "scale_zero|2|bad value for --set: B=0 [(]B is a positive number[)]|--set|B=0"
+  "scale_negative|2|bad value for --set: A=-1 [(]|--set|A=-1"
+  "value_overflowing|2|bad value for --set: M=1e999 [(]|--set|M=1e999"
+  "value_empty|2|bad value for --set: M= [(]|--set|M="
+  "value_missing|2|bad value for --set: N [(]|--set|N"
+  "unknown_field|2|unknown name for --set: fps=2 [(]one of dfi, AlphaP, .*, graphMode[)]|--set|fps=2"
+  "unknown_field_one_letter|2|unknown name for --set: Q=1 [(]|--set|Q=1"
+  "page_both|2|bad value for --page: both [(]shown or drawn[)]|--page|both"
+  "png_aspect_square|2|bad value for --png-aspect: 1:1 [(]native or 4:3[)]|--png-aspect|1:1"
+  "gif_every_zero|2|bad value for --gif-every: 0 [(]a whole number 1 or more[)]|--gif-every|0"
+  "empty_file_name|2|--png needs a file name [(]a file name, or - for standard output[)]|--png="
+  "two_on_standard_output|2|--exact and --gif both write to standard output|--exact|-|--gif|-"
+  "summary_and_standard_output|2|--summary and --exact both write to standard output|--summary|--exact|-"
+  "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
+  "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
   "output_folder_missing|1|cannot write nofolder/trace[.]csv|--keys|x 1|--frames|3|--trace|nofolder/trace.csv"
   "output_folder_a_file|1|cannot write afile/history[.]csv|--keys|x 1|--frames|3|--history|afile/history.csv"
   "output_onto_a_folder|1|cannot write taken|--keys|x 1|--frames|3|--text|taken"
@@ -67,6 +80,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endif()
   if(NOT err MATCHES "^camsim-replay: [^\n]*${pattern}[^\n]*\n$")
     string(APPEND faults "stderr is not one line naming the fault; ")
+  endif()
+  if(status STREQUAL "2" AND NOT err MATCHES "; see camsim-replay --help\n$")
+    string(APPEND faults "the refusal does not end with the pointer to --help; ")
   endif()
   if(NOT before STREQUAL after)
     string(APPEND faults "files left behind (${after}); ")

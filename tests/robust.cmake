@@ -27,7 +27,10 @@ if(CAMSIM_FUZZ)
              COMMAND fuzz_${fuzzer} -max_total_time=${CAMSIM_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                      -print_final_stats=1 -artifact_prefix=${fuzz_work}/artifacts/
                      ${fuzz_work}/corpus ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/${fuzzer})
-    set_tests_properties(fuzz_${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600)
+    # The run ends itself after its seconds; the margin covers the start-up, the committed corpus
+    # and one last input of up to 10 s, so that a run that finds nothing passes.
+    math(EXPR fuzz_timeout "${CAMSIM_FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzz_${fuzzer} PROPERTIES LABELS fuzz TIMEOUT ${fuzz_timeout})
   endforeach()
 endif()
 

@@ -1,6 +1,8 @@
 // The title screen and the main menu, and the ways between them, the pages and the frames.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/screens_run.h"
 
 namespace {
@@ -142,9 +144,23 @@ TEST(TitleMenu, SimulationResumesUntouched) {
         EXPECT_EQ(run->s->activePage, activePage);
         EXPECT_EQ(run->s->visiblePage, visiblePage);
 
+        // Three frames later the screen is the one a run without the detour shows: six steps of
+        // 30 degrees (one frame a second is estimated until the 20th frame) give 3.1413613 radians,
+        // 179.99 degrees, which the data window prints in whole degrees, a space after the number.
         auto longer = runScript(keys, 6);
-        EXPECT_EQ(longer->result.ending, RunEnding::framesDone);
-        EXPECT_EQ(longer->result.frames, 6);
+        auto straight = runScript("x 1", 6);
+        ASSERT_EQ(longer->result.ending, RunEnding::framesDone);
+        ASSERT_EQ(longer->result.frames, 6);
+        const Display& d = *longer->d;
+        EXPECT_TRUE(textStandsAt(d, d.screen.drawPage, 3, 1, " Fi= 179 "));
+        EXPECT_TRUE(textStandsAt(d, d.screen.drawPage, 9, 1, CP866("Текущие параметры")));
+        EXPECT_EQ(d.screen.shownPage, straight->d->screen.shownPage);
+        for (int page : {0, 1}) {
+            EXPECT_TRUE(std::memcmp(d.pixels[page], straight->d->pixels[page], sizeof d.pixels[page]) == 0)
+                << "page " << page << " differs from the run without the detour";
+            EXPECT_TRUE(std::memcmp(d.cells[page], straight->d->cells[page], sizeof d.cells[page]) == 0)
+                << "the text of page " << page << " differs from the run without the detour";
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/host.h"
+#include "display/host.h"
 
 void hostPresent(HostContext& host, const std::uint8_t*, const std::uint8_t*) { ++host.presents; }
 

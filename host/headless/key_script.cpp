@@ -35,11 +35,23 @@ bool parseCount(std::string_view text, long& value) {
     return true;
 }
 
+// Names are matched in any case ("F1", "Space", "ESC"); a single character is itself.
+bool sameName(std::string_view given, const char* name) {
+    std::size_t i = 0;
+    for (; i < given.size() && name[i] != 0; ++i)
+        if (std::tolower(static_cast<unsigned char>(given[i])) != name[i]) return false;
+    return i == given.size() && name[i] == 0;
+}
+
 }  // namespace
+
+const char* const KEY_TOKEN_RULE =
+    "KEY, KEY*COUNT or FRAME:KEY[*COUNT]; KEY is one character or space, enter, esc, tab, backspace, "
+    "up, down, left, right, f1 … f12";
 
 bool keyByName(std::string_view name, Key& key) {
     for (const NamedKey& named : NAMED_KEYS)
-        if (name == named.name) {
+        if (sameName(name, named.name)) {
             key = named.key;
             return true;
         }
@@ -55,7 +67,6 @@ bool keyByName(std::string_view name, Key& key) {
 
 KeyScriptResult parseKeyScript(std::string_view script) {
     KeyScriptResult result;
-    long lastFrame = 0;
     std::size_t at = 0;
     while (at < script.size()) {
         if (std::isspace(static_cast<unsigned char>(script[at]))) {
@@ -85,7 +96,7 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 const std::size_t star = rest.rfind('*');
                 if (star == std::string_view::npos || star == 0 || !parseCount(rest.substr(star + 1), count) ||
                     !keyByName(rest.substr(0, star), key)) {
-                    result.error = "bad key token: " + std::string(token);
+                    result.error = "bad key token: " + std::string(token) + " (" + KEY_TOKEN_RULE + ")";
                     return result;
                 }
                 if (count < 1 || count > MAX_REPEAT) {
@@ -93,13 +104,6 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                     return result;
                 }
             }
-        }
-        if (frame != 0) {
-            if (frame < lastFrame) {
-                result.error = "frame number goes back: " + std::string(token);
-                return result;
-            }
-            lastFrame = frame + count - 1;
         }
         for (long i = 0; i < count; ++i) result.keys.push_back(ScriptedKey{key, frame == 0 ? 0 : frame + i});
     }

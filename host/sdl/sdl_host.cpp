@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "display/cp866.h"
-#include "host/host.h"
+#include "display/host.h"
 
 // Blends are taken in sixteenths: finer steps would not show.
 constexpr int BLEND_STEPS = 16;
@@ -351,7 +352,9 @@ void hostEnd(HostContext& host, int status) {
     std::exit(status);
 }
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const CommandLineResult command = readCommandLine(argc, argv, stdout, stderr);
+    if (!command.goOn) return command.status;
     auto host = std::make_unique<HostContext>();
     openWindow(*host);
     auto display = std::make_unique<Display>();

@@ -1,8 +1,10 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
-// show(rgba), waitFrame(wakeUp), nextKey(), ended(status).
+// show(rgba, firstRow, rowCount), waitFrame(wakeUp), nextKey(), timeOfDay(), addressSettings(),
+// settingsRefused(line), started(state), ended(status).
 mergeInto(LibraryManager.library, {
-  camsim_show: function (rgba) {
-    Module.camsimPage.show(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
+  // The page's RGBA pixels stay in the program's memory; the page copies the changed rows.
+  camsim_show: function (rgba, firstRow, rowCount) {
+    Module.camsimPage.show(HEAPU8.buffer, rgba, firstRow, rowCount);
   },
 
   camsim_wait_frame: function () {
@@ -17,9 +19,22 @@ mergeInto(LibraryManager.library, {
 
   // Local time of day in hundredths of a second since midnight.
   camsim_time_of_day: function () {
-    var now = new Date();
-    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
-      Math.floor(now.getMilliseconds() / 10);
+    return Module.camsimPage.timeOfDay();
+  },
+
+  camsim_address_settings: function (out, capacity) {
+    var text = Module.camsimPage.addressSettings();
+    var length = lengthBytesUTF8(text);
+    if (length < capacity) stringToUTF8(text, out, capacity);
+    return length;
+  },
+
+  camsim_settings_refused: function (line) {
+    Module.camsimPage.settingsRefused(UTF8ToString(line));
+  },
+
+  camsim_started: function (state) {
+    Module.camsimPage.started(state);
   },
 
   // The program has ended: the page is told, and the program's stack is put to sleep for good.

@@ -3,24 +3,43 @@
 // its next animation frame (ASYNCIFY), so each poll is paced by the display's refresh.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "app/frame_loop.h"
-#include "display/present.h"
-#include "host/host.h"
+#include "app/start_values.h"
+#include "display/host.h"
 #include "host/web/dom_key.h"
+#include "screens/title.h"
 
+// The page's canvas holds the last presented picture: only the rows that differ from it are
+// converted and handed over.
 struct HostContext {
-    std::uint8_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
+    std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];
+    std::uint8_t palette[16];
+    bool anyPresented = false;
+    std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];  // R, G, B, A bytes per pixel
 };
 
 // The page's side of the seam, in camsim_library.js.
 extern "C" {
-void camsim_show(const std::uint8_t* rgba);
+void camsim_show(const std::uint32_t* rgba, int firstRow, int rowCount);
 void camsim_wait_frame();  // returns after the browser's next animation frame
 int camsim_next_key();     // the oldest pending press as packed by packKey, or -1
 int camsim_time_of_day();
+// The start values of the page's address as "NAME=VALUE" lines; the length, written into out
+// when it fits with its terminating zero.
+int camsim_address_settings(char* out, int capacity);
+void camsim_settings_refused(const char* line);  // one line naming the refused values
+void camsim_started(const SimState* state);      // for camsim_current_settings
 void camsim_end(int status);  // never returns: the page shows that the program has ended
 }
 
@@ -36,18 +55,120 @@ Key unpackKey(int packed) {
     return key;
 }
 
+std::string addressSettings() {
+    const int length = camsim_address_settings(nullptr, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    camsim_address_settings(text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Applies each setting that parses; the refused ones are named with their rule in one line.
+void applyAddressSettings(SimState& s) {
+    const std::string text = addressSettings();
+    std::string refused;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view setting(text.data() + at, end - at);
+        at = end + 1;
+        const StartValueParse parsed = parseStartValue(setting);
+        if (parsed.fault == StartValueFault::none) {
+            applyStartValue(s, parsed.start);
+            continue;
+        }
+        if (!refused.empty()) refused += "; ";
+        refused.append(setting).append(" (").append(parsed.rule).append(")");
+    }
+    if (!refused.empty()) camsim_settings_refused(refused.c_str());
+}
+
+// The shortest decimal form that reads back as the same double; whole numbers without an exponent.
+std::string shortestNumber(double value) {
+    char text[32];
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+// Eight pixels at a time: the library's memcmp compares byte by byte here.
+bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
+    static_assert(SCREEN_WIDTH % 8 == 0, "whole words per row");
+    std::uint64_t differing = 0;
+    for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+        std::uint64_t one, two;
+        std::memcpy(&one, a + x, 8);
+        std::memcpy(&two, b + x, 8);
+        differing |= one ^ two;
+    }
+    return differing != 0;
+}
+
+void rowsToRgba(HostContext& host, const std::uint8_t* pixels, int firstRow, int rowCount) {
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t rgb = paletteCodeToRgb(host.palette[i]);
+        colours[i] = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
+    }
+    const int from = firstRow * SCREEN_WIDTH, to = (firstRow + rowCount) * SCREEN_WIDTH;
+    for (int i = from; i < to; ++i) host.rgba[i] = colours[pixels[i] & 15];
+}
+
 }  // namespace
 
-// Called by the page for every keydown: the packed key, or -1 for a key the program never sees
-// (the page then leaves the event to the browser).
+// Called by the page for every key it hands over: the packed key, or -1 for a key the program
+// never sees (the page then leaves the event to the browser).
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* domKey) {
     Key key;
     return keyFromDom(domKey, key) ? packKey(key) : -1;
 }
 
+// The settable values of the running program as an address query, "dfi=30&AlphaP=2&…"; the
+// length, written into out when it fits with its terminating zero.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* state, char* out, int capacity) {
+    std::string query;
+    const std::string_view names = START_VALUE_NAMES;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find(", ", at);
+        if (end == std::string_view::npos) end = names.size();
+        const std::string name(names.substr(at, end - at));
+        at = end + 2;
+        // Every rule takes 1, so its parse gives the name's field.
+        const StartValueParse field = parseStartValue(name + "=1");
+        if (field.fault != StartValueFault::none) continue;
+        if (!query.empty()) query += '&';
+        query += name + '=' + shortestNumber(state->*field.start.field);
+    }
+    if (static_cast<int>(query.size()) < capacity) std::memcpy(out, query.c_str(), query.size() + 1);
+    return static_cast<int>(query.size());
+}
+
+// The top of the program's heap: it rises only when its allocations outgrow what was freed, so a
+// long run that leaks shows it here.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
+
 void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
-    pageToRgba(pixels, palette, host.rgba);
-    camsim_show(host.rgba);
+    int first = 0, last = SCREEN_HEIGHT - 1;
+    if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0) {
+        const auto rowDiffers = [&](int y) { return rowsDiffer(pixels + y * SCREEN_WIDTH, host.presented + y * SCREEN_WIDTH); };
+        while (first < SCREEN_HEIGHT && !rowDiffers(first)) ++first;
+        while (last > first && !rowDiffers(last)) --last;
+    }
+    std::memcpy(host.palette, palette, sizeof host.palette);
+    host.anyPresented = true;
+    const int count = last - first + 1;
+    if (count > 0) {
+        std::memcpy(host.presented + first * SCREEN_WIDTH, pixels + first * SCREEN_WIDTH,
+                    static_cast<std::size_t>(count) * SCREEN_WIDTH);
+        rowsToRgba(host, pixels, first, count);
+    }
+    camsim_show(host.rgba, first, count > 0 ? count : 0);
     camsim_wait_frame();
 }
 
@@ -63,9 +184,15 @@ void hostEnd(HostContext&, int status) {
     __builtin_unreachable();
 }
 
+// As camsim-replay's --set: the address's start values after the initial state, before the title.
 int main() {
     auto host = std::make_unique<HostContext>();
     auto display = std::make_unique<Display>();
     display->host = host.get();
-    runSimulation(*display);
+    auto state = std::make_unique<SimState>();
+    prepareStartUp(*state, *display);
+    applyAddressSettings(*state);
+    camsim_started(state.get());
+    showTitle(*state, *display);
+    for (;;) runFrame(*state, *display);
 }

@@ -181,52 +181,69 @@ case_repeat() {
     [ "$(sed -n '2,5p' quit.sums)" = "$(sed -n '2,5p' three.sums)" ] || fail "pages after \"q\" are not those of its frame"
 }
 
-# The tool must refuse the arguments with status 2, one line on stderr, and write nothing.
-expect_refused() {
-    "$tool" --trace out.csv --png out.png "$@" >stdout.txt 2>stderr.txt
-    local status=$?
-    [ "$status" -eq 2 ] || fail "status $status (not 2) for: $*"
-    [ "$(wc -l <stderr.txt)" -eq 1 ] || fail "stderr for '$*' is not one line: $(cat stderr.txt)"
-    [ -z "$(ls | grep '^out\.')" ] || fail "an output was written for: $*"
-    rm -f out.*
-}
-
-case_refusals() {
-    local refused=(
-        "--frames -1" "--frames 1.5" "--frames x" "--frames"
-        "--frame-time 0" "--frame-time -0.1" "--frame-time nan"
-        "--start-time 86400" "--start-time -1" "--start-time inf"
-        "--keys bogus" "--keys 0:x" "--keys 5:+_3:g" "--keys x*0" "--keys 3:"
-        "--set dfi=0" "--set dfi=1.5" "--set dfi=-3" "--set profile=2" "--set graphMode=0.5"
-        "--set M=nan" "--set M=inf" "--set M=1e999" "--set M=" "--set M" "--set Q=1" "--set fps=2"
-        "--page both" "--bogus" "stray" "--png="
-    )
-    for args in "${refused[@]}"; do
-        # Words are split at spaces; "_" stands for a space inside a key script.
-        local words=()
-        read -r -a words <<<"$args"
-        words=("${words[@]//_/ }")
-        expect_refused "${words[@]}"
-    done
-
-    # An output that cannot be made: status 1, one line, and no other output written.
-    "$tool" --keys "x 1" --frames 2 --text page.txt --trace missing/trace.csv 2>stderr.txt
-    local status=$?
-    [ "$status" -eq 1 ] || fail "status $status for an output in a missing folder"
-    [ "$(wc -l <stderr.txt)" -eq 1 ] || fail "stderr for a missing folder: $(cat stderr.txt)"
-    [ -e page.txt ] && fail "page.txt written though the trace could not be"
-    # One that cannot be renamed into place: nothing is left behind.
-    mkdir taken
-    "$tool" --keys "x 1" --frames 2 --trace taken 2>stderr.txt
-    status=$?
-    [ "$status" -eq 1 ] || fail "status $status for an output onto a folder"
-    [ -z "$(ls | grep '^taken\.')" ] || fail "a temporary file was left behind"
-
+# The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.
+case_conventions() {
+    local expected_version=$1
     "$tool" --help >help.txt 2>stderr.txt || fail "--help fails"
     grep -q '^Usage: camsim-replay' help.txt || fail "--help prints no usage"
+    [ -s stderr.txt ] && fail "--help writes to stderr: $(cat stderr.txt)"
+    "$tool" -h >short.txt 2>/dev/null || fail "-h fails"
+    cmp -s help.txt short.txt || fail "-h prints other than --help"
+    "$tool" --version >version.txt 2>/dev/null || fail "--version fails"
+    [ "$(cat version.txt)" = "camsim-replay $expected_version" ] || fail "--version prints '$(cat version.txt)'"
+
+    # "-" is standard output, for each output; the bytes are those of the file, and stderr is quiet.
+    local script="x 1 5:g" option
+    for option in --png --text --trace --history --exact --gif; do
+        replay --keys "$script" --frames 8 "$option" file.out
+        "$tool" --keys "$script" --frames 8 "$option" - >stdout.out 2>stderr.txt || fail "$option - fails"
+        cmp -s file.out stdout.out || fail "$option - writes other bytes than $option FILE"
+        [ -s stderr.txt ] && fail "$option - writes to stderr: $(cat stderr.txt)"
+        [ -e ./- ] && fail "$option - made a file named -"
+        rm -f file.out stdout.out
+    done
+
+    # No output named: the run happens, and one line says that nothing was written.
+    "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
+    [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
+    [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q 'wrote nothing.*--png.*--text' stderr.txt ||
+        fail "a run without outputs says: $(cat stderr.txt)"
+
+    # The defaults: 600 frames, from noon (the clock gives the first frame's start in hundredths,
+    # as single precision holds them: two polls of 1/60 s after 43200).
+    replay --keys "x 1" --trace defaults.csv
+    [ "$(wc -l <defaults.csv)" -eq 601 ] || fail "the default run has $(($(wc -l <defaults.csv) - 1)) frames, not 600"
+    expect_field defaults.csv 1 frameStart 43200.03125
+
+    # Key names in any case; a single letter keeps its case.
+    replay --keys "x 1 2:SPACE 3:Space 4:F12 5:Esc 6:M" --frames 6 --trace names.csv
+    local keys
+    keys=$(awk 'NR > 2 { sub(/,[^,]*$/, ""); sub(/.*,/, ""); printf "%s|", $0 }' names.csv)
+    [ "$keys" = $'" "|" "|"\\0134"|"\033"|"M"|' ] || fail "keys named in other cases: $keys"
+
+    # A frame already reached means at once: "+" in frames 18 and 19, then "g" in 20 … 23.
+    replay --keys "x 1 18:+*2 18:g*4" --frames 24 --trace at_once.csv
+    keys=$(awk -F, 'NR > 17 { printf "%s:%s ", $1, $(NF - 1) }' at_once.csv)
+    [ "$keys" = '17:"" 18:"+" 19:"+" 20:"g" 21:"g" 22:"g" 23:"g" 24:"" ' ] || fail "keys of an earlier frame: $keys"
+    replay --keys "x 1 5:+ 3:g" --frames 7 --trace back.csv
+    keys=$(awk -F, 'NR > 4 { printf "%s:%s ", $1, $(NF - 1) }' back.csv)
+    [ "$keys" = '4:"" 5:"+" 6:"g" 7:"" ' ] || fail "a frame below the one reached: $keys"
+
+    # --png-aspect 4:3: 640 x 480, each row of the page once or twice, in order.
+    replay --keys "x 1" --frames 30 --png native.png
+    replay --keys "x 1" --frames 30 --png four.png --png-aspect 4:3
+    [ "$(od -An -tx1 -j16 -N8 four.png | tr -d ' \n')" = "00000280000001e0" ] || fail "--png-aspect 4:3 is not 640 x 480"
+    # Row r of the 4:3 picture is row floor(r * 350 / 480) of the page: ImageMagick cuts the
+    # native picture into its rows and stacks them in that order.
+    local rows="" r
+    for ((r = 0; r < 480; r++)); do rows="$rows$((r * 350 / 480)),"; done
+    convert native.png -crop 640x1 +repage rows.miff
+    convert "rows.miff[${rows%,}]" -append expected.png
+    [ "$(convert four.png rgb:- | sha256sum)" = "$(convert expected.png rgb:- | sha256sum)" ] ||
+        fail "the 4:3 picture is not the page's rows repeated"
 }
 
-"case_$case_name"
+"case_$case_name" "${@:4}"
 if [ "$failures" -ne 0 ]; then
     echo "$case_name: $failures failure(s)"
     exit 1

@@ -166,23 +166,44 @@ TEST_F(ExactReplay, CircleAboutItsCentreHasNoExactMotion) {
     EXPECT_EQ(table.text(0, "sample"), "1");
 }
 
-// A disc of radius 2 turning about a pole off its centre: K rides on top of the turned centre.
+// A disc of radius 2 turning about the pole P = (2, 2), its centre C at (3, 1.5) when Fi is 0: C
+// turns about P counter-clockwise, and K rides on top of the turned centre, 2 above it. The
+// columns are checked against this closed form: the exact ones, the program's own contact point
+// and velocities, and the errors as the program's value less the closed form.
 TEST_F(ExactReplay, EccentricCircleMatchesItsClosedForm) {
     ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --set BettaC=1.5 --set dfi=40 --frames 300 --exact disc.csv"), 0)
         << read("stderr.txt");
     const Table table = readTable("disc.csv");
     ASSERT_EQ(table.rows.size(), 300u);
-    const double dx = 1, dy = -0.5, w = 40 / DEG_PER_RAD;
+    const double AlphaP = 2, BettaP = 2, AlphaC = 3, BettaC = 1.5, radius = 2;
+    const double dx = AlphaC - AlphaP, dy = BettaC - BettaP;
+    const double w = 40 / 57.29999923706055;  // radians a second at dfi = 40, a degree taken as 1/57.3
+    const double speedOfK = w * std::hypot(dx, dy);
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        const long frame = std::stol(table.text(row, "frame"));
+        const bool sample = table.text(row, "sample") == "1";
         const double F = table.number(row, "Fi"), c = std::cos(F), s = std::sin(F);
-        const double expected[] = {2 + dx * c - dy * s,     2 + dx * s + dy * c + 2,  w * (-dx * s - dy * c),
-                                   w * (dx * c - dy * s), w * w * (-dx * c + dy * s), w * w * (-dx * s - dy * c)};
+        const double Xc = AlphaP + dx * c - dy * s, Yc = BettaP + dx * s + dy * c;
+        const double expected[] = {Xc,                      Yc + radius,
+                                   w * (-dx * s - dy * c),  w * (dx * c - dy * s),
+                                   w * w * (-dx * c + dy * s), w * w * (-dx * s - dy * c)};
         for (int q = 0; q < 6; ++q) {
             const std::string name = QUANTITIES[q];
-            EXPECT_NEAR(table.number(row, name + "_exact"), expected[q], 1e-9) << row << " " << name;
-            EXPECT_NEAR(table.number(row, name + "_error"),
-                        table.number(row, name) - table.number(row, name + "_exact"), 1e-12)
-                << row << " " << name;
+            EXPECT_NEAR(table.number(row, name + "_exact"), expected[q], 1e-9) << "frame " << frame << " " << name;
+            EXPECT_NEAR(table.number(row, name + "_error"), table.number(row, name) - expected[q], 1e-9)
+                << "frame " << frame << " " << name;
+        }
+        // The program's K: the search's own point between samples, on sample frames rounded to
+        // tenths (x) and hundredths (height).
+        EXPECT_NEAR(table.number(row, "Xk"), Xc, sample ? 0.05 + 1e-5 : 1e-5) << "frame " << frame << ": K's x";
+        EXPECT_NEAR(table.number(row, "Yk"), Yc + radius, sample ? 0.005 + 1e-8 : 1e-8)
+            << "frame " << frame << ": K's height";
+        // Once the frame rate is measured (frame 20) and the samples are taken at it, a sample
+        // spans 1 to 1.5 degrees that the program takes for one: the estimates stay within half
+        // of K's speed of the true velocity.
+        if (frame > 40) {
+            EXPECT_NEAR(table.number(row, "Xkt"), expected[2], speedOfK / 2) << "frame " << frame << ": Xkt";
+            EXPECT_NEAR(table.number(row, "Ykt"), expected[3], speedOfK / 2) << "frame " << frame << ": Ykt";
         }
     }
 }

@@ -1,6 +1,6 @@
 // Fuzzes camsim-replay's command line: the input is its arguments, separated by zero bytes. A
-// refused command line has one line that names the fault; an accepted one holds only values the
-// tool can run with.
+// refused command line has one line that names the fault and points to --help; an accepted one
+// holds only values the tool can run with.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +25,9 @@ void checkAccepted(const ReplayOptions& o) {
     if (!(o.startTime >= 0 && o.startTime < 86400)) breach("start time outside the day", std::to_string(o.startTime));
     for (const Setting& setting : o.settings)
         if (!std::isfinite(setting.value)) breach("start value not finite", std::to_string(setting.value));
-    long lastFrame = 0;
     for (const ScriptedKey& key : o.script) {
         if (key.key.length < 1 || key.key.length > 2) breach("key of no length", std::to_string(key.key.length));
-        if (key.frame == 0) continue;
-        if (key.frame < lastFrame) breach("key frames go back", std::to_string(key.frame));
-        lastFrame = key.frame;
+        if (key.frame < 0) breach("key frame below 0", std::to_string(key.frame));
     }
 }
 
@@ -49,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.error.empty()) {
         if (parsed.error.find('\n') != std::string::npos || parsed.error.find('\r') != std::string::npos)
             breach("an error message of more than one line", parsed.error);
+        const std::string_view pointer = HELP_POINTER;
+        if (parsed.error.size() < pointer.size() ||
+            parsed.error.compare(parsed.error.size() - pointer.size(), pointer.size(), pointer) != 0)
+            breach("a refusal without the pointer to --help", parsed.error);
         return 0;
     }
-    if (!parsed.options.help) checkAccepted(parsed.options);
+    if (!parsed.options.help && !parsed.options.version) checkAccepted(parsed.options);
     return 0;
 }

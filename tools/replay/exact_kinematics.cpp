@@ -4,12 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "core/contact.h"
+#include "core/profile.h"
+
 namespace {
 
 constexpr long double PI = 3.141592653589793238462643383279502884L;
-// The program's scan step, a single-precision value; its 128 parameters end 127 steps below pi.
-constexpr long double SCAN_STEP = static_cast<double>(0.05f);
-constexpr int SCAN_STEPS = 127;
+// The program's scan: its parameters end SCAN_POINTS − 1 steps below pi.
+constexpr long double SCAN_STEP = SCAN_STEP_SIZE;
+constexpr int SCAN_STEPS = SCAN_POINTS - 1;
 
 constexpr int BASE_SAMPLES = 1024;
 constexpr int MAX_SAMPLES = 1 << 18;
@@ -21,22 +24,8 @@ constexpr long double END_TOLERANCE = 1e-9L;    // a maximum this near an end of
 constexpr long double FLAT_RATIO = 1e-6L;       // a semi-axis this small against the other: a segment
 constexpr long double STILL_SPEED = 1e-9L;      // the profile stops there (by the size): a cusp
 
-// The profile coordinates and their first three derivatives by the profile parameter t.
-struct Jet {
-    long double u[4];
-    long double v[4];
-};
-
-Jet profileJet(const CamParameters& p, long double t) {
-    const long double c = std::cos(t), s = std::sin(t);
-    const long double M = p.M, N = p.N;
-    if (!p.trochoid) return {{M * c, -M * s, -M * c, M * s}, {N * s, N * c, -N * s, -N * c}};
-    // In the trochoid the factor of the second harmonic is the semi-axis M itself.
-    const long double m = p.M, cm = std::cos(m * t), sm = std::sin(m * t);
-    return {{M * c + M * cm / 4, -M * s - M * m * sm / 4, -M * c - M * m * m * cm / 4,
-             M * s + M * m * m * m * sm / 4},
-            {N * s - N * sm / 4, N * c - N * m * cm / 4, -N * s + N * m * m * sm / 4,
-             -N * c + N * m * m * m * cm / 4}};
+ProfileJet profileJet(const CamParameters& p, long double t) {
+    return profileJet(p.trochoid ? trochoid : ellipse, p.M, p.N, t);
 }
 
 struct Turn {
@@ -44,7 +33,7 @@ struct Turn {
 };
 
 // The k-th derivative by t of the height of the turned profile above the turned centre.
-long double height(const Jet& j, const Turn& r, int k) { return j.u[k] * r.sinFi + j.v[k] * r.cosFi; }
+long double height(const ProfileJet& j, const Turn& r, int k) { return j.u[k] * r.sinFi + j.v[k] * r.cosFi; }
 
 long double heightAt(const CamParameters& p, const Turn& r, long double t) {
     return height(profileJet(p, t), r, 0);
@@ -75,7 +64,7 @@ int sampleCount(const CamParameters& p) {
 bool newtonPolish(const CamParameters& p, const Turn& r, long double a, long double b, long double& t) {
     long double x = t;
     for (int i = 0; i < 30; ++i) {
-        const Jet j = profileJet(p, x);
+        const ProfileJet j = profileJet(p, x);
         const long double slope = height(j, r, 1), curve = height(j, r, 2);
         if (!(curve < 0)) return false;
         const long double step = slope / curve;
@@ -170,7 +159,7 @@ bool highestPoint(const CamParameters& p, const Turn& r, long double& t) {
             best.height - other.height <= HEIGHT_TOLERANCE * size)
             return false;
     if (!range.periodic && (best.t - range.lo <= END_TOLERANCE || range.hi - best.t <= END_TOLERANCE)) return false;
-    const Jet j = profileJet(p, best.t);
+    const ProfileJet j = profileJet(p, best.t);
     if (std::hypot(j.u[1], j.v[1]) <= STILL_SPEED * size) return false;
     if (!(height(j, r, 2) < 0)) return false;
     t = best.t;
@@ -199,7 +188,7 @@ ContactByAngle exactContactByAngle(const CamParameters& p, long double Fi) {
     ContactByAngle c;
     const Turn r{std::sin(Fi), std::cos(Fi)};
     if (!highestPoint(p, r, c.t)) return c;
-    const Jet j = profileJet(p, c.t);
+    const ProfileJet j = profileJet(p, c.t);
     // The profile point measured from the pole: the centre's offset plus the profile coordinates.
     const long double U = p.AlphaC - p.AlphaP + j.u[0], V = p.BettaC - p.BettaP + j.v[0];
     c.Xk = p.AlphaP + U * r.cosFi - V * r.sinFi;

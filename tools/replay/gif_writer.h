@@ -1,25 +1,32 @@
 // An animated GIF of display pages: 640 × 350 in the display's 16 colours, or 640 × 480 (4:3)
-// with rows repeated, each frame shown until the next one's time on the virtual clock.
+// with rows repeated, each frame shown until the next one's time on the virtual clock. giflib
+// encodes it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+struct GifFileType;
+
+// The shape of a written picture, GIF or PNG.
 enum class GifAspect { native, fourByThree };
 
 int gifHeight(GifAspect aspect);
+// The page's pixel row shown in row `row` of a picture of that aspect.
+int sourceRow(int row, GifAspect aspect);
 
 // A frame is written once the next one arrives, when its delay is known.
 struct GifRecorder {
     std::FILE* file = nullptr;
+    GifFileType* encoder = nullptr;    // giflib's, from gifBegin to gifFinish
+    bool writeFailed = false;          // the file refused bytes
     GifAspect aspect = GifAspect::native;
     std::vector<std::uint8_t> pending;  // the last frame given, not yet written
     bool hasPending = false;
     long double firstTime = 0;          // seconds of the first frame
     long pendingCentiseconds = 0;       // the pending frame's time since the first, rounded
     long lastDelay = 0;                 // the delay of the frame written last, in centiseconds
-    std::vector<std::uint8_t> bytes;    // working buffer of one encoded image
 };
 
 // Writes the header, the 16 colours and the endless loop; false on a write error.

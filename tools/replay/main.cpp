@@ -23,7 +23,8 @@ bool isFolder(const std::string& path) {
 }
 
 void reportWriteError(const AsideFile& aside) {
-    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", oneLine(aside.target).c_str(), std::strerror(errno));
+    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", oneLine(targetName(aside)).c_str(),
+                 std::strerror(errno));
 }
 
 struct Outputs {
@@ -86,7 +87,7 @@ int commitOutputs(const std::vector<AsideFile*>& files) {
     // A target that is a folder would fail its rename after others had been renamed: it is found
     // before any, so that the outputs are written all or none.
     for (AsideFile* file : files)
-        if (isFolder(file->target)) {
+        if (!file->toStandardOutput && isFolder(file->target)) {
             errno = EISDIR;
             reportWriteError(*file);
             discardAll(files);
@@ -152,11 +153,23 @@ int replay(const ReplayOptions& options) {
 
     const Display& picture = result.ending == RunEnding::programEnded && pictureKept ? *lastPicture : *d;
     const int page = options.page == PageChoice::shown ? picture.screen.shownPage : picture.screen.drawPage;
-    if (!options.pngFile.empty() && !writePagePng(out.png.file, picture, page)) out.png.failed = true;
+    const GifAspect pngAspect = options.pngFourByThree ? GifAspect::fourByThree : GifAspect::native;
+    if (!options.pngFile.empty() && !writePagePng(out.png.file, picture, page, pngAspect)) out.png.failed = true;
     if (!options.textFile.empty() && !writePageText(out.text.file, picture, page)) out.text.failed = true;
     if (!options.historyFile.empty()) writeHistory(out.history, *s, *line);
     finishRecording(*recording, stdout);
     return commitOutputs(files);
+}
+
+// Two outputs renamed onto one file would leave only the last; such a command line is refused.
+std::string sharedFile(const ReplayOptions& options) {
+    const std::vector<NamedOutput> named = namedOutputs(options);
+    for (std::size_t i = 0; i < named.size(); ++i)
+        for (std::size_t j = i + 1; j < named.size(); ++j)
+            if (*named[i].file != STANDARD_OUTPUT && sameTarget(*named[i].file, *named[j].file))
+                return std::string(named[i].option) + " and " + named[j].option + " both name the file " +
+                       oneLine(*named[j].file) + " (each output needs its own file)" + HELP_POINTER;
+    return {};
 }
 
 }  // namespace
@@ -164,13 +177,24 @@ int replay(const ReplayOptions& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "camsim-replay: %s\n", parsed.error.c_str());
+    const std::string error = parsed.error.empty() ? sharedFile(parsed.options) : parsed.error;
+    if (!error.empty()) {
+        std::fprintf(stderr, "camsim-replay: %s\n", error.c_str());
         return 2;
     }
     if (parsed.options.help) {
         std::fputs(USAGE, stdout);
         return 0;
     }
-    return replay(parsed.options);
+    if (parsed.options.version) {
+        std::fputs(VERSION_LINE, stdout);
+        return 0;
+    }
+    const int status = replay(parsed.options);
+    // A run without outputs is useful only as a check that it runs; say so, in case one was meant.
+    if (namedOutputs(parsed.options).empty() && !parsed.options.summary)
+        std::fputs("camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, "
+                   "--exact, --gif and --summary\n",
+                   stderr);
+    return status;
 }

@@ -8,17 +8,20 @@
 
 const char* const USAGE =
     "Usage: camsim-replay [--keys SCRIPT] [--frames N] [--frame-time S] [--start-time S]\n"
-    "                     [--set NAME=VALUE]... [--png FILE] [--text FILE] [--page shown|drawn]\n"
-    "                     [--trace FILE] [--history FILE] [--exact FILE] [--summary]\n"
-    "                     [--gif FILE] [--gif-every K] [--gif-aspect native|4:3]\n"
+    "                     [--set NAME=VALUE]... [--png FILE] [--png-aspect native|4:3] [--text FILE]\n"
+    "                     [--page shown|drawn] [--trace FILE] [--history FILE] [--exact FILE]\n"
+    "                     [--summary] [--gif FILE] [--gif-every K] [--gif-aspect native|4:3]\n"
+    "       camsim-replay -h | --help | --version\n"
     "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
     "  --keys SCRIPT      key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces;\n"
-    "                     KEY is a character or space enter esc tab backspace up down left right f1..f12\n"
+    "                     KEY is a character or (in any case) space enter esc tab backspace\n"
+    "                     up down left right f1 ... f12\n"
     "  --frames N         stop after simulation frame N (600)\n"
     "  --frame-time S     virtual seconds each key poll takes (1/60)\n"
     "  --start-time S     virtual time of day at start, seconds since midnight (43200)\n"
     "  --set NAME=VALUE   start value of dfi, AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, profile, graphMode\n"
-    "  --png FILE         the page as a 640 x 350 PNG picture\n"
+    "  --png FILE         the page as a PNG picture\n"
+    "  --png-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
     "  --text FILE        the text of the page, one line of 80 characters per text row\n"
     "  --page shown|drawn the page that --png and --text write (shown)\n"
     "  --trace FILE       CSV of the state after every frame\n"
@@ -27,7 +30,12 @@ const char* const USAGE =
     "  --summary          after the run, the largest and mean error of each over the last whole turn\n"
     "  --gif FILE         the shown page as an animated GIF, frame delays from the virtual clock\n"
     "  --gif-every K      every K-th frame into the GIF (1)\n"
-    "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n";
+    "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
+    "  -h, --help         this text\n"
+    "  --version          the name and version\n"
+    "A FILE of - is standard output, for one output at most. Messages go to standard error.\n";
+
+const char* const VERSION_LINE = "camsim-replay " CAMSIM_VERSION "\n";
 
 namespace {
 
@@ -43,27 +51,69 @@ bool parseFrames(std::string_view text, long& value) {
     return ec == std::errc() && at == end && value >= 0;
 }
 
+bool parseAspect(std::string_view text, bool& fourByThree) {
+    if (text != "native" && text != "4:3") return false;
+    fourByThree = text == "4:3";
+    return true;
+}
+
+// One option that takes a value, and what a valid value is.
+struct ValueOption {
+    std::string_view name;
+    const char* valid;
+};
+
+const char* const A_FILE = "a file name, or - for standard output";
+
+const ValueOption VALUE_OPTIONS[] = {
+    {"--keys", KEY_TOKEN_RULE},
+    {"--frames", "a whole number 0 or more"},
+    {"--frame-time", "a number of seconds above 0"},
+    {"--start-time", "seconds since midnight, 0 or more and below 86400"},
+    {"--set", "NAME=VALUE"},
+    {"--png", A_FILE},
+    {"--png-aspect", "native or 4:3"},
+    {"--text", A_FILE},
+    {"--page", "shown or drawn"},
+    {"--trace", A_FILE},
+    {"--history", A_FILE},
+    {"--exact", A_FILE},
+    {"--gif", A_FILE},
+    {"--gif-every", "a whole number 1 or more"},
+    {"--gif-aspect", "native or 4:3"},
+};
+
+const ValueOption* valueOption(std::string_view name) {
+    for (const ValueOption& known : VALUE_OPTIONS)
+        if (name == known.name) return &known;
+    return nullptr;
+}
+
 std::string parseSetting(std::string_view text, ReplayOptions& options) {
     const StartValueParse parsed = parseStartValue(text);
-    if (parsed.fault == StartValueFault::unknownName) return "--set of an unknown name: " + std::string(text);
-    if (parsed.fault == StartValueFault::badValue) return "bad value for --set: " + std::string(text);
+    if (parsed.fault == StartValueFault::unknownName)
+        return "unknown name for --set: " + std::string(text) + " (" + parsed.rule + ")";
+    if (parsed.fault == StartValueFault::badValue)
+        return "bad value for --set: " + std::string(text) + " (" + parsed.rule + ")";
     options.settings.push_back(parsed.start);
     return {};
 }
 
-const std::string_view VALUE_OPTIONS[] = {"--keys", "--frames", "--frame-time", "--start-time", "--set",
-                                          "--png", "--text", "--page", "--trace", "--history",
-                                          "--exact", "--gif", "--gif-every", "--gif-aspect"};
-
-bool isValueOption(std::string_view name) {
-    for (std::string_view known : VALUE_OPTIONS)
-        if (name == known) return true;
-    return false;
+std::string* outputFile(std::string_view name, ReplayOptions& options) {
+    if (name == "--png") return &options.pngFile;
+    if (name == "--text") return &options.textFile;
+    if (name == "--trace") return &options.traceFile;
+    if (name == "--history") return &options.historyFile;
+    if (name == "--exact") return &options.exactFile;
+    return &options.gifFile;
 }
 
 // Applies one option with its value; returns the error, empty when sound.
-std::string applyOption(std::string_view name, std::string_view value, ReplayOptions& options) {
-    const auto bad = [&] { return "bad value for " + std::string(name) + ": " + std::string(value); };
+std::string applyOption(const ValueOption& option, std::string_view value, ReplayOptions& options) {
+    const std::string_view name = option.name;
+    const auto bad = [&] {
+        return "bad value for " + std::string(name) + ": " + std::string(value) + " (" + option.valid + ")";
+    };
     if (name == "--keys") {
         KeyScriptResult parsed = parseKeyScript(value);
         if (!parsed.error.empty()) return "--keys: " + parsed.error;
@@ -84,18 +134,25 @@ std::string applyOption(std::string_view name, std::string_view value, ReplayOpt
     } else if (name == "--gif-every") {
         if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
     } else if (name == "--gif-aspect") {
-        if (value == "native") options.gifFourByThree = false;
-        else if (value == "4:3") options.gifFourByThree = true;
-        else return bad();
+        if (!parseAspect(value, options.gifFourByThree)) return bad();
+    } else if (name == "--png-aspect") {
+        if (!parseAspect(value, options.pngFourByThree)) return bad();
     } else {
-        if (value.empty()) return std::string(name) + " needs a file name";
-        std::string& file = name == "--png"    ? options.pngFile
-                            : name == "--text" ? options.textFile
-                            : name == "--trace" ? options.traceFile
-                            : name == "--exact" ? options.exactFile
-                            : name == "--gif"   ? options.gifFile
-                                                : options.historyFile;
-        file = std::string(value);
+        if (value.empty()) return std::string(name) + " needs a file name (" + option.valid + ")";
+        *outputFile(name, options) = std::string(value);
+    }
+    return {};
+}
+
+// Two outputs cannot share standard output, nor can an output share it with --summary.
+std::string standardOutputConflict(const ReplayOptions& options) {
+    const char* first = options.summary ? "--summary" : nullptr;
+    for (const NamedOutput& output : namedOutputs(options)) {
+        if (*output.file != STANDARD_OUTPUT) continue;
+        if (first != nullptr)
+            return std::string(first) + " and " + output.option +
+                   " both write to standard output (-); name a file for one of them";
+        first = output.option;
     }
     return {};
 }
@@ -104,8 +161,12 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view name = args[i];
-        if (name == "--help") {
+        if (name == "--help" || name == "-h") {
             parsed.options.help = true;
+            return parsed;
+        }
+        if (name == "--version") {
+            parsed.options.version = true;
             return parsed;
         }
         if (name == "--summary") {
@@ -113,7 +174,8 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             continue;
         }
         if (name.substr(0, 2) != "--") {
-            parsed.error = "unexpected argument: " + std::string(name);
+            parsed.error = "unexpected argument: " + std::string(name) +
+                           " (options begin with --, and every file follows its option)";
             return parsed;
         }
         // The value follows as the next argument, or after "=" in the same one.
@@ -124,24 +186,36 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (!isValueOption(name)) {
+        const ValueOption* option = valueOption(name);
+        if (option == nullptr) {
             parsed.error = "unknown option: " + std::string(name);
             return parsed;
         }
         if (!joined) {
             if (i + 1 == args.size()) {
-                parsed.error = std::string(name) + " needs a value";
+                parsed.error = std::string(name) + " needs a value (" + option->valid + ")";
                 return parsed;
             }
             value = args[++i];
         }
-        parsed.error = applyOption(name, value, parsed.options);
+        parsed.error = applyOption(*option, value, parsed.options);
         if (!parsed.error.empty()) return parsed;
     }
+    parsed.error = standardOutputConflict(parsed.options);
     return parsed;
 }
 
 }  // namespace
+
+std::vector<NamedOutput> namedOutputs(const ReplayOptions& options) {
+    const NamedOutput all[] = {{"--png", &options.pngFile},     {"--text", &options.textFile},
+                               {"--trace", &options.traceFile}, {"--history", &options.historyFile},
+                               {"--exact", &options.exactFile}, {"--gif", &options.gifFile}};
+    std::vector<NamedOutput> named;
+    for (const NamedOutput& output : all)
+        if (!output.file->empty()) named.push_back(output);
+    return named;
+}
 
 // An argument quoted in a message may hold line breaks or other control bytes: they are shown
 // escaped, so that every message stays one line.
@@ -162,7 +236,7 @@ std::string oneLine(const std::string& message) {
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     ParsedOptions parsed = parseArguments(args);
-    parsed.error = oneLine(parsed.error);
+    if (!parsed.error.empty()) parsed.error = oneLine(parsed.error) + HELP_POINTER;
     return parsed;
 }
 

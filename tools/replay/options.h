@@ -30,12 +30,28 @@ struct ReplayOptions {
     std::string gifFile;
     long gifEvery = 1;
     bool gifFourByThree = false;
-    bool help = false;
+    bool pngFourByThree = false;
+    bool help = false;     // -h or --help: print the usage
+    bool version = false;  // --version: print the name and version
 };
+
+// An output named on the command line: the option and its file, "-" for standard output.
+struct NamedOutput {
+    const char* option;
+    const std::string* file;
+};
+
+// The outputs asked for, in the order of the options' table.
+std::vector<NamedOutput> namedOutputs(const ReplayOptions& options);
+
+// The name that stands for standard output.
+constexpr std::string_view STANDARD_OUTPUT = "-";
 
 struct ParsedOptions {
     ReplayOptions options;
-    std::string error;  // empty when the command line is sound; otherwise one line naming the fault
+    // Empty when the command line is sound; otherwise one line naming the fault and what would be
+    // valid, ending with a pointer to --help.
+    std::string error;
 };
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args);
@@ -46,3 +62,7 @@ std::string oneLine(const std::string& message);
 void applySettings(SimState& s, const std::vector<Setting>& settings);
 
 extern const char* const USAGE;
+// Ends every refusal of a command line.
+constexpr const char* HELP_POINTER = "; see camsim-replay --help";
+// "camsim-replay" and the project's version, one line.
+extern const char* const VERSION_LINE;

@@ -1,0 +1,92 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+const char* const CAMSIM_USAGE =
+    "Usage: camsim [--help | --version]\n"
+    "A kinematic simulation of a cam mechanism with a flat horizontal rocker: the\n"
+    "cam turns about a pole, the rocker rests on its highest point, and the speed\n"
+    "and acceleration of the contact point are estimated, plotted and printed.\n"
+    "\n"
+    "  -h, --help     print this text and exit\n"
+    "      --version  print the version and exit\n"
+    "\n"
+    "Keys (case-sensitive):\n"
+    "  title screen  any key: the main menu\n"
+    "  main menu     1 the simulation, resumed where it stopped\n"
+    "                2 about   3 help   4 quit\n"
+    "  simulation    Space  the next parameter: dfi, Betta(P), Alpha(P), Betta(C),\n"
+    "                       Alpha(C), N, M, B, A\n"
+    "                - +    lower / raise it (dfi by 1, the scales B and A by the\n"
+    "                       factor 1.1, the others by 0.1)\n"
+    "                g      the graphs: velocities or accelerations\n"
+    "                5      the cam: ellipse or trochoid\n"
+    "                h      the help overlay; Space resumes\n"
+    "                m      the title screen and the menu\n"
+    "                q      quit\n"
+    "  help, about   0 the menu; on the about page 3 the help page\n"
+    "  the window    Alt+Enter switches full screen; closing the window is q\n"
+    "\n"
+    "Environment:\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display the window opens on\n"
+    "  SDL_VIDEODRIVER           SDL's video driver (x11, wayland, ...) in place of\n"
+    "                            the one SDL chooses\n"
+    "  CAMSIM_RENDERER           software or accelerated: how the window draws the\n"
+    "                            picture, in place of the choice made at start-up\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the program was ended (q, menu item 4, the window closed), and after\n"
+    "     --help and --version\n"
+    "  1  no window could be opened (no display), or the text of --help or\n"
+    "     --version could not be written\n"
+    "  2  an argument other than --help and --version\n"
+    "\n"
+    "camsim-replay runs the same program on a virtual display, keyboard and clock\n"
+    "and writes what it showed: see camsim-replay --help.\n";
+
+namespace {
+
+// The argument as it goes into the one-line refusal: control bytes escaped.
+std::string oneLine(const char* argument) {
+    std::string text;
+    for (const char* at = argument; *at; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}
+
+// Flushed here, so that an answer lost to a full disk shows in the status.
+CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
+    if (std::fputs(text, out) < 0 || std::fflush(out) != 0) {
+        std::fprintf(err, "camsim: cannot write the answer: %s\n", std::strerror(errno));
+        return {false, 1};
+    }
+    return {false, 0};
+}
+
+}  // namespace
+
+CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    if (argc <= 1) return {true, 0};
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            help = true;
+        } else if (std::strcmp(argv[i], "--version") != 0) {
+            std::fprintf(err, "camsim: unknown argument: %s (--help or --version); see camsim --help\n",
+                         oneLine(argv[i]).c_str());
+            return {false, 2};
+        }
+    }
+    return answer(help ? CAMSIM_USAGE : "camsim " CAMSIM_VERSION "\n", out, err);
+}

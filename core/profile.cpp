@@ -1,0 +1,41 @@
+#include "core/profile.h"
+
+#include <cmath>
+
+namespace {
+
+using Ext = long double;
+
+// One expression for the profile's values, shared by the point and its derivatives.
+ProfileUV valuesFrom(int profile, Ext M, Ext N, const SinCos& ofT, const SinCos& ofMT) {
+    if (profile == ellipse) return {M * ofT.cos, N * ofT.sin};
+    return {M * ofT.cos + M * ofMT.cos / 4, N * ofT.sin - N * ofMT.sin / 4};
+}
+
+}  // namespace
+
+SinCos sinCosOf(Ext x) {
+    SinCos r;
+    sincosl(x, &r.sin, &r.cos);
+    return r;
+}
+
+ProfileUV profileUV(int profile, Ext M, Ext N, Ext t) {
+    const SinCos ofT = sinCosOf(t);
+    if (profile == ellipse) return valuesFrom(ellipse, M, N, ofT, ofT);
+    return valuesFrom(trochoid, M, N, ofT, sinCosOf(M * t));
+}
+
+ProfileJet profileJet(int profile, Ext M, Ext N, Ext t) {
+    const SinCos ofT = sinCosOf(t);
+    const Ext c = ofT.cos, s = ofT.sin;
+    if (profile == ellipse) {
+        const ProfileUV p = valuesFrom(ellipse, M, N, ofT, ofT);
+        return {{p.u, -M * s, -M * c, M * s}, {p.v, N * c, -N * s, -N * c}};
+    }
+    const SinCos ofMT = sinCosOf(M * t);
+    const Ext cm = ofMT.cos, sm = ofMT.sin;
+    const ProfileUV p = valuesFrom(trochoid, M, N, ofT, ofMT);
+    return {{p.u, -M * s - M * M * sm / 4, -M * c - M * M * M * cm / 4, M * s + M * M * M * M * sm / 4},
+            {p.v, N * c - N * M * cm / 4, -N * s + N * M * M * sm / 4, -N * c + N * M * M * M * cm / 4}};
+}

@@ -1,0 +1,79 @@
+// Key scripts: every key name with the byte or scan code the program receives, names in any
+// case, and when a press held for a frame is delivered.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "host/headless/key_script.h"
+
+namespace {
+
+struct NamedKeyCase {
+    const char* name;
+    int first;   // the character byte, or 0 for a key without a character
+    int second;  // the PC scan code of a key without a character
+};
+
+// The bytes of a PC keyboard: ASCII control characters, and the BIOS scan codes of the keys
+// without a character.
+const NamedKeyCase NAMED_KEY_CASES[] = {
+    {"space", 32, -1}, {"enter", 13, -1}, {"esc", 27, -1},  {"tab", 9, -1},   {"backspace", 8, -1},
+    {"up", 0, 72},     {"down", 0, 80},   {"left", 0, 75},  {"right", 0, 77}, {"f1", 0, 59},
+    {"f2", 0, 60},     {"f3", 0, 61},     {"f4", 0, 62},    {"f5", 0, 63},    {"f6", 0, 64},
+    {"f7", 0, 65},     {"f8", 0, 66},     {"f9", 0, 67},    {"f10", 0, 68},   {"f11", 0, 133},
+    {"f12", 0, 134},
+};
+
+std::vector<int> bytesOf(const Key& key) { return std::vector<int>(key.bytes, key.bytes + key.length); }
+
+std::vector<int> expectedBytes(const NamedKeyCase& c) {
+    return c.second < 0 ? std::vector<int>{c.first} : std::vector<int>{c.first, c.second};
+}
+
+TEST(KeyScript, EveryNameGivesItsByteOrScanCodeInAnyCase) {
+    for (const NamedKeyCase& c : NAMED_KEY_CASES) {
+        std::string upper = c.name, mixed = c.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        mixed[0] = upper[0];
+        for (const std::string& name : {std::string(c.name), upper, mixed}) {
+            Key key;
+            ASSERT_TRUE(keyByName(name, key)) << name;
+            EXPECT_EQ(bytesOf(key), expectedBytes(c)) << name;
+        }
+    }
+}
+
+TEST(KeyScript, SingleCharactersKeepTheirCaseAndCodePage) {
+    const struct {
+        const char* text;
+        int byte;
+    } cases[] = {{"m", 'm'}, {"M", 'M'}, {"F", 'F'}, {"+", '+'}, {"\"", '"'}, {"ж", 0xA6}, {"Ж", 0x86}};
+    for (const auto& c : cases) {
+        Key key;
+        ASSERT_TRUE(keyByName(c.text, key)) << c.text;
+        EXPECT_EQ(bytesOf(key), std::vector<int>{c.byte}) << c.text;
+    }
+    Key key;
+    EXPECT_FALSE(keyByName("entr", key));
+    EXPECT_FALSE(keyByName("f13", key));
+    EXPECT_FALSE(keyByName("\t", key));
+}
+
+std::vector<long> framesOf(const char* script) {
+    const KeyScriptResult parsed = parseKeyScript(script);
+    EXPECT_EQ(parsed.error, "") << script;
+    std::vector<long> frames;
+    for (const ScriptedKey& key : parsed.keys) frames.push_back(key.frame);
+    return frames;
+}
+
+// The host delivers a press whose frame has been reached at once; the script keeps the frames.
+TEST(KeyScript, FramesAreKeptAsWrittenEvenWhenTheyGoBack) {
+    EXPECT_EQ(framesOf("x 1 18:+*2 18:g*4"), (std::vector<long>{0, 0, 18, 19, 18, 19, 20, 21}));
+    EXPECT_EQ(framesOf("5:+ 3:g space*2"), (std::vector<long>{5, 3, 0, 0}));
+    EXPECT_EQ(framesOf("7:F1*2"), (std::vector<long>{7, 8}));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+# Fails, naming the file and the include, where a source includes a folder beneath which its own
+# folder does not lie. The kinematics and the display stand on nothing of the project; the
+# windows and the screens on both; the frame loop on all of those; a host on everything but the
+# tools. tools/, bench/ and tests/ may use everything.
+set(allowed_core core)
+set(allowed_display display)
+set(allowed_sim sim core display)
+set(allowed_screens screens core display)
+set(allowed_app app sim screens core display)
+set(allowed_host host app sim screens core display)
+
+set(breaches "")
+foreach(folder core display sim screens app host)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      string(REGEX REPLACE "/.*" "" top "${included}")
+      list(FIND allowed_${folder} "${top}" at)
+      if(at EQUAL -1)
+        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+        string(APPEND breaches "\n  ${name} includes ${included}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(breaches)
+  message(FATAL_ERROR "includes against the layering:${breaches}")
+endif()

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: unpacked into a scratch folder (never installed on this
+# machine), its programs run from there without a display, its desktop entry, icons and manual
+# pages checked, lintian asked for errors, and the tree of `make install` compared with it.
+# Usage: package_test.sh PACKAGE.deb INSTALLED_TREE SCRATCH_FOLDER
+set -uo pipefail
+deb=$1
+installed=$2
+scratch=$3
+unpacked="$scratch/unpacked"
+passed=0
+failed=0
+
+check() {  # check DESCRIPTION COMMAND...: one line per check, and the command's output on failure
+    local description=$1 output
+    shift
+    if output=$("$@" 2>&1); then
+        echo "ok - $description"
+        passed=$((passed + 1))
+    else
+        echo "not ok - $description"
+        [ -n "$output" ] && sed 's/^/    /' <<<"$output"
+        failed=$((failed + 1))
+    fi
+}
+
+[ -f "$deb" ] || { echo "package_test: no package at $deb"; exit 1; }
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+dpkg-deb -x "$deb" "$unpacked" || { echo "package_test: dpkg-deb -x failed"; exit 1; }
+version=$(dpkg-deb -f "$deb" Version)
+
+# Every file a user's system gets, and nothing else.
+expected_files() {
+    printf '%s\n' usr/bin/camsim usr/bin/camsim-replay usr/share/applications/camsim.desktop \
+        usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright \
+        usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
+        usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz
+}
+files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C sort); }
+check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
+    diff <(expected_files) <(files_of "$unpacked")
+
+# The programs, run from the unpacked tree with no display, as `camsim --version` in a terminal.
+bin="$unpacked/usr/bin"
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY)
+expect_output() {  # expect_output EXPECTED_STATUS EXPECTED_STDOUT_PATTERN COMMAND...
+    local status=$1 pattern=$2 out rc
+    shift 2
+    out=$("$@" 2>"$scratch/stderr")
+    rc=$?
+    [ "$rc" -eq "$status" ] || { echo "status $rc, not $status; stderr: $(cat "$scratch/stderr")"; return 1; }
+    grep -Eq "$pattern" <<<"$out" || { echo "output does not match /$pattern/:"; echo "$out"; return 1; }
+}
+check "camsim --version prints camsim $version" \
+    expect_output 0 "^camsim $version\$" "${nodisplay[@]}" "$bin/camsim" --version
+check "camsim --help prints the usage" \
+    expect_output 0 '^Usage: camsim ' "${nodisplay[@]}" "$bin/camsim" --help
+refused() {
+    "${nodisplay[@]}" "$bin/camsim" --frames 10 >"$scratch/stdout" 2>"$scratch/stderr"
+    local rc=$?
+    [ "$rc" -eq 2 ] && [ ! -s "$scratch/stdout" ] && [ "$(wc -l <"$scratch/stderr")" -eq 1 ] ||
+        { echo "status $rc; stdout: $(cat "$scratch/stdout"); stderr: $(cat "$scratch/stderr")"; return 1; }
+}
+check "camsim refuses another argument in one line with status 2" refused
+if grep -q -- '--version' <<<"$("$bin/camsim-replay" --help 2>/dev/null)"; then
+    check "camsim-replay --version prints camsim-replay $version" \
+        expect_output 0 "^camsim-replay $version\$" "$bin/camsim-replay" --version
+else
+    echo "skip - camsim-replay --version: this camsim-replay's usage does not offer it yet"
+fi
+# A short replay: the menu, then 30 frames of the simulation; the data window shows the default
+# speed of 30 degrees a second.
+replay() {
+    "$bin/camsim-replay" --keys "x 1" --frames 30 --text "$scratch/replay.txt" &&
+        grep -q "^ dfi= 30 grad/sec" "$scratch/replay.txt" && [ "$(wc -l <"$scratch/replay.txt")" -eq 43 ] ||
+        { echo "replay text:"; cat "$scratch/replay.txt" 2>/dev/null; return 1; }
+}
+check "camsim-replay runs a short replay of the simulation screen" replay
+
+desktop="$unpacked/usr/share/applications/camsim.desktop"
+validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too
+    local out
+    out=$(desktop-file-validate "$desktop" 2>&1) || { echo "$out"; return 1; }
+    ! grep -Eq ': (error|warning):' <<<"$out" || { echo "$out"; return 1; }
+}
+check "desktop-file-validate accepts camsim.desktop" validate
+entry() {
+    grep -qx 'Exec=camsim' "$desktop" && [ -x "$bin/camsim" ] && grep -qx 'Icon=camsim' "$desktop" &&
+        grep -qx 'Name\[ru\]=Расчёт кулачка' "$desktop" && grep -qx 'Terminal=false' "$desktop" &&
+        grep -qx 'Categories=Education;Science;Engineering;' "$desktop" || { cat "$desktop"; return 1; }
+}
+check "the desktop entry starts camsim with its icon, Russian name and categories" entry
+
+png_size() {  # the width and height of a PNG from its header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+icons() {
+    local size got
+    for size in 256 48; do
+        got=$(png_size "$unpacked/usr/share/icons/hicolor/${size}x$size/apps/camsim.png")
+        [ "$got" = "${size}x$size" ] || { echo "the ${size}x$size icon is $got"; return 1; }
+    done
+}
+check "the icons are 256 x 256 and 48 x 48 pictures" icons
+
+render() {  # render MANPAGE.gz: groff with every warning, and no output on stderr
+    local errors
+    errors=$(zcat "$1" | groff -man -Tutf8 -ww -z 2>&1) && [ -z "$errors" ] || { echo "$errors"; return 1; }
+    # The terminal's bold is each letter, a backspace and the letter again.
+    local text
+    text=$(zcat "$1" | groff -man -Tutf8 -ww 2>/dev/null | sed 's/.\x08//g')
+    grep -q '^EXIT STATUS' <<<"$text" || { echo "no section EXIT STATUS"; return 1; }
+}
+for page in camsim camsim-replay; do
+    check "the manual page $page(1) renders without warnings" render "$unpacked/usr/share/man/man1/$page.1.gz"
+done
+
+notices() {
+    grep -q '^License: Expat' "$unpacked/usr/share/doc/camsim/copyright" &&
+        grep -q 'console-setup-linux' "$unpacked/usr/share/doc/camsim/copyright" &&
+        grep -q "^camsim ($version)" <<<"$(zcat "$unpacked/usr/share/doc/camsim/changelog.gz")"
+}
+check "the copyright names the MIT licence and the fonts' origin; the changelog this version" notices
+
+no_lintian_errors() {
+    local out
+    out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges')
+    [ -n "$out" ] && sed 's/^/    lintian: /' <<<"$out" >&2
+    ! grep -q '^E: ' <<<"$out"
+}
+check "lintian finds no error in the package" no_lintian_errors
+
+# make install lays out the same files; the programs differ only in being stripped in the package.
+same_files() {
+    diff <(files_of "$unpacked") <(files_of "$installed") || return 1
+    local file
+    while read -r file; do
+        case "$file" in usr/bin/*) continue ;; esac
+        cmp "$unpacked/$file" "$installed/$file" || return 1
+    done < <(files_of "$unpacked")
+    "$installed/usr/bin/camsim" --version | grep -qx "camsim $version"
+}
+check "make install DESTDIR=... lays out the same files as the package" same_files
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
