@@ -125,11 +125,16 @@ bool leadingDigitsFast(double v, char leading[17], int& point) {
         int k = 17 - (floorLog10Pow2(top - 1) + 1);
         if (k < 0 || k > 22 || -exponent > 127) return false;
         q = (static_cast<U128>(mantissa) * TEN.p[k]) >> -exponent;
-        while (q >= TEN.p[17]) {
-            q /= 10;  // floor(floor(x) / 10) = floor(x / 10)
+        // The estimate of the digits is short by at most one: q < 10^18 fits in 64 bits, where
+        // the division by ten is a multiplication rather than a library call.
+        if (q >= TEN.p[19]) return false;
+        auto small = static_cast<std::uint64_t>(q);
+        while (small >= static_cast<std::uint64_t>(TEN.p[17])) {
+            small /= 10;  // floor(floor(x) / 10) = floor(x / 10)
             --k;
         }
-        if (q < TEN.p[16]) return false;
+        if (small < static_cast<std::uint64_t>(TEN.p[16])) return false;
+        q = small;
         point = 17 - k;
     }
     auto rest = static_cast<std::uint64_t>(q);
