@@ -4,7 +4,8 @@
 #              service worker, the manifest and its icon): a folder for any static server
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
-# make bench — the benchmarks, built in release mode into build-release/, on one core
+# make bench — the benchmarks, built in release mode into build-release/, on one core, then the
+#              WebAssembly frame in node (make bench-wasm alone)
 # make bench-window — the desktop window's CPU time under Xvfb at three sizes (scripts/window-cpu.sh)
 BUILD      ?= build
 # An optimised program for make run: the window's figures in README are of this build.
@@ -50,6 +51,12 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target camsim_bench
 	taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/camsim_bench $(BENCH_ARGS)
+	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
+
+# The WebAssembly build's program frame in node alone (build-wasm-bench/).
+.PHONY: bench-wasm
+bench-wasm:
+	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
 
 # The window under Xvfb, measured from the program that make run builds.
 .PHONY: bench-window

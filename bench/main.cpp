@@ -54,18 +54,25 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 void summarise(const SummaryReporter& r) {
     std::printf("\nSummary (median of the repetitions, their least and greatest in brackets)\n");
-    const Figure* sinCos = find(r, "floorSinCos");
+    const Figure* floor = find(r, "floorAll");
+    const Figure* page = find(r, "floorPart/page");
+    const Figure* turn = find(r, "floorPart/turn");
+    const Figure* points = find(r, "floorPart/points");
+    const Figure* text = find(r, "floorPart/text");
+    if (floor && page && turn && points && text) {
+        std::printf("  floor               %s; the parts alone: page %.1f, turn %.1f, points %.1f, text %.1f µs "
+                    "(%.0f cells)\n",
+                    timeText(*floor, 1e6, "µs").c_str(), median(*page) * 1e6, median(*turn) * 1e6,
+                    median(*points) * 1e6, median(*text) * 1e6, floor->counters.at("text_cells"));
+    }
     for (const char* profile : {"ellipse", "trochoid"}) {
         const Figure* frame = find(r, std::string("frame/") + profile);
-        const Figure* pixels = find(r, std::string("floorPixels/") + profile);
-        if (!frame || !pixels || !sinCos) continue;
-        const double floor = median(*pixels) + median(*sinCos);
-        const double ratio = median(*frame) / floor;
-        std::printf("  frame, %-8s   %s, %.0f frames/s, %.0f pixel writes\n", profile,
+        if (!frame) continue;
+        std::printf("  frame, %-8s     %s, %.0f frames/s, %.0f pixel writes\n", profile,
                     timeText(*frame, 1e6, "µs").c_str(), 1.0 / median(*frame), frame->counters.at("pixel_writes"));
-        std::printf("  floor, %-8s   %.1f µs = memset %.1f µs + 161 sine-cosine pairs %.1f µs\n", profile,
-                    floor * 1e6, median(*pixels) * 1e6, median(*sinCos) * 1e6);
-        std::printf("  frame ÷ floor, %-8s %.2f   goal ≤ 1.5: %s\n", profile, ratio, verdict(ratio <= 1.5));
+        if (!floor) continue;
+        const double ratio = median(*frame) / median(*floor);
+        std::printf("  frame ÷ floor, %-8s %.2f   goal ≤ 2: %s\n", profile, ratio, verdict(ratio <= 2));
     }
     if (const Figure* present = find(r, "present"))
         std::printf("  present             %s   goal ≤ 100 µs: %s\n", timeText(*present, 1e6, "µs").c_str(),
@@ -78,9 +85,10 @@ void summarise(const SummaryReporter& r) {
                     timeText(*title, 1e3, "ms").c_str(), verdict(median(*title) <= 50e-3));
     if (const Figure* replay = find(r, "replay")) {
         const double peak = replay->counters.at("peak_MB");
-        std::printf("  replay              %.0f frames/s, 20000 frames in %s, peak memory %.1f MB   "
-                    "goal ≤ 16 MB: %s\n",
-                    20000.0 / median(*replay), timeText(*replay, 1e3, "ms").c_str(), peak, verdict(peak <= 16.0));
+        const double rate = 20000.0 / median(*replay);
+        std::printf("  replay              %.0f frames/s, 20000 frames in %s   goal ≥ 40000 frames/s: %s\n", rate,
+                    timeText(*replay, 1e3, "ms").c_str(), verdict(rate >= 40000));
+        std::printf("  replay peak memory  %.1f MB   goal ≤ 16 MB: %s\n", peak, verdict(peak <= 16.0));
     }
 }
 

@@ -28,9 +28,10 @@ void runOneFrame(RunningProgram& p) {
     handleNavigationKeys(*p.s, *p.d);
 }
 
-std::uint64_t pixelWritesPerFrame(ProfileKind profile) {
+int textCellsPerFrame(ProfileKind profile) {
     auto p = startSimulation(profile, 100);
-    const std::uint64_t before = p->d->pixelWrites;
     runOneFrame(*p);
-    return p->d->pixelWrites - before;
+    int cells = 0;
+    for (const std::uint8_t c : p->d->cells[p->d->screen.drawPage]) cells += c != 0;
+    return cells;
 }

@@ -20,5 +20,5 @@ std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFr
 // One frame as the frame loop runs it, navigation keys included.
 void runOneFrame(RunningProgram& p);
 
-// The pixels that one frame in the steady state writes.
-std::uint64_t pixelWritesPerFrame(ProfileKind profile);
+// The text cells holding a character on the page that one frame in the steady state drew.
+int textCellsPerFrame(ProfileKind profile);

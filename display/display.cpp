@@ -35,19 +35,27 @@ void noteDrawn(Display& d, std::uint64_t pixelCount) {
     if (d.screen.drawPage == d.screen.shownPage) d.shownPageDirty = true;
 }
 
-// Text cells lose their character when any of their pixels is painted over by a fill.
-static void forgetCells(Display& d, int page, int left, int top, int right, int bottom) {
-    const int h = cellHeight(d);
-    const int lastRow = std::min(bottom / h, d.screen.textRows - 1);
-    const int lastCol = std::min(right / 8, TEXT_COLUMNS - 1);
-    for (int r = top / h; r <= lastRow; ++r)
-        std::memset(&d.cells[page][r * TEXT_COLUMNS + left / 8], 0, lastCol - left / 8 + 1);
-}
-
 // Kept out of line: inlined, the compiler knows a row is at most 640 bytes and fills it with a
 // string instruction that costs three times the library's memset at these widths.
 [[gnu::noinline]] static void fillRow(std::uint8_t* row, int colour, std::size_t width) {
     std::memset(row, colour, width);
+}
+
+// Text cells lose their character when any of their pixels is painted over by a fill. Rows of
+// the whole width lie one after another and are cleared at once.
+static void forgetCells(Display& d, int page, int left, int top, int right, int bottom) {
+    const int h = cellHeight(d);
+    const int firstRow = top / h;
+    const int lastRow = std::min(bottom / h, d.screen.textRows - 1);
+    const int firstCol = left / 8;
+    const int lastCol = std::min(right / 8, TEXT_COLUMNS - 1);
+    if (lastRow < firstRow) return;
+    std::uint8_t* const cells = &d.cells[page][firstRow * TEXT_COLUMNS + firstCol];
+    if (firstCol == 0 && lastCol == TEXT_COLUMNS - 1) {
+        fillRow(cells, 0, static_cast<std::size_t>(TEXT_COLUMNS) * (lastRow - firstRow + 1));
+        return;
+    }
+    for (int r = 0; r <= lastRow - firstRow; ++r) fillRow(cells + r * TEXT_COLUMNS, 0, lastCol - firstCol + 1);
 }
 
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
@@ -61,6 +69,21 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     std::uint8_t* first = &d.pixels[page][top * SCREEN_WIDTH + left];
     if (width == SCREEN_WIDTH) {
         std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
+    } else if (width <= 16) {
+        // Narrow fills such as the rocker's stem: a library call per row of a few bytes costs
+        // more than the bytes. Two stores of eight, four or one byte that may overlap cover the row.
+        const std::uint64_t eight = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
+        for (std::uint8_t* row = first; row <= first + (bottom - top) * SCREEN_WIDTH; row += SCREEN_WIDTH) {
+            if (width >= 8) {
+                std::memcpy(row, &eight, 8);
+                std::memcpy(row + width - 8, &eight, 8);
+            } else if (width >= 4) {
+                std::memcpy(row, &eight, 4);
+                std::memcpy(row + width - 4, &eight, 4);
+            } else {
+                row[0] = row[width / 2] = row[width - 1] = static_cast<std::uint8_t>(colour);
+            }
+        }
     } else {
         for (int y = top; y <= bottom; ++y) fillRow(first + (y - top) * SCREEN_WIDTH, colour, width);
     }
@@ -216,32 +239,52 @@ static constexpr RowMasks makeRowMasks() {
 
 static constexpr RowMasks ROW_MASKS = makeRowMasks();
 
-static void drawCharacter(Display& d, std::uint8_t c) {
+// Characters from the cursor along its row, which they must fit; the cursor moves past them.
+static void drawCharacters(Display& d, const char* text, int count) {
     const int h = cellHeight(d);
-    const std::uint8_t* glyph = h == 14 ? FONT_8X14[c] : FONT_8X8[c];
+    const bool tall = h == 14;
     const int page = d.screen.drawPage;
-    const int x0 = 8 * (d.screen.cursorCol - 1);
-    const int y0 = h * (d.screen.cursorRow - 1);
+    const int row = d.screen.cursorRow - 1;
+    const int column = d.screen.cursorCol - 1;
     // A row of eight pixels at once: the mask of the glyph row picks the foreground bytes.
     const std::uint64_t fg = 0x0101010101010101u * static_cast<std::uint8_t>(d.screen.foreground);
-    std::uint8_t* out = &d.pixels[page][y0 * SCREEN_WIDTH + x0];
-    for (int row = 0; row < h; ++row, out += SCREEN_WIDTH) {
-        std::uint64_t mask;
-        std::memcpy(&mask, ROW_MASKS.bytes[glyph[row]], 8);
-        const std::uint64_t pixels = mask & fg;
-        std::memcpy(out, &pixels, 8);
+    std::uint8_t* out = &d.pixels[page][h * row * SCREEN_WIDTH + 8 * column];
+    std::uint8_t* cell = &d.cells[page][row * TEXT_COLUMNS + column];
+    for (int i = 0; i < count; ++i, out += 8) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        const std::uint8_t* glyph = tall ? FONT_8X14[c] : FONT_8X8[c];
+        for (int y = 0; y < h; ++y) {
+            std::uint64_t mask;
+            std::memcpy(&mask, ROW_MASKS.bytes[glyph[y]], 8);
+            const std::uint64_t pixels = mask & fg;
+            std::memcpy(out + y * SCREEN_WIDTH, &pixels, 8);
+        }
+        cell[i] = c;
     }
-    d.cells[page][(d.screen.cursorRow - 1) * TEXT_COLUMNS + d.screen.cursorCol - 1] = c;
-    noteDrawn(d, static_cast<std::uint64_t>(8) * h);
+    d.screen.cursorCol += count;
+    noteDrawn(d, static_cast<std::uint64_t>(8) * h * count);
+}
+
+// Each character at the cursor, and a line end first wherever the cursor has passed column 80.
+static void printRun(Display& d, std::string_view text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        if (d.screen.cursorCol == 81) lineEnd(d);
+        const std::size_t room = static_cast<std::size_t>(81 - d.screen.cursorCol);
+        const std::size_t count = std::min(room, text.size() - from);
+        drawCharacters(d, text.data() + from, static_cast<int>(count));
+        from += count;
+    }
 }
 
 void printText(Display& d, std::string_view text, bool withLineEnd) {
     if (d.screen.cursorCol > 1 && text.size() > static_cast<std::size_t>(81 - d.screen.cursorCol)) lineEnd(d);
-    for (char c : text) {
-        if (d.screen.cursorCol == 81) lineEnd(d);
-        drawCharacter(d, static_cast<std::uint8_t>(c));
-        ++d.screen.cursorCol;
-    }
+    printRun(d, text);
+    if (withLineEnd) lineEnd(d);
+}
+
+void printCharacters(Display& d, std::string_view text, bool withLineEnd) {
+    printRun(d, text);
     if (withLineEnd) lineEnd(d);
 }
 

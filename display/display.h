@@ -79,6 +79,23 @@ struct DrawState {
 
 struct HostContext;  // each host defines its own
 
+// A point that a window works out from three values, kept from frame to frame in a slot of its
+// own: most plotted points come from values that seldom change, and in the browser every
+// extended-precision step is a library call. The key is every bit of the three values.
+struct KeptPoint {
+    std::uint64_t key[3];
+    float x;
+    float y;
+    bool filled;
+};
+
+// The slots of the graph window's two curves and of the cam window's trajectory, 361 each.
+constexpr int KEPT_POINT_SLOTS = 3 * 361;
+
+struct KeptPoints {
+    KeptPoint slot[KEPT_POINT_SLOTS] = {};
+};
+
 // The one display object: its two records, the two pages and, beside each page, the
 // character last printed into each text cell (0 where none stands).
 struct Display {
@@ -87,6 +104,7 @@ struct Display {
     std::uint8_t pixels[PAGE_COUNT][SCREEN_HEIGHT * SCREEN_WIDTH] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
+    KeptPoints keptPoints;           // owned here so that a fresh display starts with none
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
     std::uint64_t pixelWrites = 0;   // pixels written, for the performance figures
 };
@@ -104,6 +122,9 @@ void setColor(Display& d, int foreground, int backgroundCode);
 void locate(Display& d, int row);
 void locate(Display& d, int row, int column);
 void printText(Display& d, std::string_view text, bool lineEnd);
+// As printText character by character: no text moves whole to the next row, a row is left
+// only where the cursor passes column 80.
+void printCharacters(Display& d, std::string_view text, bool lineEnd);
 std::string readKey(Display& d);
 float clockSeconds(Display& d);
 [[noreturn]] void endProgram(Display& d);

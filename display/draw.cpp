@@ -223,25 +223,15 @@ float roundHalfToEven(float x) {
     return std::nearbyint(x);
 }
 
-// The frame plots some 1,100 single points. In whole numbers the chain from the coordinate to
-// the pixel's address is short, and the pixel write no longer waits on a row of conversions.
-// The same pixel and the same last point as through toPixel: the origin is a whole number of
-// pixels, so the sums are exact. False, with nothing done, for coordinates beyond this range.
-bool plotSmallPoint(Display& d, DrawPoint at, int colour) {
-    DrawState& draw = d.draw;
-    const int originX = static_cast<int>(draw.originX);
-    const int originY = static_cast<int>(draw.originY);
-    int x, y;
-    if (!roundSmall(at.x, x) || !roundSmall(at.y, y) || originX != draw.originX || originY != draw.originY)
-        return false;
-    x += originX;
-    y += originY;
-    draw.lastX = x;
-    draw.lastY = y;
-    if (x < draw.viewLeft || x > draw.viewRight || y < draw.viewTop || y > draw.viewBottom) return true;
-    setPixel(d, x, y, colour);
+// A point that lies outside the whole-number range of roundSmall, through toPixel's doubles.
+// Out of line and cold: inlined, it would crowd the common path out of its registers.
+[[gnu::noinline, gnu::cold]] void plotFarPoint(Display& d, DrawPoint at, int colour) {
+    const PixelPoint p = toPixel(d.draw, at);
+    // A coordinate that is no number fails the comparisons and is never converted.
+    if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
+        return;
+    setPixel(d, static_cast<int>(p.x), static_cast<int>(p.y), colour);
     noteDrawn(d, 1);
-    return true;
 }
 
 }  // namespace
@@ -283,9 +273,42 @@ void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, i
     if (border != -1) note(d, boxOutline(d, {left - 1, top - 1}, {right + 1, bottom + 1}, SCREEN_RECT, border));
 }
 
+namespace {
+
+// A point of a line in whole numbers when both its coordinates are below 2^22, as plotPoints
+// places them; the sums with the origin are exact, as toPixel's are.
+bool placeSmall(const DrawState& draw, DrawPoint p, Pixel& at) {
+    int x, y;
+    if (!roundSmall(p.x, x) || !roundSmall(p.y, y)) return false;
+    at = {x + draw.originX, y + draw.originY};
+    return true;
+}
+
+// The outline and the axes are some 200 short lines a frame: with both ends in whole numbers
+// they go straight to the clipping, without the doubles, the checks for numbers that are not
+// finite and the saturation, none of which can change such ends.
+void smallLine(Display& d, Pixel a, Pixel b, int colour) {
+    d.draw.lastX = static_cast<double>(b.x);
+    d.draw.lastY = static_cast<double>(b.y);
+    if (colour == -1) colour = d.screen.foreground;
+    note(d, segment(d, a, b, viewRect(d.draw), colour));
+}
+
+// The last point as a pixel when it is a whole number below 2^22 in magnitude.
+bool lastSmall(const DrawState& draw, Pixel& at) {
+    constexpr double LIMIT = 4194304.0;
+    if (!(std::fabs(draw.lastX) < LIMIT && std::fabs(draw.lastY) < LIMIT)) return false;
+    at = {static_cast<std::int64_t>(draw.lastX), static_cast<std::int64_t>(draw.lastY)};
+    return true;
+}
+
+}  // namespace
+
 // Every line is solid: each of its pixels is set, whatever the style.
 void drawLine(Display& d, DrawPoint to, int colour, int /*style*/, LineKind kind) {
     checkLine(colour, kind);
+    Pixel a, b;
+    if (kind == LINE && lastSmall(d.draw, a) && placeSmall(d.draw, to, b)) return smallLine(d, a, b, colour);
     const PixelPoint start{d.draw.lastX, d.draw.lastY};
     const PixelPoint end = toPixel(d.draw, to);
     line(d, start, end, colour, kind);
@@ -293,20 +316,53 @@ void drawLine(Display& d, DrawPoint to, int colour, int /*style*/, LineKind kind
 
 void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*/, LineKind kind) {
     checkLine(colour, kind);
+    Pixel a, b;
+    if (kind == LINE && placeSmall(d.draw, from, a) && placeSmall(d.draw, to, b)) return smallLine(d, a, b, colour);
     const PixelPoint start = toPixel(d.draw, from);
     const PixelPoint end = toPixel(d.draw, to);
     line(d, start, end, colour, kind);
 }
 
 void plotPoint(Display& d, DrawPoint at, int colour) {
-    checkColour("plotPoint", colour, 0);
-    if (plotSmallPoint(d, at, colour)) return;
-    const PixelPoint p = toPixel(d.draw, at);
-    // A coordinate that is no number fails the comparisons and is never converted.
-    if (!(p.x >= d.draw.viewLeft && p.x <= d.draw.viewRight && p.y >= d.draw.viewTop && p.y <= d.draw.viewBottom))
-        return;
-    setPixel(d, static_cast<int>(p.x), static_cast<int>(p.y), colour);
-    noteDrawn(d, 1);
+    const ColouredPoint point{at, colour};
+    plotPoints(d, &point, 1);
+}
+
+// The frame plots some 1,100 single points. The view, the origin and the page are held in
+// locals: a pixel write through a byte pointer could alias any of them and would force them to
+// be read again for every point. Below 2^22 a coordinate is rounded and placed in whole numbers,
+// the same pixel as through toPixel: the origin is a whole number of pixels, so the sums are
+// exact. Only the last point is kept as the last point, as each point's own would replace the
+// one before.
+void plotPoints(Display& d, const ColouredPoint* points, int count) {
+    DrawState& draw = d.draw;
+    const int left = draw.viewLeft, top = draw.viewTop;
+    const auto width = static_cast<unsigned>(draw.viewRight - left);
+    const auto height = static_cast<unsigned>(draw.viewBottom - top);
+    const int originX = draw.originX, originY = draw.originY;
+    std::uint8_t* const page = d.pixels[d.screen.drawPage];
+    std::uint64_t written = 0;
+    for (int i = 0; i < count; ++i) {
+        const int colour = points[i].colour;
+        checkColour("plotPoint", colour, 0);
+        int x, y;
+        if (!roundSmall(points[i].at.x, x) || !roundSmall(points[i].at.y, y)) {
+            plotFarPoint(d, points[i].at, colour);
+            continue;
+        }
+        x += originX;
+        y += originY;
+        if (static_cast<unsigned>(x - left) > width || static_cast<unsigned>(y - top) > height) continue;
+        page[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+        ++written;
+    }
+    note(d, written);
+    if (count == 0) return;
+    int x, y;
+    if (roundSmall(points[count - 1].at.x, x) && roundSmall(points[count - 1].at.y, y)) {
+        draw.lastX = x + originX;
+        draw.lastY = y + originY;
+    }  // else the far point has left its own
 }
 
 void drawCircle(Display& d, DrawPoint centre, float radius, int colour) {

@@ -75,16 +75,84 @@ int digitCount(std::uint32_t chunk) {
     return count;
 }
 
-// At most 16 significant digits of |v|, rounded half up from its exact value. Half up needs
-// only the seventeenth digit: the rest lies at or above one half exactly when it is 5 or more.
-Decimal decimalForm(double v) {
+using U128 = unsigned __int128;
+
+constexpr int POWERS = 39;
+struct PowersOfTen {
+    U128 p[POWERS];  // 10^0 … 10^38
+};
+
+constexpr PowersOfTen makePowersOfTen() {
+    PowersOfTen t{};
+    t.p[0] = 1;
+    for (int i = 1; i < POWERS; ++i) t.p[i] = t.p[i - 1] * 10;
+    return t;
+}
+
+constexpr PowersOfTen TEN = makePowersOfTen();
+
+// The decimal digits of n (n < 10^39).
+int digitCount(U128 n) {
+    int count = 1;
+    while (count < POWERS && n >= TEN.p[count]) ++count;
+    return count;
+}
+
+// floor(x · log10 2) for |x| up to about 1,600 (78913 / 2^18 is log10 2 to seven digits).
+int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + (1 << 18) - 1) >> 18); }
+
+// The first 17 significant digits of the exact |v| (cut, not rounded) and the decimal point,
+// in 128-bit integers: |v| = m · 2^e is a whole number below 2^128, or m · 10^k / 2^-e is below
+// 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
+// or above 10^38): they take the long way.
+bool leadingDigitsFast(double v, char leading[17], int& point) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int exponent = biased - 1075;
+    U128 q;
+    if (exponent >= 0) {
+        if (exponent > 74) return false;
+        const U128 n = static_cast<U128>(mantissa) << exponent;
+        const int digits = digitCount(n);
+        q = digits <= 17 ? n * TEN.p[17 - digits] : n / TEN.p[digits - 17];
+        point = digits;
+    } else {
+        // |v| lies in [2^(top - 1), 2^top): its whole part has about floor((top - 1) · log10 2) + 1 digits.
+        const int top = 53 + exponent;
+        int k = 17 - (floorLog10Pow2(top - 1) + 1);
+        if (k < 0 || k > 22 || -exponent > 127) return false;
+        q = (static_cast<U128>(mantissa) * TEN.p[k]) >> -exponent;
+        // The estimate of the digits is short by at most one: q < 10^18 fits in 64 bits, where
+        // the division by ten is a multiplication rather than a library call.
+        if (q >= TEN.p[19]) return false;
+        auto small = static_cast<std::uint64_t>(q);
+        while (small >= static_cast<std::uint64_t>(TEN.p[17])) {
+            small /= 10;  // floor(floor(x) / 10) = floor(x / 10)
+            --k;
+        }
+        if (small < static_cast<std::uint64_t>(TEN.p[16])) return false;
+        q = small;
+        point = 17 - k;
+    }
+    auto rest = static_cast<std::uint64_t>(q);
+    for (int i = 16; i >= 0; --i) {
+        leading[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return true;
+}
+
+// The same digits through the exact integer of any double, in base 10^9 chunks; `taken` may be
+// below 17 where the exact value has fewer digits.
+int leadingDigitsExact(double v, char leading[17], int& point) {
     int fractionDigits = 0;
-    BigInt n = exactInteger(std::fabs(v), fractionDigits);
+    BigInt n = exactInteger(v, fractionDigits);
     std::uint32_t chunks[90];  // base 10^9, least significant first
     int chunkCount = 0;
     while (n.count > 0) chunks[chunkCount++] = divide(n, 1000000000);
-
-    char leading[18];
     int taken = 0;
     for (int c = chunkCount - 1; c >= 0 && taken < 17; --c) {
         const int width = c == chunkCount - 1 ? digitCount(chunks[c]) : 9;
@@ -94,8 +162,18 @@ Decimal decimalForm(double v) {
             leading[taken++] = static_cast<char>('0' + digit % 10);
         }
     }
+    point = digitCount(chunks[chunkCount - 1]) + 9 * (chunkCount - 1) - fractionDigits;
+    return taken;
+}
+
+// At most 16 significant digits of |v|, rounded half up from its exact value. Half up needs
+// only the seventeenth digit: the rest lies at or above one half exactly when it is 5 or more.
+Decimal decimalForm(double v) {
+    const double magnitude = std::fabs(v);
+    char leading[17];
     Decimal d{};
-    d.point = digitCount(chunks[chunkCount - 1]) + 9 * (chunkCount - 1) - fractionDigits;
+    int taken = 17;
+    if (!leadingDigitsFast(magnitude, leading, d.point)) taken = leadingDigitsExact(magnitude, leading, d.point);
     d.count = taken < 16 ? taken : 16;
     std::memcpy(d.digits, leading, d.count);
     if (taken == 17 && leading[16] >= '5') {
@@ -111,6 +189,19 @@ Decimal decimalForm(double v) {
     while (d.digits[d.count - 1] == '0') --d.count;
     return d;
 }
+
+}  // namespace
+
+SignificantDigits significantDigits(double value) {
+    const Decimal d = decimalForm(value);
+    SignificantDigits s;
+    std::memcpy(s.digits, d.digits, d.count);
+    s.count = d.count;
+    s.point = d.point;
+    return s;
+}
+
+namespace {
 
 void append(NumberText& t, char c) { t.text[t.length++] = c; }
 
@@ -267,6 +358,5 @@ void printFormatted(Display& d, std::string_view format, double value, bool line
     if (format != ".##") programmingError("printFormatted", "format other than \".##\", value", value);
     const NumberText number = formatTwoDecimals(value);
     // Character by character: no fit rule, only the line end at column 81.
-    for (int i = 0; i < number.length; ++i) printText(d, std::string_view(number.text + i, 1), false);
-    if (lineEnd) printText(d, std::string_view(), true);
+    printCharacters(d, number.view(), lineEnd);
 }

@@ -14,6 +14,7 @@ constexpr int MARK_COLOUR = 10;
 constexpr int OUTLINE_COLOUR = 9;
 constexpr int ROCKER_COLOUR = 3;
 constexpr int LAST_LABEL_ROW = 42, LAST_LABEL_COLUMN = 79;
+constexpr int TRAJECTORY_SLOTS = 2 * 361;  // after the graph window's two curves
 
 // The rocker in tenths of a length unit: the bar is 0.2 thick, the stem 0.2 wide and 35 long.
 constexpr double BAR_THICKNESS = 10 * static_cast<double>(0.2f);    // 2.0000000298023224
@@ -87,7 +88,14 @@ void drawCamFrame(const SimState&, Display& d) {
 }
 
 void drawTrajectory(const SimState& s, Display& d) {
-    for (int i = 0; i <= 360; ++i) plotPoint(d, toScreen(s, s.histXk[i], s.histYk[i]), TRAJECTORY_COLOUR);
+    // Kept by degree in the slots after the graph window's, keyed by the position and the scale B.
+    KeptPoint* const kept = &d.keptPoints.slot[TRAJECTORY_SLOTS];
+    ColouredPoint points[361];
+    for (int i = 0; i <= 360; ++i) {
+        const double x = s.histXk[i], y = s.histYk[i];
+        points[i] = {keptPoint(kept[i], x, y, s.B, [&] { return toScreen(s, x, y); }), TRAJECTORY_COLOUR};
+    }
+    plotPoints(d, points, 361);
 }
 
 // "C" is printed only after "P": a pole off the grid suppresses both labels.

@@ -71,18 +71,26 @@ TEST_F(CamWindowTest, TrajectoryOfAFreshStateIsTheOriginPixel) {
     EXPECT_EQ(pixelsOfColour(2), 1);
 }
 
+// Drawn again on the same display with another scale and another point: nothing of the
+// earlier picture's positions is reused.
 TEST_F(CamWindowTest, TrajectoryScalesWithB) {
-    s->histXk[10] = 1;
-    s->histYk[10] = -1;
-    s->histXk[360] = -2.5;
-    s->histYk[360] = 0.5;
-    s->B = 2;
-    drawCamFrame(*s, *d);
-    drawTrajectory(*s, *d);
-    EXPECT_EQ(pixel(485, 195), 2);
-    EXPECT_EQ(pixel(415, 165), 2);
-    EXPECT_EQ(pixel(465, 175), 2);  // the entries never written
-    EXPECT_EQ(pixelsOfColour(2), 3);
+    const struct {
+        double B, x10;
+        int px10, px360, py360;
+    } cases[] = {{2, 1, 485, 415, 165}, {1, 1, 475, 440, 170}, {2, 1, 485, 415, 165}, {2, 3, 525, 415, 165}};
+    for (const auto& c : cases) {
+        s->histXk[10] = c.x10;
+        s->histYk[10] = -1;
+        s->histXk[360] = -2.5;
+        s->histYk[360] = 0.5;
+        s->B = c.B;
+        drawCamFrame(*s, *d);
+        drawTrajectory(*s, *d);
+        EXPECT_EQ(pixel(c.px10, static_cast<int>(175 + 10 * c.B)), 2) << c.B << " " << c.x10;
+        EXPECT_EQ(pixel(c.px360, c.py360), 2) << c.B;
+        EXPECT_EQ(pixel(465, 175), 2);  // the entries never written
+        EXPECT_EQ(pixelsOfColour(2), 3) << c.B << " " << c.x10;
+    }
 }
 
 struct LabelCase {

@@ -96,6 +96,31 @@ TEST_F(Drawing, PointsLeaveTheLastPointThatToPixelGives) {
     }
 }
 
+// A run leaves the last point of its last point, whichever path that point took, and draws its
+// points in their order: the later of two on one pixel shows.
+TEST_F(Drawing, RunOfPointsEndsOnItsLastPoint) {
+    setView(*d, 300, 10, 620, 340, 0, -1, 0);
+    const struct {
+        std::vector<ColouredPoint> run;
+        double lastX, lastY;
+        std::uint64_t writes;
+    } cases[] = {
+        {{{{1, 2}, 4}, {{1e30f, 5}, 4}, {{7.5f, 3}, 6}}, 308, 13, 2},
+        {{{{1, 2}, 4}, {{-1e9f, 5}, 4}}, 300 - 1e9, 15, 1},
+        {{{{2, 2}, 4}, {{2.4f, 1.6f}, 6}}, 302, 12, 2},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t writes = d->pixelWrites;
+        plotPoints(*d, c.run.data(), static_cast<int>(c.run.size()));
+        EXPECT_EQ(d->draw.lastX, c.lastX);
+        EXPECT_EQ(d->draw.lastY, c.lastY);
+        EXPECT_EQ(d->pixelWrites - writes, c.writes);
+        EXPECT_EQ(pixel(301, 12), 4);
+    }
+    EXPECT_EQ(pixel(308, 13), 6);
+    EXPECT_EQ(pixel(302, 12), 6);
+}
+
 TEST_F(Drawing, RelativeViewMovesTheOrigin) {
     setView(*d, 0, 10, 290, 200, 0, 3, 0);
     const PixelPoint p = toPixel(d->draw, {7, 21});
@@ -271,6 +296,20 @@ TEST(DrawingErrors, InvalidArgumentsStopTheProgram) {
     EXPECT_EXIT(setView(*d, 10, 10, 10, 200, 0, 3, -1), ::testing::ExitedWithCode(70), "setView.*zero width");
     EXPECT_EXIT(drawLine(*d, {0, 0}, {1, 1}, 16, SOLID, LINE), ::testing::ExitedWithCode(70), "drawLine.*16");
     EXPECT_EXIT(drawCircle(*d, {5, 5}, -1.0f, 4), ::testing::ExitedWithCode(70), "drawCircle.*-1");
+}
+
+// Every width from one pixel up past the narrow fills' own path, at the left and right screen
+// edges: exactly the rectangle changes, however its rows are written.
+TEST_F(Drawing, FillsOfEveryNarrowWidthCoverExactlyTheirRectangle) {
+    for (int width = 1; width <= 20; ++width) {
+        for (const int left : {0, 37, SCREEN_WIDTH - width}) {
+            fillRect(*d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 5);
+            fillRect(*d, left, 100, left + width - 1, 102, 9);
+            const std::vector<XY> filled = pixelsOf(9);
+            ASSERT_EQ(filled.size(), 3u * width) << width << " at " << left;
+            for (const XY& p : filled) EXPECT_TRUE(p.x >= left && p.x < left + width && p.y >= 100 && p.y <= 102);
+        }
+    }
 }
 
 }  // namespace

@@ -55,12 +55,13 @@ TEST_F(GraphWindowTest, CursorColumnAndZeroLineOnAnEmptyHistory) {
     }
 }
 
+// The cases follow each other on one display: the last two differ in the scale alone.
 TEST_F(GraphWindowTest, VelocitiesByScale) {
     const struct {
         double A;
         double value;
         int y;  // -1: outside the window, not drawn
-    } cases[] = {{1, 2, 280}, {1, -2, 300}, {1, 10, 240}, {1, 11, -1}, {2, 2, 270}, {2, -5, 340}, {0.5, 11, 262}};
+    } cases[] = {{1, 2, 280}, {1, -2, 300}, {1, 10, 240}, {1, 11, -1}, {2, 2, 270}, {2, -5, 340}, {2, 11, -1}, {0.5, 11, 262}};
     for (const auto& c : cases) {
         std::memset(s->histXkt, 0, sizeof s->histXkt);
         std::memset(s->histYkt, 0, sizeof s->histYkt);

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "display/numbers.h"
 
@@ -55,6 +61,59 @@ TEST(Numbers, FreeFormat) {
         {1.7976931348623157e308, "1.797693134862316D+308"},
     };
     for (const NumberCase& c : cases) EXPECT_EQ(freeFormat(c.value).view(), c.text) << c.value;
+}
+
+// The digits in 16 places, rounded half up, from the exact decimal expansion that the C library
+// prints (a double has at most 767 significant digits).
+std::string expectedDigits(double v, int& point) {
+    static char text[900];
+    std::snprintf(text, sizeof text, "%.780e", std::fabs(v));
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, 15);
+    const char seventeenth = text[17];
+    point = std::atoi(std::strchr(text, 'e') + 1) + 1;
+    if (seventeenth >= '5') {
+        int i = 15;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits = "1" + digits.substr(0, 15);
+            ++point;
+        }
+    }
+    while (digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+// Most values take a path through 128-bit integers, the rest (below about 10^-6, above 10^38,
+// subnormals) the exact integer of the double: both across the range, at the edges of the
+// short path, at halves and where rounding carries into a new digit.
+TEST(Numbers, SignificantDigitsAgreeWithTheExactExpansion) {
+    std::vector<double> values = {1e-6, 9.999999999999999e-7, 1.0000000000000002e-6, 0x1p-20, 0x1p-21,
+                                  0x1p74, 0x1p75, 0x1.fffffffffffffp127, 1e38, 1e39, 0x1p52, 0x1p53,
+                                  9007199254740993.0, 99999999999999995.0, 0.99999999999999995, 2.675,
+                                  0.125, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                                  123456789012345678.0, 9.9999999999999995e-5};
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFu;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && v != 0) values.push_back(v);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 160) - 100));
+        values.push_back(static_cast<double>(random() % 100000) / 100);
+    }
+    int mismatches = 0;
+    for (const double v : values) {
+        if (v == 0) continue;
+        int point = 0;
+        const std::string expected = expectedDigits(v, point);
+        const SignificantDigits got = significantDigits(v);
+        if (std::string(got.digits, got.count) != expected || got.point != point) {
+            if (++mismatches <= 5) ADD_FAILURE() << std::hexfloat << v << ": " << expected << " e" << point;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Numbers, NotFiniteValues) {
