@@ -135,6 +135,21 @@ looks_like menu.png "x" || fail "the menu does not show after a key"
 
 # Full screen on the bare X server (1280 × 1024): the 4:3 picture 1280 × 960, 32 rows of black
 # above and below it. A second Alt+Enter: the window as before.
+# The run NAME still shows the grey cam window turning (WHEN says after what), and "q" ends it
+# with status 0.
+quit_while_turning() {
+    shot "$1-1"
+    sleep 0.5
+    shot "$1-2"
+    local changed
+    changed=$(difference "$1-1.png" "$1-2.png" 321 331 300 10)
+    [ "$changed" -gt 300 ] 2>/dev/null || fail "$2 the cam window did not change ($changed pixels)"
+    [ "$(colour_count "$1-2.png" '#555555' 100 100 400 200)" -gt 5000 ] || fail "$2 no grey cam window"
+    xdotool key q
+    wait_for_end
+    [ "$status" = 0 ] || fail "\"q\" $2 ended camsim with status $status: $(cat "camsim-$1.err")"
+}
+
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 xdotool key alt+Return
 sleep 1
@@ -216,15 +231,7 @@ xdotool windowfocus --sync "$window"
 sleep 1
 after=$(memory)
 [ $((after - before)) -lt 4096 ] || fail "memory grew from $before KiB to $after KiB over the flood and the resizing"
-shot flood-1
-sleep 0.5
-shot flood-2
-changed=$(difference flood-1.png flood-2.png 321 331 300 10)
-[ "$changed" -gt 300 ] 2>/dev/null || fail "after the flood and the resizing the cam window did not change ($changed pixels)"
-[ "$(colour_count flood-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "after the resizing no grey cam window"
-xdotool key q
-wait_for_end
-[ "$status" = 0 ] || fail "\"q\" after the flood ended camsim with status $status: $(cat camsim-flood.err)"
+quit_while_turning flood "after the flood and the resizing"
 
 # --- the fourth run: the Russian layout ---------------------------------------------------
 setxkbmap ru
@@ -278,15 +285,7 @@ kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
 xdotool windowmap --sync "$window"
 xdotool windowfocus --sync "$window"
 sleep 1
-shot managed-1
-sleep 0.5
-shot managed-2
-changed=$(difference managed-1.png managed-2.png 321 331 300 10)
-[ "$changed" -gt 300 ] 2>/dev/null || fail "after restoring the cam window did not change ($changed pixels)"
-[ "$(colour_count managed-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "after restoring no grey cam window"
-xdotool key q
-wait_for_end
-[ "$status" = 0 ] || fail "\"q\" after restoring ended camsim with status $status: $(cat camsim-managed.err)"
+quit_while_turning managed "after restoring"
 kill "$twm_pid" 2>/dev/null
 twm_pid=""
 
