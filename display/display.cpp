@@ -54,8 +54,7 @@ static void forgetCells(Display& d, int page, int left, int top, int right, int 
         fillRow(cells, 0, static_cast<std::size_t>(TEXT_COLUMNS) * (lastRow - firstRow + 1));
         return;
     }
-    const auto width = static_cast<std::size_t>(lastCol - firstCol + 1);
-    for (int r = 0; r <= lastRow - firstRow; ++r) fillBytes(cells + r * TEXT_COLUMNS, 0, width);
+    fillRows(cells, 0, static_cast<std::size_t>(lastCol - firstCol + 1), lastRow - firstRow + 1, TEXT_COLUMNS);
 }
 
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
@@ -70,9 +69,8 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     if (width == SCREEN_WIDTH) {
         std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
     } else {
-        const auto value = static_cast<std::uint8_t>(colour);
-        for (std::uint8_t* row = first; row <= first + (bottom - top) * SCREEN_WIDTH; row += SCREEN_WIDTH)
-            fillBytes(row, value, static_cast<std::size_t>(width));
+        fillRows(first, static_cast<std::uint8_t>(colour), static_cast<std::size_t>(width), bottom - top + 1,
+                 SCREEN_WIDTH);
     }
     forgetCells(d, page, left, top, right, bottom);
     noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));

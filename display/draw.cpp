@@ -111,7 +111,7 @@ std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
     if (y == y1) {
         const int left = std::min(x, x1);
         const int width = std::max(x, x1) - left + 1;
-        fillBytes(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width));
+        fillRows(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width), 1, 0);
         return static_cast<std::uint64_t>(width);
     }
     if (x == x1) {
