@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/fill.h"
 #include "display/font.h"
 #include "display/host.h"
 
@@ -35,10 +36,8 @@ void noteDrawn(Display& d, std::uint64_t pixelCount) {
     if (d.screen.drawPage == d.screen.shownPage) d.shownPageDirty = true;
 }
 
-// Kept out of line: inlined, the compiler knows a row is at most 640 bytes and fills it with a
-// string instruction that costs three times the library's memset at these widths.
-[[gnu::noinline]] static void fillRow(std::uint8_t* row, int colour, std::size_t width) {
-    std::memset(row, colour, width);
+[[gnu::noinline]] void fillRow(std::uint8_t* row, int value, std::size_t width) {
+    std::memset(row, value, width);
 }
 
 // Text cells lose their character when any of their pixels is painted over by a fill. Rows of
@@ -55,7 +54,7 @@ static void forgetCells(Display& d, int page, int left, int top, int right, int 
         fillRow(cells, 0, static_cast<std::size_t>(TEXT_COLUMNS) * (lastRow - firstRow + 1));
         return;
     }
-    for (int r = 0; r <= lastRow - firstRow; ++r) fillRow(cells + r * TEXT_COLUMNS, 0, lastCol - firstCol + 1);
+    fillRows(cells, 0, static_cast<std::size_t>(lastCol - firstCol + 1), lastRow - firstRow + 1, TEXT_COLUMNS);
 }
 
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour) {
@@ -69,23 +68,9 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     std::uint8_t* first = &d.pixels[page][top * SCREEN_WIDTH + left];
     if (width == SCREEN_WIDTH) {
         std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
-    } else if (width <= 16) {
-        // Narrow fills such as the rocker's stem: a library call per row of a few bytes costs
-        // more than the bytes. Two stores of eight, four or one byte that may overlap cover the row.
-        const std::uint64_t eight = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-        for (std::uint8_t* row = first; row <= first + (bottom - top) * SCREEN_WIDTH; row += SCREEN_WIDTH) {
-            if (width >= 8) {
-                std::memcpy(row, &eight, 8);
-                std::memcpy(row + width - 8, &eight, 8);
-            } else if (width >= 4) {
-                std::memcpy(row, &eight, 4);
-                std::memcpy(row + width - 4, &eight, 4);
-            } else {
-                row[0] = row[width / 2] = row[width - 1] = static_cast<std::uint8_t>(colour);
-            }
-        }
     } else {
-        for (int y = top; y <= bottom; ++y) fillRow(first + (y - top) * SCREEN_WIDTH, colour, width);
+        fillRows(first, static_cast<std::uint8_t>(colour), static_cast<std::size_t>(width), bottom - top + 1,
+                 SCREEN_WIDTH);
     }
     forgetCells(d, page, left, top, right, bottom);
     noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));

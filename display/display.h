@@ -101,7 +101,8 @@ struct KeptPoints {
 struct Display {
     ScreenState screen;
     DrawState draw;
-    std::uint8_t pixels[PAGE_COUNT][SCREEN_HEIGHT * SCREEN_WIDTH] = {};
+    // On a cache line, so that each row of 640 pixels fills ten whole lines.
+    alignas(64) std::uint8_t pixels[PAGE_COUNT][SCREEN_HEIGHT * SCREEN_WIDTH] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
     KeptPoints keptPoints;           // owned here so that a fresh display starts with none

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/fill.h"
+
 namespace {
 
 // Scales and parameters can be driven so far that pixels lie beyond any 16-bit or even 64-bit
@@ -109,7 +111,7 @@ std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
     if (y == y1) {
         const int left = std::min(x, x1);
         const int width = std::max(x, x1) - left + 1;
-        std::memset(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width));
+        fillRows(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width), 1, 0);
         return static_cast<std::uint64_t>(width);
     }
     if (x == x1) {

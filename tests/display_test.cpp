@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/cp866.h"
 #include "display/display.h"
@@ -160,6 +161,33 @@ TEST_F(DisplayTest, LineEndOnRow42ScrollsAndOnRow41DoesNot) {
     EXPECT_EQ(d->screen.cursorRow, 42);
     EXPECT_EQ(pixel(0, 0, 342), 3);
     EXPECT_EQ(pixel(0, 0, 349), 3);
+}
+
+// A fill is written in pieces that depend on its width (single bytes, overlapping stores, the
+// library's memset): at every width it paints exactly its rectangle, and of the text cells it
+// touches it forgets just those.
+TEST_F(DisplayTest, FillPaintsExactlyItsRectangleAndForgetsTheCellsUnderItAtEveryWidth) {
+    const std::string letters(80, 'A');
+    for (int width = 1; width <= SCREEN_WIDTH; ++width) {
+        const int left = (SCREEN_WIDTH - width) * 7 / 13;  // some left edges off the cell grid
+        const int right = left + width - 1;
+        paint(0, 9);
+        locate(*d, 3, 1);
+        printText(*d, letters, false);  // text row 3: pixel rows 16 … 23
+        std::vector<std::uint8_t> before(d->pixels[0], d->pixels[0] + SCREEN_WIDTH * SCREEN_HEIGHT);
+        fillRect(*d, left, 20, right, 22, 4);
+        int wrong = 0;
+        for (int y = 15; y <= 24; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const bool inside = y >= 20 && y <= 22 && x >= left && x <= right;
+                wrong += pixel(0, x, y) != (inside ? 4 : before[y * SCREEN_WIDTH + x]);
+            }
+        for (int column = 1; column <= 80; ++column) {
+            const bool under = (column - 1) * 8 + 7 >= left && (column - 1) * 8 <= right;
+            wrong += cellCharacter(*d, 0, 3, column) != (under ? 0 : 'A');
+        }
+        ASSERT_EQ(wrong, 0) << "width " << width << " from x " << left;
+    }
 }
 
 TEST_F(DisplayTest, PrintedCellIsFullyPainted) {
