@@ -63,12 +63,8 @@ refused() {
         { echo "status $rc; stdout: $(cat "$scratch/stdout"); stderr: $(cat "$scratch/stderr")"; return 1; }
 }
 check "camsim refuses another argument in one line with status 2" refused
-if grep -q -- '--version' <<<"$("$bin/camsim-replay" --help 2>/dev/null)"; then
-    check "camsim-replay --version prints camsim-replay $version" \
-        expect_output 0 "^camsim-replay $version\$" "$bin/camsim-replay" --version
-else
-    echo "skip - camsim-replay --version: this camsim-replay's usage does not offer it yet"
-fi
+check "camsim-replay --version prints camsim-replay $version" \
+    expect_output 0 "^camsim-replay $version\$" "$bin/camsim-replay" --version
 # A short replay: the menu, then 30 frames of the simulation; the data window shows the default
 # speed of 30 degrees a second.
 replay() {

@@ -29,30 +29,21 @@ void reportWriteError(const AsideFile& aside) {
 
 struct Outputs {
     AsideFile png, text, trace, history, exact, gif;
-
-    std::vector<AsideFile*> requested(const ReplayOptions& options) {
-        std::vector<AsideFile*> files;
-        if (!options.pngFile.empty()) files.push_back(&png);
-        if (!options.textFile.empty()) files.push_back(&text);
-        if (!options.traceFile.empty()) files.push_back(&trace);
-        if (!options.historyFile.empty()) files.push_back(&history);
-        if (!options.exactFile.empty()) files.push_back(&exact);
-        if (!options.gifFile.empty()) files.push_back(&gif);
-        return files;
-    }
 };
 
 void discardAll(const std::vector<AsideFile*>& files) {
     for (AsideFile* file : files) discardAside(*file);
 }
 
-// Opens every requested output aside; on failure reports it and leaves nothing behind.
-bool openOutputs(const ReplayOptions& options, Outputs& out, const std::vector<AsideFile*>& files) {
+// Opens every requested output aside and lists them in `files`; on failure reports it and
+// leaves nothing behind.
+bool openOutputs(const ReplayOptions& options, Outputs& out, std::vector<AsideFile*>& files) {
     const std::string* targets[] = {&options.pngFile,     &options.textFile,  &options.traceFile,
                                     &options.historyFile, &options.exactFile, &options.gifFile};
     AsideFile* asides[] = {&out.png, &out.text, &out.trace, &out.history, &out.exact, &out.gif};
     for (int i = 0; i < 6; ++i) {
         if (targets[i]->empty()) continue;
+        files.push_back(asides[i]);
         if (!openAside(*asides[i], *targets[i])) {
             asides[i]->target = *targets[i];
             reportWriteError(*asides[i]);
@@ -104,7 +95,7 @@ int commitOutputs(const std::vector<AsideFile*>& files) {
 
 int replay(const ReplayOptions& options) {
     Outputs out;
-    const std::vector<AsideFile*> files = out.requested(options);
+    std::vector<AsideFile*> files;
     if (!openOutputs(options, out, files)) return 1;
 
     auto d = std::make_unique<Display>();
