@@ -65,13 +65,7 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     if (left > right || top > bottom) return;
     const int page = d.screen.drawPage;
     const int width = right - left + 1;
-    std::uint8_t* first = &d.pixels[page][top * SCREEN_WIDTH + left];
-    if (width == SCREEN_WIDTH) {
-        std::memset(first, colour, static_cast<std::size_t>(SCREEN_WIDTH) * (bottom - top + 1));
-    } else {
-        fillRows(first, static_cast<std::uint8_t>(colour), static_cast<std::size_t>(width), bottom - top + 1,
-                 SCREEN_WIDTH);
-    }
+    fillPixelRows(d.pixels[page], ROW_BYTES, left, right, top, bottom, static_cast<std::uint8_t>(colour));
     forgetCells(d, page, left, top, right, bottom);
     noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));
 }
@@ -192,8 +186,8 @@ static void scrollTextArea(Display& d) {
     const int h = cellHeight(d);
     const int page = d.screen.drawPage;
     const int scrollRows = d.screen.textRows - 1;
-    std::memmove(&d.pixels[page][0], &d.pixels[page][h * SCREEN_WIDTH],
-                 static_cast<std::size_t>(h) * (scrollRows - 1) * SCREEN_WIDTH);
+    std::memmove(&d.pixels[page][0], &d.pixels[page][h * ROW_BYTES],
+                 static_cast<std::size_t>(h) * (scrollRows - 1) * ROW_BYTES);
     std::memmove(&d.cells[page][0], &d.cells[page][TEXT_COLUMNS], (scrollRows - 1) * TEXT_COLUMNS);
     noteDrawn(d, static_cast<std::uint64_t>(h) * (scrollRows - 1) * SCREEN_WIDTH);
     fillRect(d, 0, h * (scrollRows - 1), SCREEN_WIDTH - 1, h * scrollRows - 1, 0);
@@ -209,16 +203,18 @@ static void lineEnd(Display& d) {
     scrollTextArea(d);
 }
 
-// For each byte of a glyph row, its eight pixels as a mask: 0xFF where the bit is set, the
-// leftmost pixel from the highest bit.
+// For each byte of a glyph row, its eight pixels as the mask of four page bytes: four bits set
+// where the bit is set, the leftmost pixel from the highest bit into the low four bits of the
+// first byte.
 struct RowMasks {
-    std::uint8_t bytes[256][8];
+    std::uint8_t bytes[256][4];
 };
 
 static constexpr RowMasks makeRowMasks() {
     RowMasks m{};
     for (int b = 0; b < 256; ++b)
-        for (int bit = 0; bit < 8; ++bit) m.bytes[b][bit] = (b & (0x80 >> bit)) ? 0xFF : 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (b & (0x80 >> bit)) m.bytes[b][bit / 2] |= static_cast<std::uint8_t>(0x0F << (bit % 2) * 4);
     return m;
 }
 
@@ -231,18 +227,18 @@ static void drawCharacters(Display& d, const char* text, int count) {
     const int page = d.screen.drawPage;
     const int row = d.screen.cursorRow - 1;
     const int column = d.screen.cursorCol - 1;
-    // A row of eight pixels at once: the mask of the glyph row picks the foreground bytes.
-    const std::uint64_t fg = 0x0101010101010101u * static_cast<std::uint8_t>(d.screen.foreground);
-    std::uint8_t* out = &d.pixels[page][h * row * SCREEN_WIDTH + 8 * column];
+    // A row of eight pixels at once: the mask of the glyph row picks the foreground's bits.
+    const std::uint32_t fg = 0x11111111u * static_cast<std::uint8_t>(d.screen.foreground);
+    std::uint8_t* out = &d.pixels[page][h * row * ROW_BYTES + 4 * column];
     std::uint8_t* cell = &d.cells[page][row * TEXT_COLUMNS + column];
-    for (int i = 0; i < count; ++i, out += 8) {
+    for (int i = 0; i < count; ++i, out += 4) {
         const auto c = static_cast<std::uint8_t>(text[i]);
         const std::uint8_t* glyph = tall ? FONT_8X14[c] : FONT_8X8[c];
         for (int y = 0; y < h; ++y) {
-            std::uint64_t mask;
-            std::memcpy(&mask, ROW_MASKS.bytes[glyph[y]], 8);
-            const std::uint64_t pixels = mask & fg;
-            std::memcpy(out + y * SCREEN_WIDTH, &pixels, 8);
+            std::uint32_t mask;
+            std::memcpy(&mask, ROW_MASKS.bytes[glyph[y]], 4);
+            const std::uint32_t pixels = mask & fg;
+            std::memcpy(out + y * ROW_BYTES, &pixels, 4);
         }
         cell[i] = c;
     }

@@ -96,13 +96,18 @@ struct KeptPoints {
     KeptPoint slot[KEPT_POINT_SLOTS] = {};
 };
 
+// A page holds two pixels a byte, the left one in the low four bits: both pages then fit in the
+// processor's second-level cache beside the tables, and a fill writes half the bytes.
+constexpr int PAGE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT / 2;
+constexpr int ROW_BYTES = SCREEN_WIDTH / 2;
+
 // The one display object: its two records, the two pages and, beside each page, the
 // character last printed into each text cell (0 where none stands).
 struct Display {
     ScreenState screen;
     DrawState draw;
-    // On a cache line, so that each row of 640 pixels fills ten whole lines.
-    alignas(64) std::uint8_t pixels[PAGE_COUNT][SCREEN_HEIGHT * SCREEN_WIDTH] = {};
+    // On a cache line, so that each row of 640 pixels fills five whole lines.
+    alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
     KeptPoints keptPoints;           // owned here so that a fresh display starts with none
@@ -132,8 +137,17 @@ float clockSeconds(Display& d);
 
 // Raster primitives for the drawing and text services: no clipping but to the screen.
 void fillRect(Display& d, int left, int top, int right, int bottom, int colour);
+// One pixel into its byte of a page, the other pixel of the byte kept.
+inline void putPixel(std::uint8_t* page, int x, int y, std::uint8_t colour) {
+    std::uint8_t& pair = page[y * ROW_BYTES + (x >> 1)];
+    const int shift = (x & 1) * 4;
+    pair = static_cast<std::uint8_t>((pair & ~(0x0F << shift)) | colour << shift);
+}
 inline void setPixel(Display& d, int x, int y, int colour) {
-    d.pixels[d.screen.drawPage][y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+    putPixel(d.pixels[d.screen.drawPage], x, y, static_cast<std::uint8_t>(colour));
+}
+inline int pixelAt(const Display& d, int page, int x, int y) {
+    return d.pixels[page][y * ROW_BYTES + (x >> 1)] >> (x & 1) * 4 & 0x0F;
 }
 void noteDrawn(Display& d, std::uint64_t pixelCount);  // marks the drawn page as changed
 

@@ -110,17 +110,15 @@ std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
     const int y1 = static_cast<int>(b.y);
     if (y == y1) {
         const int left = std::min(x, x1);
-        const int width = std::max(x, x1) - left + 1;
-        fillRows(page + y * SCREEN_WIDTH + left, value, static_cast<std::size_t>(width), 1, 0);
-        return static_cast<std::uint64_t>(width);
+        const int right = std::max(x, x1);
+        fillPixelRows(page, ROW_BYTES, left, right, y, y, value);
+        return static_cast<std::uint64_t>(right - left + 1);
     }
     if (x == x1) {
         const int top = std::min(y, y1);
-        const int bottom = std::max(y, y1);
-        for (std::uint8_t* p = page + top * SCREEN_WIDTH + x; p <= page + bottom * SCREEN_WIDTH + x;
-             p += SCREEN_WIDTH)
-            *p = value;
-        return static_cast<std::uint64_t>(bottom - top + 1);
+        const int rows = std::max(y, y1) - top + 1;
+        fillColumn(page + top * ROW_BYTES + (x >> 1), (x & 1) * 4, value, rows, ROW_BYTES);
+        return static_cast<std::uint64_t>(rows);
     }
     const int dx = x1 > x ? x1 - x : x - x1;
     const int dy = y1 > y ? y - y1 : y1 - y;  // negative
@@ -129,7 +127,7 @@ std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
     int error = dx + dy;
     std::uint64_t count = 0;
     for (;;) {
-        page[y * SCREEN_WIDTH + x] = value;
+        putPixel(page, x, y, value);
         ++count;
         if (x == x1 && y == y1) return count;
         const int twice = 2 * error;
@@ -355,7 +353,7 @@ void plotPoints(Display& d, const ColouredPoint* points, int count) {
         x += originX;
         y += originY;
         if (static_cast<unsigned>(x - left) > width || static_cast<unsigned>(y - top) > height) continue;
-        page[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour);
+        putPixel(page, x, y, static_cast<std::uint8_t>(colour));
         ++written;
     }
     note(d, written);

@@ -45,3 +45,36 @@ inline void fillRows(std::uint8_t* first, std::uint8_t value, std::size_t width,
         for (int r = 0; r < rows; ++r, row += stride) row[0] = value;
     }
 }
+
+// A column of one pixel in a page of two pixels a byte: shift 0 for the left pixel of its byte,
+// 4 for the right one.
+inline void fillColumn(std::uint8_t* pair, int shift, std::uint8_t colour, int rows, std::size_t stride) {
+    const auto keep = static_cast<std::uint8_t>(~(0x0F << shift));
+    const auto value = static_cast<std::uint8_t>(colour << shift);
+    for (int r = 0; r < rows; ++r, pair += stride) *pair = static_cast<std::uint8_t>((*pair & keep) | value);
+}
+
+// Pixels left … right of rows top … bottom in a page of two pixels a byte (rowBytes a row): a
+// pixel alone in its byte at either end keeps its neighbour, the bytes between are whole runs.
+// A wide fill sets each row's lone pixels just after its run, while their line is still at hand.
+inline void fillPixelRows(std::uint8_t* page, std::size_t rowBytes, int left, int right, int top, int bottom,
+                          std::uint8_t colour) {
+    std::uint8_t* row = page + static_cast<std::size_t>(top) * rowBytes;
+    const int rows = bottom - top + 1;
+    const bool leftAlone = left & 1, rightAlone = !(right & 1);
+    const int from = left + leftAlone, to = right - rightAlone;  // the pixels in whole bytes
+    const auto both = static_cast<std::uint8_t>(colour * 0x11);
+    const auto width = from > to ? 0 : static_cast<std::size_t>(to - from + 1) / 2;
+    if (width == rowBytes) return fillRow(row, both, width * rows);
+    if (width > 64) {
+        for (int r = 0; r < rows; ++r, row += rowBytes) {
+            fillRow(row + (from >> 1), both, width);
+            if (leftAlone) fillColumn(row + (left >> 1), 4, colour, 1, 0);
+            if (rightAlone) fillColumn(row + (right >> 1), 0, colour, 1, 0);
+        }
+        return;
+    }
+    if (leftAlone) fillColumn(row + (left >> 1), 4, colour, rows, rowBytes);
+    if (rightAlone) fillColumn(row + (right >> 1), 0, colour, rows, rowBytes);
+    if (width > 0) fillRows(row + (from >> 1), both, width, rows, rowBytes);
+}

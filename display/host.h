@@ -6,9 +6,9 @@
 
 #include "display/display.h"
 
-// Shows a page (640 × 350 colour numbers) with the palette's 6-bit codes, then waits for the
-// display's next refresh.
-void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette);
+// Shows a page (640 × 350 colour numbers, two a byte as the display holds them; present.h
+// unpacks them) with the palette's 6-bit codes, then waits for the display's next refresh.
+void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette);
 
 // Called at every key poll: hands over the host's pending key presses. A host that presented
 // nothing in this poll still paces it.

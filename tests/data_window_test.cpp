@@ -114,9 +114,7 @@ TEST_F(DataWindowTest, UnderlineUnderTheSelectedParameter) {
         std::memset(d->pixels, 0, sizeof d->pixels);
         s->paramIndex = c.paramIndex;
         drawDataWindow(*s, *d);
-        int underlined = 0;
-        for (std::uint8_t p : d->pixels[0]) underlined += p == 12;
-        EXPECT_EQ(underlined, 12) << c.paramIndex;
+        EXPECT_EQ(pixelsOfColour(12), 12) << c.paramIndex;
         EXPECT_EQ(pixel(c.left, c.y), 12) << c.paramIndex;
         EXPECT_EQ(pixel(c.left + 11, c.y), 12) << c.paramIndex;
     }

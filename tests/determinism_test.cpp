@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "display/present.h"
 #include "host/headless/headless_run.h"
 #include "host/headless/key_script.h"
 
@@ -77,7 +79,10 @@ SessionDigests runSession(const Session& session, bool cold) {
     });
     EXPECT_EQ(result.frames, session.frames);
     Digest pages, history;
-    pages.add(d->pixels, sizeof d->pixels);
+    std::vector<std::uint8_t> unpacked(static_cast<std::size_t>(PAGE_COUNT) * SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (int page = 0; page < PAGE_COUNT; ++page)
+        unpackPage(d->pixels[page], unpacked.data() + static_cast<std::size_t>(page) * SCREEN_WIDTH * SCREEN_HEIGHT);
+    pages.add(unpacked.data(), unpacked.size());
     pages.add(d->cells, sizeof d->cells);
     for (const double* table : {s->histXkt, s->histYkt, s->histXktt, s->histYktt, s->histXk, s->histYk})
         history.add(table, sizeof(double) * HISTORY_SIZE);

@@ -7,6 +7,7 @@
 
 #include "display/cp866.h"
 #include "display/display.h"
+#include "display/present.h"
 #include "host/headless/headless_host.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct DisplayTest : ::testing::Test {
         setTextRows(*d, 80, 43);
         setScreenPages(*d, 0, 1);
     }
-    std::uint8_t pixel(int page, int x, int y) const { return d->pixels[page][y * SCREEN_WIDTH + x]; }
+    int pixel(int page, int x, int y) const { return pixelAt(*d, page, x, y); }
     std::string rowText(int page, int row, int column, int length) const {
         std::string text;
         for (int c = column; c < column + length; ++c) text += static_cast<char>(cellCharacter(*d, page, row, c));
@@ -174,7 +175,8 @@ TEST_F(DisplayTest, FillPaintsExactlyItsRectangleAndForgetsTheCellsUnderItAtEver
         paint(0, 9);
         locate(*d, 3, 1);
         printText(*d, letters, false);  // text row 3: pixel rows 16 … 23
-        std::vector<std::uint8_t> before(d->pixels[0], d->pixels[0] + SCREEN_WIDTH * SCREEN_HEIGHT);
+        std::vector<std::uint8_t> before(SCREEN_WIDTH * SCREEN_HEIGHT);
+        unpackPage(d->pixels[0], before.data());
         fillRect(*d, left, 20, right, 22, 4);
         int wrong = 0;
         for (int y = 15; y <= 24; ++y)

@@ -25,7 +25,7 @@ protected:
         setScreenPages(*d, 0, 0);
     }
 
-    int pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
+    int pixel(int x, int y) const { return pixelAt(*d, 0, x, y); }
 
     // Every pixel of page 0 holding the colour, row by row.
     std::vector<XY> pixelsOf(int colour) const {

@@ -25,6 +25,13 @@ std::vector<Page> testPages() {
     return {noise, stripes, flat};
 }
 
+// A page as the display holds it: two pixels a byte, the left one in the low four bits.
+Page packed(const Page& colours) {
+    Page page(PAGE_BYTES);
+    for (std::size_t i = 0; i < colours.size(); ++i) page[i / 2] |= colours[i] << (i % 2) * 4;
+    return page;
+}
+
 struct Decoded {
     int width = 0, height = 0;
     std::vector<std::uint32_t> colours;
@@ -43,7 +50,7 @@ protected:
         ASSERT_NE(file, nullptr);
         GifRecorder gif;
         ASSERT_TRUE(gifBegin(gif, file, aspect));
-        for (std::size_t i = 0; i < pages.size(); ++i) ASSERT_TRUE(gifAddFrame(gif, pages[i].data(), times[i]));
+        for (std::size_t i = 0; i < pages.size(); ++i) ASSERT_TRUE(gifAddFrame(gif, packed(pages[i]).data(), times[i]));
         ASSERT_TRUE(gifFinish(gif));
         ASSERT_EQ(std::fclose(file), 0);
     }

@@ -1,8 +1,8 @@
 // The in-run help overlay: the last complete picture, labelled in white, until Space.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
+#include "display/present.h"
 #include "tests/screens_run.h"
 
 namespace {
@@ -63,7 +63,7 @@ struct OverlayUp : ::testing::Test {
     void SetUp() override {
         run = runScript("x 1 3:h q m h f1", 10, [this](ScreensRun& r, long frame) {
             fillRect(*r.d, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 4 + static_cast<int>(frame));
-            if (frame == 2) std::memcpy(pictureBefore.get(), r.d->pixels[1], SCREEN_WIDTH * SCREEN_HEIGHT);
+            if (frame == 2) unpackPage(r.d->pixels[1], pictureBefore.get());
             if (frame == 3) stateBefore = simulationValues(*r.s);
         });
         ASSERT_EQ(run->result.ending, RunEnding::scriptExhausted);

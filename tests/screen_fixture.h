@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "display/present.h"
 #include "host/headless/headless_host.h"
 
 struct ScreenFixture : ::testing::Test {
@@ -24,10 +26,12 @@ struct ScreenFixture : ::testing::Test {
         setColor(*d, 7, 0);
         initState(*s);
     }
-    std::uint8_t pixel(int x, int y) const { return d->pixels[0][y * SCREEN_WIDTH + x]; }
+    int pixel(int x, int y) const { return pixelAt(*d, 0, x, y); }
     int pixelsOfColour(int colour) const {
+        std::vector<std::uint8_t> page(SCREEN_WIDTH * SCREEN_HEIGHT);
+        unpackPage(d->pixels[0], page.data());
         int n = 0;
-        for (std::uint8_t p : d->pixels[0]) n += p == colour;
+        for (std::uint8_t p : page) n += p == colour;
         return n;
     }
 };

@@ -47,8 +47,9 @@ struct HostContext {
     SDL_Surface* lastSurface = nullptr; // the surface drawn last: another one starts blank
     std::vector<PixelRect> changed;
     std::vector<SDL_Rect> updates;
-    std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];  // the page on the screen, and its palette
-    std::uint8_t presentedPalette[16];
+    std::uint8_t presentedPage[PAGE_BYTES];  // the page on the screen as the display holds it,
+    std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];  // one colour number a pixel,
+    std::uint8_t presentedPalette[16];                     // and its palette
     bool pageUploaded = false;
     bool needsRedraw = false;           // the window was exposed, resized or switched to full screen
     double refreshSeconds = 1.0 / 60.0;
@@ -226,7 +227,7 @@ void renderGpu(HostContext& host) {
         SDL_SetTextureScaleMode(gpu.enlarged, SDL_ScaleModeLinear);
         gpu.factor = factor;
     }
-    pageToArgb(host.presented, host.presentedPalette, gpu.argb);
+    pageToArgb(host.presentedPage, host.presentedPalette, gpu.argb);
     SDL_UpdateTexture(gpu.page, nullptr, gpu.argb, SCREEN_WIDTH * 4);
     SDL_SetRenderTarget(gpu.renderer, gpu.enlarged);
     SDL_RenderCopy(gpu.renderer, gpu.page, nullptr, nullptr);
@@ -379,12 +380,13 @@ void showCapsLock(HostContext& host) {
 
 }  // namespace
 
-void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
+void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
     // The screens redraw the same picture on every pass: only a changed one is drawn.
-    const bool same = host.pageUploaded && std::memcmp(host.presented, pixels, sizeof host.presented) == 0 &&
+    const bool same = host.pageUploaded && std::memcmp(host.presentedPage, page, sizeof host.presentedPage) == 0 &&
                       std::memcmp(host.presentedPalette, palette, sizeof host.presentedPalette) == 0;
     if (!same) {
-        std::memcpy(host.presented, pixels, sizeof host.presented);
+        std::memcpy(host.presentedPage, page, sizeof host.presentedPage);
+        unpackPage(page, host.presented);
         std::memcpy(host.presentedPalette, palette, sizeof host.presentedPalette);
         host.pageUploaded = true;
     }

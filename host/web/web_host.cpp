@@ -23,7 +23,7 @@
 // The page's canvas holds the last presented picture: only the rows that differ from it are
 // converted and handed over.
 struct HostContext {
-    std::uint8_t presented[SCREEN_WIDTH * SCREEN_HEIGHT];
+    std::uint8_t presented[PAGE_BYTES];  // as the display holds it, two pixels a byte
     std::uint8_t palette[16];
     bool anyPresented = false;
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];  // R, G, B, A bytes per pixel
@@ -97,11 +97,11 @@ std::string shortestNumber(double value) {
     return text;
 }
 
-// Eight pixels at a time: the library's memcmp compares byte by byte here.
+// Sixteen pixels at a time: the library's memcmp compares byte by byte here.
 bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
-    static_assert(SCREEN_WIDTH % 8 == 0, "whole words per row");
+    static_assert(ROW_BYTES % 8 == 0, "whole words per row");
     std::uint64_t differing = 0;
-    for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+    for (int x = 0; x < ROW_BYTES; x += 8) {
         std::uint64_t one, two;
         std::memcpy(&one, a + x, 8);
         std::memcpy(&two, b + x, 8);
@@ -110,14 +110,17 @@ bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
     return differing != 0;
 }
 
-void rowsToRgba(HostContext& host, const std::uint8_t* pixels, int firstRow, int rowCount) {
+void rowsToRgba(HostContext& host, const std::uint8_t* page, int firstRow, int rowCount) {
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t rgb = paletteCodeToRgb(host.palette[i]);
         colours[i] = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
     }
-    const int from = firstRow * SCREEN_WIDTH, to = (firstRow + rowCount) * SCREEN_WIDTH;
-    for (int i = from; i < to; ++i) host.rgba[i] = colours[pixels[i] & 15];
+    const int from = firstRow * ROW_BYTES, to = (firstRow + rowCount) * ROW_BYTES;
+    for (int i = from; i < to; ++i) {
+        host.rgba[2 * i] = colours[page[i] & 0x0F];
+        host.rgba[2 * i + 1] = colours[page[i] >> 4];
+    }
 }
 
 }  // namespace
@@ -153,10 +156,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
 
-void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8_t* palette) {
+void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
     int first = 0, last = SCREEN_HEIGHT - 1;
     if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0) {
-        const auto rowDiffers = [&](int y) { return rowsDiffer(pixels + y * SCREEN_WIDTH, host.presented + y * SCREEN_WIDTH); };
+        const auto rowDiffers = [&](int y) { return rowsDiffer(page + y * ROW_BYTES, host.presented + y * ROW_BYTES); };
         while (first < SCREEN_HEIGHT && !rowDiffers(first)) ++first;
         while (last > first && !rowDiffers(last)) --last;
     }
@@ -164,9 +167,9 @@ void hostPresent(HostContext& host, const std::uint8_t* pixels, const std::uint8
     host.anyPresented = true;
     const int count = last - first + 1;
     if (count > 0) {
-        std::memcpy(host.presented + first * SCREEN_WIDTH, pixels + first * SCREEN_WIDTH,
-                    static_cast<std::size_t>(count) * SCREEN_WIDTH);
-        rowsToRgba(host, pixels, first, count);
+        std::memcpy(host.presented + first * ROW_BYTES, page + first * ROW_BYTES,
+                    static_cast<std::size_t>(count) * ROW_BYTES);
+        rowsToRgba(host, page, first, count);
     }
     camsim_show(host.rgba, first, count > 0 ? count : 0);
     camsim_wait_frame();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/display.h"
+#include "display/present.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ bool gifAddFrame(GifRecorder& gif, const std::uint8_t* page, long double seconds
         const long delay = at - gif.pendingCentiseconds;
         written = writeImage(gif, delay < 0 ? 0 : delay > 0xFFFF ? 0xFFFF : delay);
     }
-    gif.pending.assign(page, page + SCREEN_WIDTH * SCREEN_HEIGHT);
+    gif.pending.resize(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    unpackPage(page, gif.pending.data());
     gif.hasPending = true;
     gif.pendingCentiseconds = at;
     return written;

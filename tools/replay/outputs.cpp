@@ -111,14 +111,14 @@ void discardAside(AsideFile& aside) {
 }
 
 bool writePagePng(std::FILE* file, const Display& d, int page, GifAspect aspect) {
-    constexpr std::size_t ROW_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * 4;
-    std::vector<std::uint8_t> native(ROW_BYTES * SCREEN_HEIGHT);
+    constexpr std::size_t RGBA_ROW_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * 4;
+    std::vector<std::uint8_t> native(RGBA_ROW_BYTES * SCREEN_HEIGHT);
     pageToRgba(d.pixels[page], DEFAULT_PALETTE, native.data());
     const int height = gifHeight(aspect);
-    std::vector<std::uint8_t> rgba(ROW_BYTES * height);
+    std::vector<std::uint8_t> rgba(RGBA_ROW_BYTES * height);
     for (int row = 0; row < height; ++row)
-        std::copy_n(native.begin() + static_cast<std::ptrdiff_t>(sourceRow(row, aspect) * ROW_BYTES), ROW_BYTES,
-                    rgba.begin() + static_cast<std::ptrdiff_t>(row * ROW_BYTES));
+        std::copy_n(native.begin() + static_cast<std::ptrdiff_t>(sourceRow(row, aspect) * RGBA_ROW_BYTES), RGBA_ROW_BYTES,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * RGBA_ROW_BYTES));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = SCREEN_WIDTH;
