@@ -10,6 +10,17 @@
 // the library's memset at these widths.
 void fillRow(std::uint8_t* row, int value, std::size_t width);
 
+// Rows of a fill of more than 64 whole bytes each (two pixels a byte), stride bytes apart, with
+// the pixel alone in its byte just before (leftAlone) or just after (rightAlone) each run.
+struct WideRows {
+    std::size_t width;
+    int rows;
+    std::size_t stride;
+    std::uint8_t colour;
+    bool leftAlone, rightAlone;
+};
+void fillWideRows(std::uint8_t* first, const WideRows& rows);
+
 // A frame has a few hundred runs of at most 64 bytes (the rocker's stem, the cells under the
 // cam window's fills, short horizontal segments), for which a library call costs more than the
 // bytes: two or four stores that may overlap cover such a run. The width is looked at once for
@@ -56,7 +67,6 @@ inline void fillColumn(std::uint8_t* pair, int shift, std::uint8_t colour, int r
 
 // Pixels left … right of rows top … bottom in a page of two pixels a byte (rowBytes a row): a
 // pixel alone in its byte at either end keeps its neighbour, the bytes between are whole runs.
-// A wide fill sets each row's lone pixels just after its run, while their line is still at hand.
 inline void fillPixelRows(std::uint8_t* page, std::size_t rowBytes, int left, int right, int top, int bottom,
                           std::uint8_t colour) {
     std::uint8_t* row = page + static_cast<std::size_t>(top) * rowBytes;
@@ -66,14 +76,7 @@ inline void fillPixelRows(std::uint8_t* page, std::size_t rowBytes, int left, in
     const auto both = static_cast<std::uint8_t>(colour * 0x11);
     const auto width = from > to ? 0 : static_cast<std::size_t>(to - from + 1) / 2;
     if (width == rowBytes) return fillRow(row, both, width * rows);
-    if (width > 64) {
-        for (int r = 0; r < rows; ++r, row += rowBytes) {
-            fillRow(row + (from >> 1), both, width);
-            if (leftAlone) fillColumn(row + (left >> 1), 4, colour, 1, 0);
-            if (rightAlone) fillColumn(row + (right >> 1), 0, colour, 1, 0);
-        }
-        return;
-    }
+    if (width > 64) return fillWideRows(row + (from >> 1), {width, rows, rowBytes, colour, leftAlone, rightAlone});
     if (leftAlone) fillColumn(row + (left >> 1), 4, colour, rows, rowBytes);
     if (rightAlone) fillColumn(row + (right >> 1), 0, colour, rows, rowBytes);
     if (width > 0) fillRows(row + (from >> 1), both, width, rows, rowBytes);
