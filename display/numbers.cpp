@@ -98,6 +98,33 @@ int digitCount(U128 n) {
     return count;
 }
 
+struct DigitPairs {
+    char pair[200];  // "00" … "99"
+};
+
+constexpr DigitPairs makeDigitPairs() {
+    DigitPairs t{};
+    for (int i = 0; i < 100; ++i) {
+        t.pair[2 * i] = static_cast<char>('0' + i / 10);
+        t.pair[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+
+constexpr DigitPairs PAIRS = makeDigitPairs();
+
+// The last `count` decimal digits of n into out[0 … count − 1], with leading zeros.
+void writeDigits(char* out, std::uint32_t n, int count) {
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        const std::uint32_t two = n % 100;
+        n /= 100;
+        out[i - 2] = PAIRS.pair[2 * two];
+        out[i - 1] = PAIRS.pair[2 * two + 1];
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + n % 10);
+}
+
 // floor(x · log10 2) for |x| up to about 1,600 (78913 / 2^18 is log10 2 to seven digits).
 int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + (1 << 18) - 1) >> 18); }
 
@@ -137,11 +164,11 @@ bool leadingDigitsFast(double v, char leading[17], int& point) {
         q = small;
         point = 17 - k;
     }
-    auto rest = static_cast<std::uint64_t>(q);
-    for (int i = 16; i >= 0; --i) {
-        leading[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
+    // Below 10^17: the last nine digits and the first eight as two 32-bit numbers, written two
+    // digits at a time, where a digit at a time through the whole 64 bits is a long chain.
+    const auto rest = static_cast<std::uint64_t>(q);
+    writeDigits(leading + 8, static_cast<std::uint32_t>(rest % 1000000000), 9);
+    writeDigits(leading, static_cast<std::uint32_t>(rest / 1000000000), 8);
     return true;
 }
 
@@ -250,7 +277,8 @@ void increment(DigitString& s) {
 
 // |value| in hundredths, rounded half up on its 16-digit form: no leading zeros, "0" for none.
 DigitString hundredths(const Decimal& d) {
-    DigitString r{};
+    DigitString r;  // only the first `count` digits are ever read: no clearing of the buffer
+    r.count = 0;
     const int keep = d.point + 2;
     if (keep < 0) {
         r.digits[r.count++] = '0';
