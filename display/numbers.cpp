@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -128,11 +129,12 @@ void writeDigits(char* out, std::uint32_t n, int count) {
 // floor(x · log10 2) for |x| up to about 1,600 (78913 / 2^18 is log10 2 to seven digits).
 int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + (1 << 18) - 1) >> 18); }
 
-// The first 17 significant digits of the exact |v| (cut, not rounded) and the decimal point,
+// The first 17 significant digits of the exact |v| (cut, not rounded) as a whole number of
+// 17 digits, and the decimal point,
 // in 128-bit integers: |v| = m · 2^e is a whole number below 2^128, or m · 10^k / 2^-e is below
 // 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
 // or above 10^38): they take the long way.
-bool leadingDigitsFast(double v, char leading[17], int& point) {
+bool leadingDigitsFast(double v, std::uint64_t& leading, int& point) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>(bits >> 52 & 0x7FF);
@@ -164,11 +166,7 @@ bool leadingDigitsFast(double v, char leading[17], int& point) {
         q = small;
         point = 17 - k;
     }
-    // Below 10^17: the last nine digits and the first eight as two 32-bit numbers, written two
-    // digits at a time, where a digit at a time through the whole 64 bits is a long chain.
-    const auto rest = static_cast<std::uint64_t>(q);
-    writeDigits(leading + 8, static_cast<std::uint32_t>(rest % 1000000000), 9);
-    writeDigits(leading, static_cast<std::uint32_t>(rest / 1000000000), 8);
+    leading = static_cast<std::uint64_t>(q);
     return true;
 }
 
@@ -193,14 +191,44 @@ int leadingDigitsExact(double v, char leading[17], int& point) {
     return taken;
 }
 
+// 16 digits rounded half up on the seventeenth of the 17-digit whole number `leading`, without
+// trailing zeros: as numbers, then written two digits at a time.
+Decimal fromLeadingDigits(std::uint64_t leading, int point) {
+    Decimal d;
+    d.point = point;
+    std::uint64_t r = leading / 10 + (leading % 10 >= 5 ? 1 : 0);
+    if (r == 10000000000000000) {  // sixteen nines carried into a new digit
+        r = 1000000000000000;
+        ++d.point;
+    }
+    // At most 15 trailing zeros (r has 16 digits): eight, four, two and one of them in turn.
+    int count = 16;
+    for (const auto& [power, zeros] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+        if (r % power == 0) {
+            r /= power;
+            count -= zeros;
+        }
+    }
+    d.count = count;
+    if (count > 8) {
+        writeDigits(d.digits + count - 8, static_cast<std::uint32_t>(r % 100000000), 8);
+        writeDigits(d.digits, static_cast<std::uint32_t>(r / 100000000), count - 8);
+    } else {
+        writeDigits(d.digits, static_cast<std::uint32_t>(r), count);
+    }
+    return d;
+}
+
 // At most 16 significant digits of |v|, rounded half up from its exact value. Half up needs
 // only the seventeenth digit: the rest lies at or above one half exactly when it is 5 or more.
 Decimal decimalForm(double v) {
     const double magnitude = std::fabs(v);
+    std::uint64_t fast = 0;
+    int point = 0;
+    if (leadingDigitsFast(magnitude, fast, point)) return fromLeadingDigits(fast, point);
     char leading[17];
-    Decimal d{};
-    int taken = 17;
-    if (!leadingDigitsFast(magnitude, leading, d.point)) taken = leadingDigitsExact(magnitude, leading, d.point);
+    Decimal d;
+    const int taken = leadingDigitsExact(magnitude, leading, d.point);
     d.count = taken < 16 ? taken : 16;
     std::memcpy(d.digits, leading, d.count);
     if (taken == 17 && leading[16] >= '5') {
