@@ -56,17 +56,24 @@ const KeptScan& keptScan(SimState& s, int profile, double overrun) {
 // Walks the scan's parameters, keeping the highest point above the starting height Yk; each
 // point is also the next point of the outline.
 void scanOutline(SimState& s, const KeptScan& scan, const SinCos& turn, ContactFound& found) {
+    // The state's variables in locals for the walk, stored once after it.
+    double Xe = s.Xe, Ye = s.Ye, Xk = s.Xk, Yk = s.Yk, tBest = s.tBest;
     for (int i = 0; i < scan.count; ++i) {
         const CamPointXY p = turnedPoint(s, scan.uv[i], turn);
-        s.Xe = p.x;
-        s.Ye = p.y;
-        if (s.Ye > s.Yk) {
-            s.tBest = scan.t[i];
-            s.Yk = s.Ye;
-            s.Xk = s.Xe;
+        Xe = static_cast<double>(p.x);
+        Ye = static_cast<double>(p.y);
+        if (Ye > Yk) {
+            tBest = scan.t[i];
+            Yk = Ye;
+            Xk = Xe;
         }
-        found.outline[i] = {s.Xe, s.Ye};
+        found.outline[i] = {Xe, Ye};
     }
+    s.Xe = Xe;
+    s.Ye = Ye;
+    s.Xk = Xk;
+    s.Yk = Yk;
+    s.tBest = tBest;
     found.outlineCount = scan.count;
     s.t = scan.after;
 }

@@ -1,6 +1,6 @@
 #include "core/motion.h"
 
-#include <cmath>
+#include "core/floor.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ double roundHalfUp(double x, int decimals) {
     Ext scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
     const Ext scaled = x * scale;
-    const Ext whole = std::floor(scaled);
+    const Ext whole = floorOf(scaled);
     return static_cast<double>((scaled - whole >= 0.5L ? whole + 1 : whole) / scale);
 }
 
@@ -58,7 +58,7 @@ void updateMotion(SimState& s) {
 }
 
 void recordHistory(SimState& s) {
-    s.deg = std::floor(DEG_PER_RAD * Ext(s.Fi));
+    s.deg = floorOf(DEG_PER_RAD * Ext(s.Fi));
     const int at = historyIndex(s.deg);
     if (at >= 0) {
         s.histXkt[at] = s.Xkt;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -98,14 +99,42 @@ int digitCount(U128 n) {
     return count;
 }
 
+struct DigitPairs {
+    char pair[200];  // "00" … "99"
+};
+
+constexpr DigitPairs makeDigitPairs() {
+    DigitPairs t{};
+    for (int i = 0; i < 100; ++i) {
+        t.pair[2 * i] = static_cast<char>('0' + i / 10);
+        t.pair[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+
+constexpr DigitPairs PAIRS = makeDigitPairs();
+
+// The last `count` decimal digits of n into out[0 … count − 1], with leading zeros.
+void writeDigits(char* out, std::uint32_t n, int count) {
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        const std::uint32_t two = n % 100;
+        n /= 100;
+        out[i - 2] = PAIRS.pair[2 * two];
+        out[i - 1] = PAIRS.pair[2 * two + 1];
+    }
+    if (i == 1) out[0] = static_cast<char>('0' + n % 10);
+}
+
 // floor(x · log10 2) for |x| up to about 1,600 (78913 / 2^18 is log10 2 to seven digits).
 int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + (1 << 18) - 1) >> 18); }
 
-// The first 17 significant digits of the exact |v| (cut, not rounded) and the decimal point,
+// The first 17 significant digits of the exact |v| (cut, not rounded) as a whole number of
+// 17 digits, and the decimal point,
 // in 128-bit integers: |v| = m · 2^e is a whole number below 2^128, or m · 10^k / 2^-e is below
 // 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
 // or above 10^38): they take the long way.
-bool leadingDigitsFast(double v, char leading[17], int& point) {
+bool leadingDigitsFast(double v, std::uint64_t& leading, int& point) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>(bits >> 52 & 0x7FF);
@@ -137,11 +166,7 @@ bool leadingDigitsFast(double v, char leading[17], int& point) {
         q = small;
         point = 17 - k;
     }
-    auto rest = static_cast<std::uint64_t>(q);
-    for (int i = 16; i >= 0; --i) {
-        leading[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
+    leading = static_cast<std::uint64_t>(q);
     return true;
 }
 
@@ -166,14 +191,44 @@ int leadingDigitsExact(double v, char leading[17], int& point) {
     return taken;
 }
 
+// 16 digits rounded half up on the seventeenth of the 17-digit whole number `leading`, without
+// trailing zeros: as numbers, then written two digits at a time.
+Decimal fromLeadingDigits(std::uint64_t leading, int point) {
+    Decimal d;
+    d.point = point;
+    std::uint64_t r = leading / 10 + (leading % 10 >= 5 ? 1 : 0);
+    if (r == 10000000000000000) {  // sixteen nines carried into a new digit
+        r = 1000000000000000;
+        ++d.point;
+    }
+    // At most 15 trailing zeros (r has 16 digits): eight, four, two and one of them in turn.
+    int count = 16;
+    for (const auto& [power, zeros] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+        if (r % power == 0) {
+            r /= power;
+            count -= zeros;
+        }
+    }
+    d.count = count;
+    if (count > 8) {
+        writeDigits(d.digits + count - 8, static_cast<std::uint32_t>(r % 100000000), 8);
+        writeDigits(d.digits, static_cast<std::uint32_t>(r / 100000000), count - 8);
+    } else {
+        writeDigits(d.digits, static_cast<std::uint32_t>(r), count);
+    }
+    return d;
+}
+
 // At most 16 significant digits of |v|, rounded half up from its exact value. Half up needs
 // only the seventeenth digit: the rest lies at or above one half exactly when it is 5 or more.
 Decimal decimalForm(double v) {
     const double magnitude = std::fabs(v);
+    std::uint64_t fast = 0;
+    int point = 0;
+    if (leadingDigitsFast(magnitude, fast, point)) return fromLeadingDigits(fast, point);
     char leading[17];
-    Decimal d{};
-    int taken = 17;
-    if (!leadingDigitsFast(magnitude, leading, d.point)) taken = leadingDigitsExact(magnitude, leading, d.point);
+    Decimal d;
+    const int taken = leadingDigitsExact(magnitude, leading, d.point);
     d.count = taken < 16 ? taken : 16;
     std::memcpy(d.digits, leading, d.count);
     if (taken == 17 && leading[16] >= '5') {
@@ -250,7 +305,8 @@ void increment(DigitString& s) {
 
 // |value| in hundredths, rounded half up on its 16-digit form: no leading zeros, "0" for none.
 DigitString hundredths(const Decimal& d) {
-    DigitString r{};
+    DigitString r;  // only the first `count` digits are ever read: no clearing of the buffer
+    r.count = 0;
     const int keep = d.point + 2;
     if (keep < 0) {
         r.digits[r.count++] = '0';

@@ -1,6 +1,6 @@
 #include "sim/cam_window.h"
 
-#include <cmath>
+#include "core/floor.h"
 
 namespace {
 
@@ -29,24 +29,30 @@ void line(Display& d, float x1, float y1, float x2, float y2, int colour) {
     drawLine(d, DrawPoint{x1, y1}, DrawPoint{x2, y2}, colour, SOLID, LINE);
 }
 
-// The text cell one row below and one column right of the cell holding the pixel (X, Y).
+// The label grid's row or column of a pixel coordinate: floor(pixel / 8) + 2, the cell one row
+// below or one column right of the cell holding the pixel; 0 where that lies outside 1 … last.
+int labelIndex(long double pixel, int last) {
+    const long double z = pixel / 8.0L;
+    // floor(z) + 2 lies within 1 … last exactly when −1 ≤ z < last − 1, which NaN never does.
+    if (!(z >= -1 && z < last - 1)) return 0;
+    return static_cast<int>(floorToInteger(z)) + 2;
+}
+
 struct LabelCell {
-    long double row;
-    long double column;
+    int row;  // 0 where the cell is not on the grid
+    int column;
 };
 
 LabelCell labelCell(const SimState& s, long double x, long double y) {
     const long double scale = 10.0L * s.B;
-    return {std::floor((175.0L - scale * y) / 8.0L) + 2.0L, std::floor((scale * x + 465.0L) / 8.0L) + 2.0L};
+    return {labelIndex(175.0L - scale * y, LAST_LABEL_ROW), labelIndex(scale * x + 465.0L, LAST_LABEL_COLUMN)};
 }
 
-bool onLabelGrid(LabelCell c) {
-    return c.row >= 1 && c.row <= LAST_LABEL_ROW && c.column >= 1 && c.column <= LAST_LABEL_COLUMN;
-}
+bool onLabelGrid(LabelCell c) { return c.row != 0 && c.column != 0; }
 
 // Printed without line end: a label on row 42 would otherwise scroll the picture drawn so far.
 void printLabel(Display& d, LabelCell c, std::string_view text) {
-    locate(d, static_cast<int>(c.row), static_cast<int>(c.column));
+    locate(d, c.row, c.column);
     printText(d, text, false);
 }
 
@@ -121,7 +127,10 @@ void drawCamMarks(const SimState& s, Display& d) {
 }
 
 void drawContact(const SimState& s, const ContactFound& found, Display& d) {
-    for (int i = 0; i < found.outlineCount; ++i)
-        drawLine(d, toScreen(s, found.outline[i].x, found.outline[i].y), OUTLINE_COLOUR, SOLID, LINE);
+    // All the outline's screen points first, then the lines through them: the conversions run
+    // one after another rather than each behind a drawing.
+    DrawPoint outline[SCAN_POINTS];
+    for (int i = 0; i < found.outlineCount; ++i) outline[i] = toScreen(s, found.outline[i].x, found.outline[i].y);
+    for (int i = 0; i < found.outlineCount; ++i) drawLine(d, outline[i], OUTLINE_COLOUR, SOLID, LINE);
     drawRocker(s, found.Yk, d);
 }

@@ -1,7 +1,6 @@
 #include "sim/data_window.h"
 
-#include <cmath>
-
+#include "core/floor.h"
 #include "display/cp866.h"
 #include "display/draw.h"
 #include "display/numbers.h"
@@ -21,7 +20,7 @@ void printParameters(const SimState& s, Display& d) {
     // The angle in whole degrees, the product formed in extended precision like the degree counter.
     locate(d, 3, 1);
     printText(d, " Fi=", false);
-    printNumber(d, static_cast<double>(std::floor(static_cast<long double>(DEG_PER_RAD) * s.Fi)), true);
+    printNumber(d, static_cast<double>(floorOf(static_cast<long double>(DEG_PER_RAD) * s.Fi)), true);
     locate(d, 4, 1);
     printText(d, " dfi=", false);
     printNumber(d, s.dfi, false);

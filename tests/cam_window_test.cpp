@@ -109,6 +109,8 @@ TEST_F(CamWindowTest, LabelsAndTheirRangeRules) {
         {"P and C apart", -10, -3, 5.5, 0, 27, 47, 23, 67},
         {"P on the last label row", 2, -14.6, 2, 2, 42, 62, 21, 62},
         {"P below the last label row", 2, -15.5, 2, 2, 0, 0, 0, 0},
+        {"P on the first label row, above the window", 2, 18, 2, 2, 1, 62, 21, 62},
+        {"P on the first label column, left of the screen", -47, 2, 2, 2, 21, 1, 21, 62},
         {"P on the last label column", 15.5, 2, 2, 2, 21, 79, 21, 62},
         {"P on column 80", 16, 2, 2, 2, 0, 0, 0, 0},
         {"P left of the grid", -47.5, 2, 2, 2, 0, 0, 0, 0},
