@@ -2,7 +2,8 @@
 // the frame in the same run. A frame draws on the page not shown, so the floor too writes the
 // two pages in turn; then it turns the profile and paints the points and the text into that page.
 // The parts are also measured alone, the points and the text on a page already in the cache.
-//   page   — the page written once: 640 × 350 bytes
+//   page   — the page written once: 640 × 350 bytes; floorAll/packed writes it as the display now
+//            holds it, two pixels a byte (112,000 bytes), the other parts alike
 //   turn   — one extended-precision sine and cosine of Fi and the 161 profile points of a search
 //            turned by them (the points' own sines and cosines repeat from frame to frame)
 //   points — 1,086 single-pixel stores: the trajectory's 361 points, the graphs' 722, 3 marks
@@ -22,10 +23,10 @@ namespace {
 
 constexpr int PROFILE_POINTS = 161;  // the scan's 128 and the refinement's 33
 constexpr int SINGLE_POINTS = 1086;
-constexpr int PAGE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+constexpr int PAGE_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;  // the page at a byte a pixel
 
 struct Floor {
-    std::vector<std::uint8_t> pages = std::vector<std::uint8_t>(2 * PAGE_BYTES);
+    std::vector<std::uint8_t> pages = std::vector<std::uint8_t>(2 * PAGE_PIXELS);
     int page = 0;
     // The turned profile: the cam's own coordinates, their turn about the centre.
     std::vector<long double> u, v;
@@ -66,11 +67,17 @@ struct Floor {
         }
     }
 
-    std::uint8_t* drawn() { return pages.data() + page * PAGE_BYTES; }
+    std::uint8_t* drawn() { return pages.data() + page * PAGE_PIXELS; }
 
     void writePage() {
         page ^= 1;
-        std::memset(drawn(), 8, PAGE_BYTES);
+        std::memset(drawn(), 8, PAGE_PIXELS);
+    }
+
+    // The same page as the display holds it, two pixels a byte.
+    void writePackedPage() {
+        page ^= 1;
+        std::memset(drawn(), 0x88, PAGE_BYTES);
     }
 
     void turn() {
@@ -101,10 +108,10 @@ struct Floor {
     }
 };
 
-void floorAll(benchmark::State& state) {
+void floorAll(benchmark::State& state, void (Floor::*writePage)()) {
     Floor f;
     for (auto _ : state) {
-        f.writePage();
+        (f.*writePage)();
         f.turn();
         f.points();
         f.paintText();
@@ -124,7 +131,8 @@ void floorPart(benchmark::State& state, void (Floor::*part)()) {
 
 }  // namespace
 
-BENCHMARK(floorAll)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorAll, bytes, &Floor::writePage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorAll, packed, &Floor::writePackedPage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, page, &Floor::writePage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, turn, &Floor::turn)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, points, &Floor::points)->Apply(repeated)->Unit(benchmark::kMicrosecond);

@@ -54,7 +54,8 @@ const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 void summarise(const SummaryReporter& r) {
     std::printf("\nSummary (median of the repetitions, their least and greatest in brackets)\n");
-    const Figure* floor = find(r, "floorAll");
+    const Figure* floor = find(r, "floorAll/bytes");
+    const Figure* packedFloor = find(r, "floorAll/packed");
     const Figure* page = find(r, "floorPart/page");
     const Figure* turn = find(r, "floorPart/turn");
     const Figure* points = find(r, "floorPart/points");
@@ -65,6 +66,9 @@ void summarise(const SummaryReporter& r) {
                     timeText(*floor, 1e6, "µs").c_str(), median(*page) * 1e6, median(*turn) * 1e6,
                     median(*points) * 1e6, median(*text) * 1e6, floor->counters.at("text_cells"));
     }
+    if (packedFloor)
+        std::printf("  floor with the page as the display holds it (112,000 bytes)   %s\n",
+                    timeText(*packedFloor, 1e6, "µs").c_str());
     for (const char* profile : {"ellipse", "trochoid"}) {
         const Figure* frame = find(r, std::string("frame/") + profile);
         if (!frame) continue;
@@ -73,6 +77,9 @@ void summarise(const SummaryReporter& r) {
         if (!floor) continue;
         const double ratio = median(*frame) / median(*floor);
         std::printf("  frame ÷ floor, %-8s %.2f   goal ≤ 2: %s\n", profile, ratio, verdict(ratio <= 2));
+        if (packedFloor)
+            std::printf("  frame ÷ floor with the page as the display holds it, %-8s %.2f\n", profile,
+                        median(*frame) / median(*packedFloor));
     }
     if (const Figure* present = find(r, "present"))
         std::printf("  present             %s   goal ≤ 100 µs: %s\n", timeText(*present, 1e6, "µs").c_str(),
