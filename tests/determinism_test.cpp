@@ -60,7 +60,8 @@ const Session EDITS = {
 // An elongated cam off the pole, a clock of 13 ms a poll, the trochoid from frame 46 on.
 const Session TROCHOID = {"trochoid", "x 1 45:5", 90, 0.013, 2.7, 2.9};
 
-// `cold`: the kept kinematics are forgotten after every frame, so that every frame computes afresh.
+// `cold`: the kept kinematics and the display's kept points are forgotten after every frame, so
+// that every frame computes afresh.
 SessionDigests runSession(const Session& session, bool cold) {
     auto d = std::make_unique<Display>();
     auto s = std::make_unique<SimState>();
@@ -72,7 +73,10 @@ SessionDigests runSession(const Session& session, bool cold) {
     Digest states;
     const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
         addState(states, *s);
-        if (cold) clearKinematicsCache(s->cache);
+        if (cold) {
+            clearKinematicsCache(s->cache);
+            d->keptPoints = KeptPoints{};
+        }
     }, [&] {
         s->M = session.M;
         s->AlphaC = session.AlphaC;
@@ -90,7 +94,7 @@ SessionDigests runSession(const Session& session, bool cold) {
 }
 
 // Every state of every frame, both pages and the history agree bit for bit between a run that
-// keeps its kinematics from frame to frame and one that computes every frame afresh.
+// keeps its kinematics and points from frame to frame and one that computes every frame afresh.
 TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
     for (const Session& session : {EDITS, TROCHOID}) {
         SCOPED_TRACE(session.name);
