@@ -129,10 +129,9 @@ void writeDigits(char* out, std::uint32_t n, int count) {
 // floor(x · log10 2) for |x| up to about 1,600 (78913 / 2^18 is log10 2 to seven digits).
 int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + (1 << 18) - 1) >> 18); }
 
-// The first 17 significant digits of the exact |v| (cut, not rounded) as a whole number of
-// 17 digits, and the decimal point,
-// in 128-bit integers: |v| = m · 2^e is a whole number below 2^128, or m · 10^k / 2^-e is below
-// 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
+// The first 17 significant digits of the exact |v| (cut, not rounded) as a whole number of 17
+// digits, and the decimal point, in 128-bit integers: |v| = m · 2^e is a whole number below
+// 2^128, or m · 10^k / 2^-e is below 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
 // or above 10^38): they take the long way.
 bool leadingDigitsFast(double v, std::uint64_t& leading, int& point) {
     std::uint64_t bits;
