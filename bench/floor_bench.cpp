@@ -7,7 +7,10 @@
 //   turn   — one extended-precision sine and cosine of Fi and the 161 profile points of a search
 //            turned by them (the points' own sines and cosines repeat from frame to frame)
 //   points — 1,086 single-pixel stores: the trajectory's 361 points, the graphs' 722, 3 marks
-//   text   — the text cells the frame's page holds, each painted whole from its 8 glyph rows
+//   text   — 1,000 text cells, each painted whole from its 8 glyph rows: the text the floor
+//            allows a frame. The frame itself prints fewer (some 240); floorAll/frameText paints
+//            as many as a real frame's page holds, the other parts alike, to show the frame
+//            beside that smaller floor too
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,6 +27,7 @@ namespace {
 constexpr int PROFILE_POINTS = 161;  // the scan's 128 and the refinement's 33
 constexpr int SINGLE_POINTS = 1086;
 constexpr int PAGE_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;  // the page at a byte a pixel
+constexpr int FLOOR_TEXT_CELLS = 1000;
 
 struct Floor {
     std::vector<std::uint8_t> pages = std::vector<std::uint8_t>(2 * PAGE_PIXELS);
@@ -33,11 +37,11 @@ struct Floor {
     std::vector<double> x, y;
     long double fi = 0.5L;
     std::vector<int> pointOffsets;
-    std::vector<std::uint8_t> text;  // the characters of the frame's text cells
+    std::vector<std::uint8_t> text;  // the characters of the text cells
     std::vector<int> cellOffsets;
     std::uint64_t rowMasks[256];
 
-    Floor() {
+    explicit Floor(int cells) {
         for (int k = 0; k < PROFILE_POINTS; ++k) {
             const long double t = 3.14159265358L - 0.05L * k;
             u.push_back(2 * std::cos(t));
@@ -55,7 +59,6 @@ struct Floor {
                                    static_cast<int>(100 * std::cos(a)));
         }
         for (int i = 0; i < SINGLE_POINTS - 3 * 361; ++i) pointOffsets.push_back(100 * SCREEN_WIDTH + 400 + 20 * i);
-        const int cells = textCellsPerFrame(ellipse);
         for (int c = 0; c < cells; ++c) {
             text.push_back(static_cast<std::uint8_t>('A' + c % 26));
             cellOffsets.push_back((c / 40) * 8 * SCREEN_WIDTH + (c % 40) * 8);
@@ -108,8 +111,11 @@ struct Floor {
     }
 };
 
-void floorAll(benchmark::State& state, void (Floor::*writePage)()) {
-    Floor f;
+int floorTextCells() { return FLOOR_TEXT_CELLS; }
+int frameTextCells() { return textCellsPerFrame(ellipse); }  // runs the program: not before main
+
+void floorAll(benchmark::State& state, void (Floor::*writePage)(), int (*cells)()) {
+    Floor f(cells());
     for (auto _ : state) {
         (f.*writePage)();
         f.turn();
@@ -122,7 +128,7 @@ void floorAll(benchmark::State& state, void (Floor::*writePage)()) {
 
 // One part alone.
 void floorPart(benchmark::State& state, void (Floor::*part)()) {
-    Floor f;
+    Floor f(FLOOR_TEXT_CELLS);
     for (auto _ : state) {
         (f.*part)();
         benchmark::ClobberMemory();
@@ -131,8 +137,11 @@ void floorPart(benchmark::State& state, void (Floor::*part)()) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(floorAll, bytes, &Floor::writePage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(floorAll, packed, &Floor::writePackedPage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorAll, bytes, &Floor::writePage, floorTextCells)->Apply(repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorAll, packed, &Floor::writePackedPage, floorTextCells)
+    ->Apply(repeated)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floorAll, frameText, &Floor::writePage, frameTextCells)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, page, &Floor::writePage)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, turn, &Floor::turn)->Apply(repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(floorPart, points, &Floor::points)->Apply(repeated)->Unit(benchmark::kMicrosecond);

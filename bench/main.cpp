@@ -56,6 +56,7 @@ void summarise(const SummaryReporter& r) {
     std::printf("\nSummary (median of the repetitions, their least and greatest in brackets)\n");
     const Figure* floor = find(r, "floorAll/bytes");
     const Figure* packedFloor = find(r, "floorAll/packed");
+    const Figure* frameTextFloor = find(r, "floorAll/frameText");
     const Figure* page = find(r, "floorPart/page");
     const Figure* turn = find(r, "floorPart/turn");
     const Figure* points = find(r, "floorPart/points");
@@ -69,6 +70,9 @@ void summarise(const SummaryReporter& r) {
     if (packedFloor)
         std::printf("  floor with the page as the display holds it (112,000 bytes)   %s\n",
                     timeText(*packedFloor, 1e6, "µs").c_str());
+    if (frameTextFloor)
+        std::printf("  floor with only the text a frame's page holds (%.0f cells)   %s\n",
+                    frameTextFloor->counters.at("text_cells"), timeText(*frameTextFloor, 1e6, "µs").c_str());
     for (const char* profile : {"ellipse", "trochoid"}) {
         const Figure* frame = find(r, std::string("frame/") + profile);
         if (!frame) continue;
@@ -80,6 +84,9 @@ void summarise(const SummaryReporter& r) {
         if (packedFloor)
             std::printf("  frame ÷ floor with the page as the display holds it, %-8s %.2f\n", profile,
                         median(*frame) / median(*packedFloor));
+        if (frameTextFloor)
+            std::printf("  frame ÷ floor with only the text a frame's page holds, %-8s %.2f\n", profile,
+                        median(*frame) / median(*frameTextFloor));
     }
     if (const Figure* present = find(r, "present"))
         std::printf("  present             %s   goal ≤ 100 µs: %s\n", timeText(*present, 1e6, "µs").c_str(),
