@@ -323,6 +323,28 @@ void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int /*style*
     line(d, start, end, colour, kind);
 }
 
+// The cam outline is some 130 short lines a frame: the checks of the colour, the view and the
+// count of pixels are done once for them all.
+void drawLinesThrough(Display& d, const DrawPoint* points, int count, int colour) {
+    checkLine(colour, LINE);
+    const int resolved = colour == -1 ? d.screen.foreground : colour;
+    const Rect view = viewRect(d.draw);
+    std::uint64_t written = 0;
+    for (int i = 0; i < count; ++i) {
+        Pixel a, b;
+        if (lastSmall(d.draw, a) && placeSmall(d.draw, points[i], b)) {
+            d.draw.lastX = static_cast<double>(b.x);
+            d.draw.lastY = static_cast<double>(b.y);
+            written += segment(d, a, b, view, resolved);
+        } else {
+            const PixelPoint start{d.draw.lastX, d.draw.lastY};
+            const PixelPoint end = toPixel(d.draw, points[i]);
+            line(d, start, end, colour, LINE);
+        }
+    }
+    note(d, written);
+}
+
 void plotPoint(Display& d, DrawPoint at, int colour) {
     const ColouredPoint point{at, colour};
     plotPoints(d, &point, 1);

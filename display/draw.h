@@ -27,6 +27,8 @@ PixelPoint toPixel(DrawState& draw, DrawPoint p);
 void setView(Display& d, int x1, int y1, int x2, int y2, int fill, int border, int absolute);
 void drawLine(Display& d, DrawPoint to, int colour, int style, LineKind kind);  // from the last point
 void drawLine(Display& d, DrawPoint from, DrawPoint to, int colour, int style, LineKind kind);
+// Solid lines from the last point through the points in turn, each as drawLine(to) draws it.
+void drawLinesThrough(Display& d, const DrawPoint* points, int count, int colour);
 void plotPoint(Display& d, DrawPoint at, int colour);
 
 // A point and its colour, one of a run plotted in order.

@@ -131,6 +131,6 @@ void drawContact(const SimState& s, const ContactFound& found, Display& d) {
     // one after another rather than each behind a drawing.
     DrawPoint outline[SCAN_POINTS];
     for (int i = 0; i < found.outlineCount; ++i) outline[i] = toScreen(s, found.outline[i].x, found.outline[i].y);
-    for (int i = 0; i < found.outlineCount; ++i) drawLine(d, outline[i], OUTLINE_COLOUR, SOLID, LINE);
+    drawLinesThrough(d, outline, found.outlineCount, OUTLINE_COLOUR);
     drawRocker(s, found.Yk, d);
 }

@@ -268,6 +268,36 @@ TEST_F(Drawing, LineTowardsAFarPointKeepsItsSlope) {
     EXPECT_EQ(pixelsOf(1).size(), 321u);
 }
 
+// Lines through a run of points, the way the cam outline is drawn: whole-number ends, an end far
+// below the view, one that is no number and the ones after it, each as drawLine(to) would draw it.
+TEST_F(Drawing, LinesThroughPointsAreDrawnAsEachLineFromTheLastPoint) {
+    setView(*d, 300, 10, 620, 340, -1, -1, -1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const DrawPoint run[] = {{310, 100}, {310, 1e7f}, {320, 200}, {nan, 5}, {330, 50}, {340, 50}};
+    plotPoint(*d, {300, 100}, 3);
+    const std::uint64_t before = d->pixelWrites;
+    drawLinesThrough(*d, run, 6, 2);
+    // 11 along row 100, 241 down column 310 to the view's bottom, 141 up column 320 from the far
+    // point (within a ten-thousandth of a pixel of it), none to or from the point that is no
+    // number, 11 along row 50.
+    EXPECT_EQ(d->pixelWrites - before, 11u + 241u + 141u + 11u);
+    EXPECT_EQ(pixelsOf(2).size(), 11u + 240u + 141u + 11u);
+    for (const XY p : {XY{300, 100}, XY{310, 100}, XY{310, 340}, XY{320, 200}, XY{320, 340}, XY{330, 50}, XY{340, 50}})
+        EXPECT_EQ(pixel(p.x, p.y), 2) << p.x << "," << p.y;
+    EXPECT_EQ(d->draw.lastX, 340);
+    EXPECT_EQ(d->draw.lastY, 50);
+
+    // The same as the lines one at a time.
+    auto single = std::make_unique<Display>();
+    setTextRows(*single, 80, 43);
+    setScreenPages(*single, 0, 0);
+    setView(*single, 300, 10, 620, 340, -1, -1, -1);
+    plotPoint(*single, {300, 100}, 3);
+    for (const DrawPoint& p : run) drawLine(*single, p, 2, SOLID, LINE);
+    EXPECT_EQ(std::memcmp(single->pixels[0], d->pixels[0], sizeof d->pixels[0]), 0);
+    EXPECT_EQ(single->pixelWrites, d->pixelWrites);
+}
+
 TEST_F(Drawing, NotFiniteCoordinateDrawsNothingButMovesTheLastPoint) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
