@@ -337,9 +337,7 @@ void drawLinesThrough(Display& d, const DrawPoint* points, int count, int colour
             d.draw.lastY = static_cast<double>(b.y);
             written += segment(d, a, b, view, resolved);
         } else {
-            const PixelPoint start{d.draw.lastX, d.draw.lastY};
-            const PixelPoint end = toPixel(d.draw, points[i]);
-            line(d, start, end, colour, LINE);
+            drawLine(d, points[i], colour, SOLID, LINE);  // far or no number: the general way
         }
     }
     note(d, written);

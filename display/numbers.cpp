@@ -131,8 +131,8 @@ int floorLog10Pow2(int x) { return x >= 0 ? (x * 78913) >> 18 : -((-x * 78913 + 
 
 // The first 17 significant digits of the exact |v| (cut, not rounded) as a whole number of 17
 // digits, and the decimal point, in 128-bit integers: |v| = m · 2^e is a whole number below
-// 2^128, or m · 10^k / 2^-e is below 2^128 for the k that leaves 17 digits. False for values outside that range (below about 10^-6
-// or above 10^38): they take the long way.
+// 2^128, or m · 10^k / 2^-e is below 2^128 for the k that leaves 17 digits. False for values
+// outside that range (below about 10^-6 or above 10^38): they take the long way.
 bool leadingDigitsFast(double v, std::uint64_t& leading, int& point) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);

@@ -52,7 +52,6 @@ inline bool rowEmpty(const Display& d, int page, int row) {
     return true;
 }
 
-
 // The colours in a rectangle of a page, edges included.
 inline std::set<int> coloursIn(const Display& d, int page, int left, int top, int right, int bottom) {
     std::set<int> colours;
