@@ -17,8 +17,9 @@ void prepareStartUp(SimState& s, Display& d) {
     initState(s);
 }
 
-void startUp(SimState& s, Display& d) {
+void startProgram(SimState& s, Display& d, const ProgramHooks& hooks) {
     prepareStartUp(s, d);
+    if (hooks.afterStartUp) hooks.afterStartUp(s);
     showTitle(s, d);
 }
 
@@ -56,13 +57,20 @@ void handleNavigationKeys(SimState& s, Display& d) {
     }
 }
 
-void runFrame(SimState& s, Display& d) {
+void runFrame(SimState& s, Display& d, long frame, const ProgramHooks& hooks) {
+    if (hooks.beforeFrame) hooks.beforeFrame(frame);
     runFrameSteps(s, d);
+    if (hooks.afterFrame) hooks.afterFrame(frame);
     handleNavigationKeys(s, d);
+}
+
+void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFrames) {
+    startProgram(s, d, hooks);
+    for (long frame = 1; maxFrames < 0 || frame <= maxFrames; ++frame) runFrame(s, d, frame, hooks);
 }
 
 void runSimulation(Display& d) {
     auto state = std::make_unique<SimState>();
-    startUp(*state, d);
-    for (;;) runFrame(*state, d);
+    runProgram(*state, d, {});
+    __builtin_unreachable();
 }

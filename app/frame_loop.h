@@ -1,12 +1,26 @@
-// Start-up and the frame loop, the spine of the program.
+// Start-up and the frame loop, the spine of the program: the one order in which every host runs it.
 #pragma once
+
+#include <functional>
 
 #include "core/sim_state.h"
 #include "display/display.h"
 
+// What a host adds to the program's own order; each hook may be empty.
+struct ProgramHooks {
+    std::function<void(SimState&)> afterStartUp;  // the initial state is set, the title not yet shown
+    std::function<void(long frame)> beforeFrame;  // before the frame's first step
+    std::function<void(long frame)> afterFrame;   // after the graphs, before the navigation keys
+};
+
 void prepareStartUp(SimState& s, Display& d);  // text grid and initial state
-void startUp(SimState& s, Display& d);         // prepareStartUp, then the title and menu
+// prepareStartUp, the hook, then the title and menu until the simulation is chosen.
+void startProgram(SimState& s, Display& d, const ProgramHooks& hooks = {});
 void runFrameSteps(SimState& s, Display& d);   // one frame up to and including the graphs
 void handleNavigationKeys(SimState& s, Display& d);
-void runFrame(SimState& s, Display& d);        // runFrameSteps, then handleNavigationKeys
+// One frame: runFrameSteps, then handleNavigationKeys, with the hooks around them; `frame`
+// counts the frames from 1 and is handed to the hooks.
+void runFrame(SimState& s, Display& d, long frame = 0, const ProgramHooks& hooks = {});
+// startProgram, then frames 1 … maxFrames; without end when maxFrames is negative.
+void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFrames = -1);
 [[noreturn]] void runSimulation(Display& d);

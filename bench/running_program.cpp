@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/frame_loop.h"
+#include "host/headless/headless_run.h"
 #include "host/headless/key_script.h"
 
 std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFrames) {
@@ -15,17 +15,14 @@ std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFr
     }
     p->host.script = keys.keys;
     p->d->host = &p->host;
-    startUp(*p->s, *p->d);
+    p->hooks = headlessFrameHooks(p->host);
+    startProgram(*p->s, *p->d);
     for (long i = 0; i < warmFrames; ++i) runOneFrame(*p);
     return p;
 }
 
 void runOneFrame(RunningProgram& p) {
-    ++p.host.frame;
-    p.host.inFrame = true;
-    runFrameSteps(*p.s, *p.d);
-    p.host.inFrame = false;
-    handleNavigationKeys(*p.s, *p.d);
+    runFrame(*p.s, *p.d, p.host.frame + 1, p.hooks);
 }
 
 int textCellsPerFrame(ProfileKind profile) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/sim_state.h"
+#include "app/frame_loop.h"
 #include "display/display.h"
 #include "host/headless/headless_host.h"
 
@@ -11,6 +12,7 @@ struct RunningProgram {
     std::unique_ptr<Display> d = std::make_unique<Display>();
     std::unique_ptr<SimState> s = std::make_unique<SimState>();
     HostContext host;
+    ProgramHooks hooks;  // the headless host's frame count
 };
 
 // Start-up, the title and the menu's "1", then `warmFrames` frames; the trochoid is chosen

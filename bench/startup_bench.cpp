@@ -31,7 +31,7 @@ void startUpToTitle(benchmark::State& state) {
         host.beforeWaitingKey = [] { throw TitleDrawn{}; };
         d->host = &host;
         try {
-            startUp(*s, *d);
+            startProgram(*s, *d);
         } catch (const TitleDrawn&) {
         }
         benchmark::DoNotOptimize(d->pixels);

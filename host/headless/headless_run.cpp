@@ -1,27 +1,32 @@
 #include "host/headless/headless_run.h"
 
-#include "app/frame_loop.h"
-#include "screens/title.h"
+ProgramHooks headlessFrameHooks(HostContext& host) {
+    ProgramHooks hooks;
+    hooks.beforeFrame = [&host](long frame) {
+        host.frame = frame;
+        host.inFrame = true;
+    };
+    hooks.afterFrame = [&host](long) { host.inFrame = false; };
+    return hooks;
+}
 
 RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,
                       const std::function<void(long frame)>& afterFrame,
                       const std::function<void()>& afterInit) {
     d.host = &host;
     RunResult result;
+    ProgramHooks hooks = headlessFrameHooks(host);
+    hooks.afterStartUp = [&](SimState&) {
+        if (afterInit) afterInit();
+    };
+    hooks.afterFrame = [&, frameEnded = hooks.afterFrame](long frame) {
+        frameEnded(frame);
+        result.frames = frame;
+        if (afterFrame) afterFrame(frame);
+    };
     try {
         host.inFrame = false;
-        prepareStartUp(s, d);
-        if (afterInit) afterInit();
-        showTitle(s, d);
-        for (long frame = 1; frame <= maxFrames; ++frame) {
-            host.frame = frame;
-            host.inFrame = true;
-            runFrameSteps(s, d);
-            host.inFrame = false;
-            result.frames = frame;
-            if (afterFrame) afterFrame(frame);
-            handleNavigationKeys(s, d);
-        }
+        runProgram(s, d, hooks, maxFrames);
     } catch (const ProgramEnded& ended) {
         result.ending = RunEnding::programEnded;
         result.status = ended.status;

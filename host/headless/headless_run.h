@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/frame_loop.h"
 #include "core/sim_state.h"
 #include "display/display.h"
 #include "host/headless/headless_host.h"
@@ -15,6 +16,11 @@ struct RunResult {
     long frames = 0;  // simulation frames run
 };
 
+// Tells the host which simulation frame runs, so that a scripted key held back for frame F is
+// read in that frame's key read and not by a waiting screen.
+ProgramHooks headlessFrameHooks(HostContext& host);
+
+// The program driven for at most `maxFrames` frames.
 // `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys;
 // `afterInit` (may be empty) right after the initial state is set, before the title.
 RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,

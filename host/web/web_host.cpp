@@ -18,7 +18,6 @@
 #include "app/start_values.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
-#include "screens/title.h"
 
 // The page's canvas holds the last presented picture: only the rows that differ from it are
 // converted and handed over.
@@ -193,9 +192,10 @@ int main() {
     auto display = std::make_unique<Display>();
     display->host = host.get();
     auto state = std::make_unique<SimState>();
-    prepareStartUp(*state, *display);
-    applyAddressSettings(*state);
-    camsim_started(state.get());
-    showTitle(*state, *display);
-    for (;;) runFrame(*state, *display);
+    ProgramHooks hooks;
+    hooks.afterStartUp = [](SimState& s) {
+        applyAddressSettings(s);
+        camsim_started(&s);
+    };
+    runProgram(*state, *display, hooks);
 }
