@@ -5,30 +5,6 @@
 
 namespace {
 
-enum class Rule { finite, wholeFromOne, zeroOrOne, positiveNormal };
-
-struct SettableField {
-    const char* name;
-    double SimState::*field;
-    Rule rule;
-};
-
-// The keys can only reach a whole dfi of at least 1, switches of 0 or 1, and scales that are
-// positive normal numbers; the pole, the centre and the semi-axes take any finite value.
-const SettableField SETTABLE_FIELDS[] = {
-    {"dfi", &SimState::dfi, Rule::wholeFromOne},
-    {"AlphaP", &SimState::AlphaP, Rule::finite},
-    {"BettaP", &SimState::BettaP, Rule::finite},
-    {"AlphaC", &SimState::AlphaC, Rule::finite},
-    {"BettaC", &SimState::BettaC, Rule::finite},
-    {"M", &SimState::M, Rule::finite},
-    {"N", &SimState::N, Rule::finite},
-    {"A", &SimState::A, Rule::positiveNormal},
-    {"B", &SimState::B, Rule::positiveNormal},
-    {"profile", &SimState::profile, Rule::zeroOrOne},
-    {"graphMode", &SimState::graphMode, Rule::zeroOrOne},
-};
-
 // A decimal number as from_chars reads it: an optional minus, digits with an optional point, an
 // optional exponent; no blanks, no plus, no hexadecimal. (The browser's library has no
 // from_chars for doubles, so the form is checked here and strtod converts it.)
@@ -61,48 +37,48 @@ bool parseDouble(std::string_view text, double& value) {
     return std::isfinite(value);
 }
 
-bool obeys(Rule rule, double value) {
+bool obeys(StartRule rule, double value) {
     switch (rule) {
-        case Rule::finite: return true;
-        case Rule::wholeFromOne: return value >= 1 && value == std::floor(value);
-        case Rule::zeroOrOne: return value == 0 || value == 1;
-        case Rule::positiveNormal: return value > 0 && std::isnormal(value);
+        case StartRule::none: return false;
+        case StartRule::finite: return true;
+        case StartRule::wholeFromOne: return value >= 1 && value == std::floor(value);
+        case StartRule::zeroOrOne: return value == 0 || value == 1;
+        case StartRule::positiveNormal: return value > 0 && std::isnormal(value);
     }
     return false;
 }
 
-const char* ruleText(Rule rule) {
+const char* ruleText(StartRule rule) {
     switch (rule) {
-        case Rule::finite: return " is a finite number";
-        case Rule::wholeFromOne: return " is a whole number 1 or more";
-        case Rule::zeroOrOne: return " is 0 or 1";
-        case Rule::positiveNormal: return " is a positive number";
+        case StartRule::none: return "";
+        case StartRule::finite: return " is a finite number";
+        case StartRule::wholeFromOne: return " is a whole number 1 or more";
+        case StartRule::zeroOrOne: return " is 0 or 1";
+        case StartRule::positiveNormal: return " is a positive number";
     }
     return "";
 }
 
 }  // namespace
 
-const char* const START_VALUE_NAMES = "dfi, AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, profile, graphMode";
-
 StartValueParse parseStartValue(std::string_view setting) {
     StartValueParse parsed;
     const std::size_t equals = setting.find('=');
     const std::string_view name = setting.substr(0, equals);
-    for (const SettableField& settable : SETTABLE_FIELDS) {
-        if (name != settable.name) continue;
+    for (const StateField& settable : STATE_FIELDS) {
+        if (settable.startRule == StartRule::none || name != settable.name) continue;
         double value = 0;
         if (equals == std::string_view::npos || !parseDouble(setting.substr(equals + 1), value) ||
-            !obeys(settable.rule, value)) {
+            !obeys(settable.startRule, value)) {
             parsed.fault = StartValueFault::badValue;
-            parsed.rule = std::string(settable.name) + ruleText(settable.rule);
+            parsed.rule = std::string(settable.name) + ruleText(settable.startRule);
             return parsed;
         }
-        parsed.start = StartValue{settable.field, value};
+        parsed.start = StartValue{settable.number, value};
         return parsed;
     }
     parsed.fault = StartValueFault::unknownName;
-    parsed.rule = std::string("one of ") + START_VALUE_NAMES;
+    parsed.rule = "one of " + settableFieldNames();
     return parsed;
 }
 

@@ -1,11 +1,12 @@
 // Start values set by name before the title: camsim-replay's --set and the page's address.
-// Only values that the keys themselves could reach are taken.
+// Only values that the keys themselves could reach are taken: the settable fields and their rules
+// are those of core/state_fields.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "core/sim_state.h"
+#include "core/state_fields.h"
 
 struct StartValue {
     double SimState::*field;
@@ -22,8 +23,5 @@ struct StartValueParse {
 
 // Reads "NAME=VALUE".
 StartValueParse parseStartValue(std::string_view setting);
-
-// The settable names in their order, separated by ", ".
-extern const char* const START_VALUE_NAMES;
 
 void applyStartValue(SimState& s, const StartValue& start);

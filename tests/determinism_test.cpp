@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/sim_state.h"
+#include "core/state_fields.h"
 #include "display/display.h"
 #include "display/present.h"
 #include "host/headless/headless_run.h"
@@ -25,15 +25,13 @@ struct Digest {
 };
 
 void addState(Digest& digest, const SimState& s) {
-    for (double x : {s.Fi, s.paramIndex, s.AlphaP, s.BettaP, s.AlphaC, s.BettaC, s.M, s.N, s.A, s.B, s.dfi,
-                     s.fps, s.frameCount, s.XkPrev, s.YkPrev, s.XktMeanPrev, s.YktMeanPrev, s.frameStart, s.Xc,
-                     s.Yc, s.maxSemiAxis, s.reach, s.t, s.Xe, s.Ye, s.Yk, s.profile, s.degAccum, s.dtDeg, s.Xk,
-                     s.Xkt, s.Ykt, s.XktMean, s.YktMean, s.sampleCount, s.Xktt, s.Yktt, s.graphMode, s.frameEnd,
-                     s.frameTimeSum, s.deg, s.tBest})
-        digest.add(x);
-    const std::int16_t pages[2] = {s.activePage, s.visiblePage};
-    digest.add(pages, sizeof pages);
-    digest.add(s.keyPressed.data(), s.keyPressed.size());
+    for (const StateField& field : STATE_FIELDS) {
+        switch (field.kind) {
+            case FieldKind::number: digest.add(s.*field.number); break;
+            case FieldKind::page: digest.add(&(s.*field.page), sizeof(std::int16_t)); break;
+            case FieldKind::key: digest.add((s.*field.key).data(), (s.*field.key).size()); break;
+        }
+    }
 }
 
 struct SessionDigests {
@@ -88,8 +86,7 @@ SessionDigests runSession(const Session& session, bool cold) {
         unpackPage(d->pixels[page], unpacked.data() + static_cast<std::size_t>(page) * SCREEN_WIDTH * SCREEN_HEIGHT);
     pages.add(unpacked.data(), unpacked.size());
     pages.add(d->cells, sizeof d->cells);
-    for (const double* table : {s->histXkt, s->histYkt, s->histXktt, s->histYktt, s->histXk, s->histYk})
-        history.add(table, sizeof(double) * HISTORY_SIZE);
+    for (const HistoryTable& table : HISTORY_TABLES) history.add((*s).*table.table, sizeof(double) * HISTORY_SIZE);
     return {states.value, pages.value, history.value};
 }
 
@@ -109,7 +106,7 @@ TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
 TEST(Determinism, SessionDigestsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
     const SessionDigests digests = runSession(EDITS, false);
-    EXPECT_EQ(digests.states, 0x04f07ec589ed945full) << std::hex << digests.states;
+    EXPECT_EQ(digests.states, 0xab17af5f0285bdedull) << std::hex << digests.states;
     EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
     EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;
 #else

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/sim_state.h"
+#include "core/state_fields.h"
 #include "display/cp866.h"
 #include "display/display.h"
 #include "host/headless/headless_run.h"
@@ -97,15 +97,10 @@ inline Screen screenOf(const ScreensRun& run) {
 
 // Every number of the simulation but the two page fields, for comparing a state before and after.
 inline std::vector<double> simulationValues(const SimState& s) {
-    std::vector<double> v = {
-        s.Fi, s.paramIndex, s.AlphaP, s.BettaP, s.AlphaC, s.BettaC, s.M, s.N, s.A, s.B, s.dfi, s.fps,
-        s.piValue, s.frameCount, s.XkPrev, s.YkPrev, s.XktMeanPrev, s.YktMeanPrev, s.frameStart, s.Xc, s.Yc,
-        s.maxSemiAxis, s.reach, s.t, s.Xe, s.Ye, s.Yk, s.profile, s.degAccum, s.dtDeg, s.Xk, s.Xkt, s.Ykt,
-        s.XktMean, s.YktMean, s.sampleCount, s.Xktt, s.Yktt, s.graphMode, s.frameEnd, s.frameTimeSum, s.deg,
-        s.tBest,
-    };
-    for (const double* table : {s.histXkt, s.histYkt, s.histXktt, s.histYktt, s.histXk, s.histYk})
-        v.insert(v.end(), table, table + HISTORY_SIZE);
+    std::vector<double> v;
+    for (const StateField& field : STATE_FIELDS)
+        if (field.kind == FieldKind::number) v.push_back(s.*field.number);
+    for (const HistoryTable& table : HISTORY_TABLES) v.insert(v.end(), s.*table.table, s.*table.table + HISTORY_SIZE);
     return v;
 }
 

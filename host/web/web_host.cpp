@@ -131,21 +131,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* domKey) {
     return keyFromDom(domKey, key) ? packKey(key) : -1;
 }
 
-// The settable values of the running program as an address query, "dfi=30&AlphaP=2&…"; the
+// The settable values of the running program as an address query, "AlphaP=2&BettaP=2&…"; the
 // length, written into out when it fits with its terminating zero.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* state, char* out, int capacity) {
     std::string query;
-    const std::string_view names = START_VALUE_NAMES;
-    for (std::size_t at = 0; at < names.size();) {
-        std::size_t end = names.find(", ", at);
-        if (end == std::string_view::npos) end = names.size();
-        const std::string name(names.substr(at, end - at));
-        at = end + 2;
-        // Every rule takes 1, so its parse gives the name's field.
-        const StartValueParse field = parseStartValue(name + "=1");
-        if (field.fault != StartValueFault::none) continue;
+    for (const StateField& field : STATE_FIELDS) {
+        if (field.startRule == StartRule::none) continue;
         if (!query.empty()) query += '&';
-        query += name + '=' + shortestNumber(state->*field.start.field);
+        query += std::string(field.name) + '=' + shortestNumber(state->*field.number);
     }
     if (static_cast<int>(query.size()) < capacity) std::memcpy(out, query.c_str(), query.size() + 1);
     return static_cast<int>(query.size());

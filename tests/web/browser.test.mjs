@@ -638,7 +638,7 @@ describe('start values from the address', () => {
     await openPage({ viewport: VIEWPORT }, '?dfi=0&M=zz&colour=2&N=1.5');
     const line = await page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
-    for (const part of ['dfi=0', 'dfi is a whole number 1 or more', 'M=zz', 'M is a finite number', 'colour=2', 'one of dfi'])
+    for (const part of ['dfi=0', 'dfi is a whole number 1 or more', 'M=zz', 'M is a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
     await press('x');

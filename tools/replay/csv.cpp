@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "core/state_fields.h"
 #include "display/cp866.h"
 #include "tools/replay/utf8.h"
 
@@ -54,86 +54,44 @@ void appendKey(CsvLine& line, const std::string& key) {
     appendChar(line, '"');
 }
 
-// Every field of the state, in the order the record declares them, with its name.
-template <typename Visit>
-void visitFields(const SimState& s, Visit&& visit) {
-    visit("Fi", s.Fi);
-    visit("paramIndex", s.paramIndex);
-    visit("activePage", s.activePage);
-    visit("visiblePage", s.visiblePage);
-    visit("AlphaP", s.AlphaP);
-    visit("BettaP", s.BettaP);
-    visit("AlphaC", s.AlphaC);
-    visit("BettaC", s.BettaC);
-    visit("M", s.M);
-    visit("N", s.N);
-    visit("A", s.A);
-    visit("B", s.B);
-    visit("dfi", s.dfi);
-    visit("fps", s.fps);
-    visit("piValue", s.piValue);
-    visit("frameCount", s.frameCount);
-    visit("XkPrev", s.XkPrev);
-    visit("YkPrev", s.YkPrev);
-    visit("XktMeanPrev", s.XktMeanPrev);
-    visit("YktMeanPrev", s.YktMeanPrev);
-    visit("frameStart", s.frameStart);
-    visit("Xc", s.Xc);
-    visit("Yc", s.Yc);
-    visit("maxSemiAxis", s.maxSemiAxis);
-    visit("reach", s.reach);
-    visit("t", s.t);
-    visit("Xe", s.Xe);
-    visit("Ye", s.Ye);
-    visit("Yk", s.Yk);
-    visit("profile", s.profile);
-    visit("degAccum", s.degAccum);
-    visit("dtDeg", s.dtDeg);
-    visit("Xk", s.Xk);
-    visit("Xkt", s.Xkt);
-    visit("Ykt", s.Ykt);
-    visit("XktMean", s.XktMean);
-    visit("YktMean", s.YktMean);
-    visit("sampleCount", s.sampleCount);
-    visit("Xktt", s.Xktt);
-    visit("Yktt", s.Yktt);
-    visit("graphMode", s.graphMode);
-    visit("frameEnd", s.frameEnd);
-    visit("frameTimeSum", s.frameTimeSum);
-    visit("deg", s.deg);
-    visit("keyPressed", s.keyPressed);
-    visit("tBest", s.tBest);
-}
-
 }  // namespace
 
 void writeTraceHeader(CsvLine& line) {
     append(line, "frame");
-    static const SimState names_only;
-    visitFields(names_only, [&line](const char* name, const auto&) {
+    for (const StateField& field : STATE_FIELDS) {
         appendChar(line, ',');
-        append(line, name);
-    });
+        append(line, field.name);
+    }
     appendChar(line, '\n');
 }
 
 void writeTraceRow(CsvLine& line, long frame, const SimState& s) {
     appendNumber(line, frame);
-    visitFields(s, [&line](const char*, const auto& value) {
+    for (const StateField& field : STATE_FIELDS) {
         appendChar(line, ',');
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) appendKey(line, value);
-        else appendNumber(line, value);
-    });
+        switch (field.kind) {
+            case FieldKind::number: appendNumber(line, s.*field.number); break;
+            case FieldKind::page: appendNumber(line, s.*field.page); break;
+            case FieldKind::key: appendKey(line, s.*field.key); break;
+        }
+    }
     appendChar(line, '\n');
 }
 
-void writeHistoryHeader(CsvLine& line) { append(line, "index,histXkt,histYkt,histXktt,histYktt,histXk,histYk\n"); }
+void writeHistoryHeader(CsvLine& line) {
+    append(line, "index");
+    for (const HistoryTable& table : HISTORY_TABLES) {
+        appendChar(line, ',');
+        append(line, table.name);
+    }
+    appendChar(line, '\n');
+}
 
 void writeHistoryRow(CsvLine& line, int index, const SimState& s) {
     appendNumber(line, index);
-    for (const double* table : {s.histXkt, s.histYkt, s.histXktt, s.histYktt, s.histXk, s.histYk}) {
+    for (const HistoryTable& table : HISTORY_TABLES) {
         appendChar(line, ',');
-        appendNumber(line, table[index]);
+        appendNumber(line, (s.*table.table)[index]);
     }
     appendChar(line, '\n');
 }

@@ -1,0 +1,57 @@
+// The table of the state's fields lists every variable of the record once, in its order: the
+// fields' places in a record tile it from its first variable to the first history table without
+// a gap that a forgotten variable would leave.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "core/state_fields.h"
+
+namespace {
+
+struct Place {
+    std::size_t offset, size;
+};
+
+Place placeOf(const SimState& s, const StateField& field) {
+    const char* base = reinterpret_cast<const char*>(&s);
+    switch (field.kind) {
+        case FieldKind::number: return {std::size_t(reinterpret_cast<const char*>(&(s.*field.number)) - base), sizeof(double)};
+        case FieldKind::page: return {std::size_t(reinterpret_cast<const char*>(&(s.*field.page)) - base), sizeof(std::int16_t)};
+        case FieldKind::key: return {std::size_t(reinterpret_cast<const char*>(&(s.*field.key)) - base), sizeof(std::string)};
+    }
+    return {0, 0};
+}
+
+std::size_t alignedUp(std::size_t at, std::size_t alignment) { return (at + alignment - 1) / alignment * alignment; }
+
+TEST(StateFields, TileTheRecordInItsOrderWithUniqueNames) {
+    static const SimState s;
+    std::set<std::string> names;
+    std::size_t end = 0;
+    for (const StateField& field : STATE_FIELDS) {
+        EXPECT_TRUE(names.insert(field.name).second) << field.name << " is listed twice";
+        const Place place = placeOf(s, field);
+        ASSERT_GT(place.size, 0u) << field.name;
+        EXPECT_EQ(place.offset, alignedUp(end, place.size > 8 ? alignof(std::string) : place.size))
+            << field.name << " does not follow the field before it: a field is missing or out of order";
+        end = place.offset + place.size;
+    }
+    const char* base = reinterpret_cast<const char*>(&s);
+    for (const HistoryTable& table : HISTORY_TABLES) {
+        EXPECT_TRUE(names.insert(table.name).second) << table.name;
+        const auto offset = std::size_t(reinterpret_cast<const char*>(&(s.*table.table)) - base);
+        EXPECT_EQ(offset, alignedUp(end, alignof(double))) << table.name << " does not follow the field before it";
+        end = offset + sizeof(double) * HISTORY_SIZE;
+    }
+    EXPECT_EQ(reinterpret_cast<const char*>(&s.cache) - base, static_cast<std::ptrdiff_t>(alignedUp(end, alignof(KinematicsCache))))
+        << "a variable stands between the last history table and the kept kinematics";
+}
+
+TEST(StateFields, SettableNamesAreThoseWithARule) {
+    EXPECT_EQ(settableFieldNames(), "AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode");
+}
+
+}  // namespace
