@@ -83,3 +83,17 @@ StartValueParse parseStartValue(std::string_view setting) {
 }
 
 void applyStartValue(SimState& s, const StartValue& start) { s.*start.field = start.value; }
+
+void applyStartValues(SimState& s, const std::vector<StartValue>& starts) {
+    for (const StartValue& start : starts) applyStartValue(s, start);
+}
+
+std::string setRefusal(std::string_view setting, const StartValueParse& parsed) {
+    const char* what = nullptr;
+    switch (parsed.fault) {
+        case StartValueFault::none: return {};
+        case StartValueFault::unknownName: what = "unknown name for --set: "; break;
+        case StartValueFault::badValue: what = "bad value for --set: "; break;
+    }
+    return what + std::string(setting) + " (" + parsed.rule + ")";
+}

@@ -450,5 +450,7 @@ int main(int argc, char** argv) {
     openWindow(*host);
     auto display = std::make_unique<Display>();
     display->host = host.get();
-    runSimulation(*display);
+    ProgramHooks hooks;
+    hooks.afterStartUp = [&command](SimState& s) { applyStartValues(s, command.startValues); };
+    runSimulation(*display, hooks);
 }
