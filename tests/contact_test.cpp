@@ -227,7 +227,7 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
             for (int f = 0; f < 12; ++f) frame();
             c.apply(*s);
             auto cold = std::make_unique<SimState>(*s);
-            clearKinematicsCache(cold->cache);
+            cold->cache = KinematicsCache{};
             ContactFound results[2];
             double seeds[2][2];
             SimState* states[2] = {s.get(), cold.get()};
