@@ -37,6 +37,11 @@ TEST(Numbers, TwoDecimalFormat) {
         // Halves decided on the 16-digit form, not on the exact double.
         {0.125, ".13"},         {2.675, "%2.68"},
         {1e-300, ".00"},        {5e-324, ".00"},
+        // The exponent form rounds half up on the third digit of the two-decimal result, which
+        // may itself have been rounded up to a 5; the carry can reach the first digit.
+        {12500, "%.13D+05"},    {12499.99, "%.12D+05"},
+        {12499.995, "%.13D+05"}, {19500, "%.20D+05"},
+        {-99500, "%%-.10D+06"}, {-1250, "%%-.13D+04"},
         // Three exponent digits past 99.
         {1e99, "%.10D+100"},    {-1.7976931348623157e308, "%%-.18D+309"},
     };
