@@ -72,8 +72,8 @@ struct Display {
     alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
-    // What the layers above keep with the display from frame to frame (the windows' kept
-    // points): made by its user when first needed, so that a fresh display starts with none.
+    // What a layer above keeps with the display from frame to frame, made by it when first
+    // needed, so that a fresh display starts with none.
     std::shared_ptr<void> callerMemory;
     WideFill wideFill = WideFill::widest;  // a test may choose the browser's way natively
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
