@@ -55,6 +55,26 @@ TEST_F(DisplayTest, PageSwitchClearsNothingAndMakesTextWhite) {
     EXPECT_EQ(d->screen.drawPage, 1);
 }
 
+// Whatever colours were set before, the display opens on the pages asked for (0 and 0 when none
+// are given) with white text and the default palette, the cursor home.
+TEST(DisplayOpening, FirstPageCallOpensWithWhiteTextAndTheDefaultPalette) {
+    const std::uint8_t defaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (const bool pagesGiven : {false, true}) {
+        SCOPED_TRACE(pagesGiven ? "pages 1 and 0" : "no pages");
+        auto d = std::make_unique<Display>();
+        setColor(*d, 7, 1);
+        locate(*d, 5, 5);
+        pagesGiven ? setScreenPages(*d, 1, 0) : setScreenPages(*d);
+        EXPECT_TRUE(d->screen.displayOpen);
+        EXPECT_EQ(d->screen.drawPage, pagesGiven ? 1 : 0);
+        EXPECT_EQ(d->screen.shownPage, 0);
+        EXPECT_EQ(d->screen.foreground, 15);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(d->screen.palette[i], defaultPalette[i]) << "colour " << i;
+        EXPECT_EQ(d->screen.cursorRow, 1);
+        EXPECT_EQ(d->screen.cursorCol, 1);
+    }
+}
+
 TEST_F(DisplayTest, RowCountChangeResetsTheDisplay) {
     paint(0, 5);
     paint(1, 6);
@@ -254,6 +274,8 @@ TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondSixteenKeys) {
     std::string read;
     for (std::string key = readKey(*d); !key.empty(); key = readKey(*d)) read += key;
     EXPECT_EQ(read, "abcdefghijklmnop") << "the queue holds 16 keys";
+    Key none;
+    EXPECT_FALSE(popKey(d->screen.keyQueue, none)) << "the emptied queue still gives a key";
 
     pushKey(d->screen.keyQueue, scanCodeKey(scan::UP));
     EXPECT_EQ(readKey(*d), std::string("\0\x48", 2));
