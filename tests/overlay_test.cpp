@@ -48,7 +48,16 @@ TEST_F(OverlayUp, LabelsStandOnTheLastCompletePicture) {
             else
                 changed += p != pictureBefore[y * SCREEN_WIDTH + x];
         }
+    // And every letter shows: a cell with a character other than a space has white pixels.
+    int unseen = 0;
+    for (int row = 1; row <= MAX_TEXT_ROWS; ++row)
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const int c = cellCharacter(d, 1, row, column);
+            const int left = 8 * (column - 1), top = 8 * (row - 1);
+            if (c != 0 && c != ' ') unseen += !coloursIn(d, 1, left, top, left + 7, top + 7).count(15);
+        }
     EXPECT_EQ(notWhiteOnBlack, 0);
+    EXPECT_EQ(unseen, 0);
     EXPECT_EQ(changed, 0);
 }
 
