@@ -125,11 +125,13 @@ void rowsToRgba(HostContext& host, const std::uint8_t* page, int firstRow, int r
 
 }  // namespace
 
-// Called by the page for every key it hands over: the packed key, or -1 for a key the program
-// never sees (the page then leaves the event to the browser).
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* domKey) {
-    Key key;
-    return keyFromDom(domKey, key) ? packKey(key) : -1;
+// Called by the page for every key it hands over, with the event's key, code (null or empty
+// when it has none), Shift and Caps Lock: the packed key, or -1 for a key the program never sees
+// (the page then leaves the event to the browser).
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* key, const char* code, int shift, int capsLock) {
+    Key packed;
+    if (!key || !keyFromDom(key, code ? code : "", shift != 0, capsLock != 0, packed)) return -1;
+    return packKey(packed);
 }
 
 // The settable values of the running program as an address query, "dfi=30&AlphaP=2&…"; the

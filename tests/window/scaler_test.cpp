@@ -31,7 +31,7 @@ struct Surface {
 
 void scale(Scaler& s, const std::vector<std::uint8_t>& page, const std::vector<std::uint32_t>& c, Surface& out,
            bool everything, std::vector<PixelRect>& changed) {
-    scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, everything, changed);
+    scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, 0, everything, changed);
 }
 
 // The page as one fresh Scaler draws it on a surface full of garbage.
