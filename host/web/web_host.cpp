@@ -129,9 +129,9 @@ void rowsToRgba(HostContext& host, const std::uint8_t* page, int firstRow, int r
 // when it has none), Shift and Caps Lock: the packed key, or -1 for a key the program never sees
 // (the page then leaves the event to the browser).
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* key, const char* code, int shift, int capsLock) {
-    Key packed;
-    if (!key || !keyFromDom(key, code ? code : "", shift != 0, capsLock != 0, packed)) return -1;
-    return packKey(packed);
+    Key given;
+    if (!key || !keyFromDom(key, code ? code : "", shift != 0, capsLock != 0, given)) return -1;
+    return packKey(given);
 }
 
 // The settable values of the running program as an address query, "dfi=30&AlphaP=2&…"; the

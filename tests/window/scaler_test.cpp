@@ -29,9 +29,11 @@ struct Surface {
     int pitch() const { return width * 4; }
 };
 
-void scale(Scaler& s, const std::vector<std::uint8_t>& page, const std::vector<std::uint32_t>& c, Surface& out,
-           bool everything, std::vector<PixelRect>& changed) {
-    scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, 0, everything, changed);
+// Whether it wrote everything, bars and band included.
+bool scale(Scaler& s, const std::vector<std::uint8_t>& page, const std::vector<std::uint32_t>& c, Surface& out,
+           bool everything, std::vector<PixelRect>& changed, int band = 0) {
+    return scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, band,
+                     everything, changed);
 }
 
 // The page as one fresh Scaler draws it on a surface full of garbage.
@@ -157,9 +159,9 @@ TEST(ScalePage, TheBandTakesRowsUnderThePicture) {
     auto s = std::make_unique<Scaler>();
     Surface out(960, 720);
     std::vector<PixelRect> changed;
-    ASSERT_TRUE(scalePage(*s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), 960, 720, 0, false, changed));
-    EXPECT_FALSE(scalePage(*s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), 960, 720, 0, false, changed));
-    ASSERT_TRUE(scalePage(*s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), 960, 720, 40, false, changed));
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed));
+    EXPECT_FALSE(scale(*s, page, c, out, false, changed)) << "the same picture again";
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed, 40)) << "the band comes";
     // 960 × 680 holds a picture of 906 × 680, 27 columns in from the left.
     EXPECT_EQ(out.pixels[0 * 960 + 26], BLACK) << "left of the picture";
     EXPECT_EQ(out.pixels[0 * 960 + 27], c[9]) << "the picture's first column";
@@ -167,7 +169,7 @@ TEST(ScalePage, TheBandTakesRowsUnderThePicture) {
     EXPECT_EQ(out.pixels[679 * 960 + 933], BLACK) << "right of the picture";
     for (int y = 680; y < 720; ++y)
         for (int x = 0; x < 960; ++x) ASSERT_EQ(out.pixels[y * 960 + x], BLACK) << "the band's pixel " << x << ", " << y;
-    ASSERT_TRUE(scalePage(*s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), 960, 720, 0, false, changed));
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed)) << "the band goes";
     EXPECT_EQ(out.pixels, freshly(page, c, 960, 720).pixels) << "the band gone";
 }
 
