@@ -14,7 +14,9 @@ TEST(CapsNotice, TheBandGrowsWithTheWindowAndLeavesTheSmallestOut) {
         int w, h, band;
     } cases[] = {
         {960, 720, 40}, {1280, 1024, 40}, {1920, 1080, 60}, {3840, 2160, 120}, {640, 480, 20},
-        {479, 359, 20}, {80, 80, 20}, {71, 400, 0} /* too narrow for the text */, {400, 79, 0} /* too low */,
+        {479, 359, 20}, {80, 80, 20}, {72, 400, 20},
+        {71, 400, 0},  // too narrow for the text
+        {400, 79, 0},  // too low
         {1, 1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(noticeBand(c.w, c.h), c.band) << c.w << "x" << c.h;

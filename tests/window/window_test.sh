@@ -173,6 +173,8 @@ quit_while_turning() {
 }
 
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+placed=$(position)
 xdotool key alt+Return
 sleep 1
 [ "$(geometry)" = 1280x1024 ] || fail "Alt+Enter: the window is $(geometry), not the screen's 1280x1024"
@@ -194,9 +196,11 @@ xdotool key Caps_Lock
 sleep 1
 import -window root fullscreen-after.png
 [ "$(yellow_in fullscreen-after.png 1280x32+0+992)" = 0 ] || fail "full screen: the notice stays after Caps Lock is off"
-xdotool key alt+Return
+# The keypad's Enter with Alt switches back as Alt+Return does.
+xdotool key alt+KP_Enter
 sleep 1
 [ "$(geometry)" = 960x720 ] || fail "the second Alt+Enter left the window at $(geometry), not 960x720"
+[ "$(position)" = "$placed" ] || fail "the second Alt+Enter left the window at $(position), not where it was ($placed)"
 shot windowed
 looks_like windowed.png "x" || fail "after full screen the window does not show the menu as before"
 
@@ -222,24 +226,24 @@ cursor_column() {
         awk -F'[,:() ]+' 'NR > 1 && $3 + 0 > best { best = $3 + 0; x = $1 }
                           END { print (best > 65535 / 2 ? x : -1) }'
 }
-# The degrees turned over about 2.5 s, read every quarter second: dfi is 30 at the start. A
-# window column is two thirds of a page pixel, a third of a degree.
-column=-1 turned=0 readings=0 first="" last=""
+# The degrees turned over about 2.5 s, read every quarter second, between readings that follow
+# one another: dfi is 30 at the start. A window column is two thirds of a page pixel, a third of
+# a degree.
+column=-1 turned=0 readings=0 elapsed=0 before=""
 for _ in $(seq 10); do
     at=$(date +%s.%N)
     import -window "$window" cursor.png
     next=$(cursor_column cursor.png)
-    if [ "$next" -ge 0 ]; then
-        [ "$column" -ge 0 ] && turned=$((turned + ((next - column) * 4 / 3 % 360 + 360) % 360))
-        [ -z "$first" ] && first=$at
-        last=$at column=$next readings=$((readings + 1))
-    else
-        column=-1
+    if [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
+        turned=$((turned + ((next - column) * 4 / 3 % 360 + 360) % 360))
+        elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
+        readings=$((readings + 1))
     fi
+    column=$next before=$at
     sleep 0.25
 done
-speed=$(awk -v d="$turned" -v a="$first" -v b="$last" 'BEGIN { if (b > a) printf "%.1f", d / (b - a); else print -1 }')
-echo "the cam turned $turned degrees in $readings readings of the graph cursor: $speed degrees a second (dfi 30)"
+speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
+echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
 awk -v v="$speed" 'BEGIN { exit !(v >= 20 && v <= 45) }' ||
     fail "the cam turns at $speed degrees a second by the graph cursor, not about dfi's 30"
 
