@@ -45,7 +45,7 @@ protected:
     std::string path = ::testing::TempDir() + "gif_writer_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif";
 
-    void write(const std::vector<Page>& pages, const std::vector<long double>& times, GifAspect aspect) {
+    void write(const std::vector<Page>& pages, const std::vector<long double>& times, PictureAspect aspect) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         GifRecorder gif;
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(GifWriterTest, DecodesToTheSamePixelsAndColours) {
     const std::vector<Page> pages = testPages();
-    write(pages, {10, 10.05L, 10.25L}, GifAspect::native);
+    write(pages, {10, 10.05L, 10.25L}, PictureAspect::native);
     const Decoded gif = decode();
     EXPECT_EQ(gif.width, 640);
     EXPECT_EQ(gif.height, 350);
@@ -98,7 +98,7 @@ TEST_F(GifWriterTest, DecodesToTheSamePixelsAndColours) {
 
 TEST_F(GifWriterTest, FourByThreeRepeatsRows) {
     const Page stripes = testPages()[1];
-    write({stripes}, {0}, GifAspect::fourByThree);
+    write({stripes}, {0}, PictureAspect::fourByThree);
     const Decoded gif = decode();
     EXPECT_EQ(gif.width, 640);
     ASSERT_EQ(gif.height, 480);
@@ -120,7 +120,7 @@ TEST_F(GifWriterTest, DelaysAddUpToTheClock) {
     const Page flat = testPages()[2];
     std::vector<long double> times;
     for (int k = 0; k <= 60; ++k) times.push_back(43200 + k / 60.0L);
-    write(std::vector<Page>(times.size(), flat), times, GifAspect::native);
+    write(std::vector<Page>(times.size(), flat), times, PictureAspect::native);
     const Decoded gif = decode();
     ASSERT_EQ(gif.delays.size(), times.size());
     EXPECT_EQ(std::vector<int>(gif.delays.begin(), gif.delays.begin() + 6), (std::vector<int>{2, 1, 2, 2, 1, 2}));

@@ -181,6 +181,126 @@ case_repeat() {
     [ "$(sed -n '2,5p' quit.sums)" = "$(sed -n '2,5p' three.sums)" ] || fail "pages after \"q\" are not those of its frame"
 }
 
+# A device as an output, in the scratch folder: a node of its own where the test may make one
+# (as root, where a fault that replaced the device would otherwise replace it for the machine),
+# else a link to the machine's, which an ordinary user cannot replace.
+scratch_device() {
+    local name=$1 minor=$2
+    mknod "$name" c 1 "$minor" 2>/dev/null || ln -s "/dev/$name" "$name"
+}
+
+mode_of() { stat -c %a "$1"; }
+
+# Where an output goes: one row per kind of target, each the trace of the same short run. A
+# regular file is replaced whole by a rename in its own folder, with the permissions that
+# writing into it would leave; a link is followed, links to links too, and kept; anything else
+# is written into and stays what it was.
+case_files() {
+    local run=(--keys "x 1" --frames 5)
+    replay "${run[@]}" --trace plain.csv
+    mkdir sub
+    printf 'old\n' >existing.csv && chmod 604 existing.csv
+    printf 'old\n' >linked.csv && ln -s linked.csv link.csv && ln -s link.csv link_to_link.csv
+    ln -s ../linked_from_sub.csv sub/link.csv && printf 'old\n' >linked_from_sub.csv
+    ln -s named_by_link.csv dangling.csv
+    mkfifo pipe
+    scratch_device null 3 && ln -s null null_link
+    local row target written reader=""
+    for row in new existing link link_to_link link_in_folder dangling pipe substitution device_link; do
+        case $row in
+        new) target=new.csv written=new.csv ;;
+        existing) target=existing.csv written=existing.csv ;;
+        link) target=link.csv written=linked.csv ;;
+        link_to_link) target=link_to_link.csv written=linked.csv ;;
+        link_in_folder) target=sub/link.csv written=linked_from_sub.csv ;;
+        dangling) target=dangling.csv written=named_by_link.csv ;;
+        pipe)
+            target=pipe written=piped.csv
+            cat pipe >piped.csv &
+            reader=$!
+            ;;
+        substitution) target=">(cat >substituted.csv)" written=substituted.csv ;;
+        device_link) target=null_link written="" ;;
+        esac
+        if [ "$row" = substitution ]; then
+            "$tool" "${run[@]}" --trace >(cat >substituted.csv) 2>stderr.txt || fail "$row: status $?"
+        else
+            "$tool" "${run[@]}" --trace "$target" 2>stderr.txt || fail "$row: status $? ($(cat stderr.txt))"
+        fi
+        # A reader left waiting on a pipe that was replaced would wait for ever.
+        if [ -n "$reader" ]; then
+            for _ in $(seq 50); do kill -0 "$reader" 2>/dev/null && sleep 0.1; done
+            kill "$reader" 2>/dev/null && fail "$row: the reader was left waiting"
+            reader=""
+        fi
+        wait
+        [ -s stderr.txt ] && fail "$row: $(cat stderr.txt)"
+        [ -z "$written" ] || cmp -s plain.csv "$written" || fail "$row: $written does not hold the trace"
+    done
+    [ "$(mode_of existing.csv)" = 604 ] || fail "existing: the replaced file's mode is $(mode_of existing.csv), not 604"
+    local link
+    for link in link.csv link_to_link.csv sub/link.csv dangling.csv null_link; do
+        [ -L "$link" ] || fail "the link $link was replaced"
+    done
+    [ "$(readlink link_to_link.csv)" = link.csv ] || fail "the link to a link now names $(readlink link_to_link.csv)"
+    [ -p pipe ] || fail "the pipe was replaced"
+    [ -c null ] || [ -L null ] || fail "the device was replaced"
+    ls ./*.csv.* sub/*.csv.* 2>/dev/null && fail "aside files left behind"
+
+    # A device that refuses the bytes: status 1, the device named, and the other output absent.
+    scratch_device full 7
+    "$tool" "${run[@]}" --trace full --text page.txt 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 1 ] || fail "a full device: status $status"
+    grep -q '^camsim-replay: cannot write full: No space left on device$' stderr.txt || fail "a full device: $(cat stderr.txt)"
+    [ -e page.txt ] && fail "a full device: the other output was written"
+    [ -c full ] || [ -L full ] || fail "the full device was replaced"
+
+    # A new file gets 0666 less the umask, as an ordinary open would give it.
+    local mask expected
+    for mask in 022:644 077:600 002:664 027:640; do
+        rm -f masked.csv
+        (umask "${mask%:*}" && "$tool" "${run[@]}" --trace masked.csv 2>/dev/null)
+        expected=${mask#*:}
+        [ "$(mode_of masked.csv)" = "$expected" ] || fail "umask ${mask%:*}: a new file's mode is $(mode_of masked.csv), not $expected"
+    done
+}
+
+# SIGINT, SIGTERM and SIGHUP during a long run remove the aside files before the program ends
+# with the signal; the file named is left as it was. A signal ignored from the start stays so.
+case_signals() {
+    local row signal number ignored pid status
+    for row in INT:2 TERM:15 HUP:1 ignored_HUP:1; do
+        signal=${row%:*} number=${row#*:} ignored=0
+        [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
+        rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
+        if [ "$ignored" -eq 1 ]; then
+            (trap '' HUP && exec "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv --text run/new.txt) &
+        else
+            # A job started in the background of a script ignores SIGINT unless told otherwise.
+            env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
+                --text run/new.txt &
+        fi
+        pid=$!
+        for _ in $(seq 100); do
+            [ "$(find run -name '*.*.*' | wc -l)" -eq 2 ] && break
+            sleep 0.1
+        done
+        kill -s "$signal" "$pid"
+        if [ "$ignored" -eq 1 ]; then
+            sleep 0.5
+            kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the run"
+            kill -s TERM "$pid"
+            number=15
+        fi
+        wait "$pid"
+        status=$?
+        [ "$status" -eq $((128 + number)) ] || fail "$row: status $status, not $((128 + number))"
+        [ "$(ls run)" = kept.csv ] || fail "$row: left behind: $(ls run | tr '\n' ' ')"
+        [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
+    done
+}
+
 # The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.
 case_conventions() {
     local expected_version=$1
