@@ -301,6 +301,41 @@ case_signals() {
     done
 }
 
+# A run that stops because a screen waits for a key and the script has none left, before the
+# frames asked for, says so in one line that names the screen and the frame and how to go on;
+# the status stays 0. Each row: the script, the frames, the line (empty: none), and the script
+# that takes the advice, which must then run every frame.
+case_stops() {
+    local rows=(
+        '|300|the run stopped before frame 1 of 300: the title screen waits for a key and the script has none left; --keys "x 1" leaves the title and starts the simulation|x 1'
+        '1|300|the run stopped before frame 1 of 300: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|1 0 1'
+        'x 3|20|the run stopped before frame 1 of 20: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 3 0 1'
+        'x 2 x|20|the run stopped before frame 1 of 20: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 2 x 0 1'
+        'x 1 10:h|50|the run stopped before frame 11 of 50: the help overlay waits for a key and the script has none left; space at the end of --keys goes back to the simulation|x 1 10:h space'
+        'x 1 10:m|50|the run stopped before frame 11 of 50: the title screen waits for a key and the script has none left; "x 1" at the end of --keys leaves the title and goes back to the simulation|x 1 10:m x 1'
+        'x 1 10:m x|50|the run stopped before frame 11 of 50: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 1 10:m x 0 1'
+        'x 1|5||'
+        'x 1 5:m|5||'
+        '|0||'
+        'x 4|5||'
+    )
+    local row keys frames line onwards status
+    for row in "${rows[@]}"; do
+        IFS='|' read -r keys frames line onwards <<<"$row"
+        "$tool" --keys "$keys" --frames "$frames" --trace stop.csv 2>stderr.txt
+        status=$?
+        [ "$status" -eq 0 ] || fail "--keys '$keys': status $status"
+        if [ -z "$line" ]; then
+            [ -s stderr.txt ] && fail "--keys '$keys' --frames $frames says: $(cat stderr.txt)"
+            continue
+        fi
+        [ "$(cat stderr.txt)" = "camsim-replay: $line" ] || fail "--keys '$keys' --frames $frames says: $(cat stderr.txt)"
+        replay --keys "$onwards" --frames "$frames" --trace onwards.csv
+        [ -s stderr.txt ] && fail "the advice --keys '$onwards' still says: $(cat stderr.txt)"
+        [ "$(wc -l <onwards.csv)" -eq $((frames + 1)) ] || fail "the advice --keys '$onwards' runs $(($(wc -l <onwards.csv) - 1)) frames, not $frames"
+    done
+}
+
 # The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.
 case_conventions() {
     local expected_version=$1
