@@ -115,6 +115,25 @@ TEST_F(GifWriterTest, FourByThreeRepeatsRows) {
     EXPECT_EQ(previous, 349);
 }
 
+// Browsers loop the animation without end: right after the 16 colours, the application
+// extension NETSCAPE2.0 with its loop sub-block, loop count 0.
+TEST_F(GifWriterTest, LoopsWithoutEnd) {
+    write({testPages()[2]}, {0}, PictureAspect::native);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes(80);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    const std::string header = "GIF89a";
+    ASSERT_GE(bytes.size(), 80u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), header) << "the loop extension needs GIF89a";
+    // 6 bytes of signature, 7 of screen descriptor, 16 colours of 3 bytes.
+    const std::vector<unsigned char> loop = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
+                                             '2',  '.',  '0', 3, 1, 0, 0, 0};
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 61, bytes.begin() + 61 + 19), loop)
+        << "the bytes after the colour table are not NETSCAPE2.0 with loop count 0";
+}
+
 // Delays in hundredths are rounded on the clock from the first frame, so they never drift.
 TEST_F(GifWriterTest, DelaysAddUpToTheClock) {
     const Page flat = testPages()[2];

@@ -361,8 +361,25 @@ case_conventions() {
     # No output named: the run happens, and one line says that nothing was written.
     "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
     [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
-    [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q 'wrote nothing.*--png.*--text' stderr.txt ||
+    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary and --gif" ] ||
         fail "a run without outputs says: $(cat stderr.txt)"
+    # --help names every output with its file, and says first how to leave the title.
+    [ "$(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | sed -n '/--png FILE/,$p' | tr -s ' ' | tr '\n' '|')" = \
+        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --gif FILE |" ] ||
+        fail "--help lists the outputs as: $(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | tr '\n' '|')"
+    head -4 help.txt | grep -q -- '--keys "x 1" leaves it and starts the simulation' ||
+        fail "--help does not say at first how to leave the title"
+
+    # The smallest values accepted: no frame at all, the start of the day, every frame a picture.
+    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv --gif none.gif --gif-every 1
+    [ "$(wc -l <none.csv)" -eq 1 ] || fail "--frames 0 runs $(($(wc -l <none.csv) - 1)) frames"
+    [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
+    replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
+    expect_field one.csv 1 frameStart 0.029999999329447746  # 0.03 in single precision
+    replay --keys "x 1" --frames 3 --gif-every 1 --gif every.gif
+    replay --keys "x 1" --frames 3 --gif-every 3 --gif third.gif
+    [ "$(identify every.gif | wc -l)" -eq 3 ] && [ "$(identify third.gif | wc -l)" -eq 1 ] ||
+        fail "--gif-every 1 and 3 of 3 frames give $(identify every.gif | wc -l) and $(identify third.gif | wc -l) pictures"
 
     # The defaults: 600 frames, from noon (the clock gives the first frame's start in hundredths,
     # as single precision holds them: two polls of 1/60 s after 43200).

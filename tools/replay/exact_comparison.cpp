@@ -20,7 +20,6 @@ bool writeLine(std::FILE* file, const std::string& line) {
 void startComparison(ExactComparison& c, const SimState& s) {
     c.searched = camParameters(s);
     c.sampleCount = s.sampleCount;
-    c.comparedFrame = -1;
 }
 
 const FrameComparison& compareFrame(ExactComparison& c, long frame, const SimState& s) {
