@@ -37,6 +37,7 @@ struct Decoded {
     std::vector<std::uint32_t> colours;
     std::vector<Page> images;
     std::vector<int> delays;
+    std::vector<std::string> placements;  // each image's left, top, width and height
 };
 
 class GifWriterTest : public ::testing::Test {
@@ -73,6 +74,9 @@ protected:
         for (int i = 0; i < gif->ImageCount; ++i) {
             const SavedImage& image = gif->SavedImages[i];
             out.images.emplace_back(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+            const GifImageDesc& at = image.ImageDesc;
+            out.placements.push_back(std::to_string(at.Left) + "," + std::to_string(at.Top) + " " +
+                                     std::to_string(at.Width) + "x" + std::to_string(at.Height));
             GraphicsControlBlock control{};
             DGifSavedExtensionToGCB(gif, i, &control);
             out.delays.push_back(control.DelayTime);
@@ -92,6 +96,7 @@ TEST_F(GifWriterTest, DecodesToTheSamePixelsAndColours) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(gif.colours[i], paletteCodeToRgb(DEFAULT_PALETTE[i])) << i;
     ASSERT_EQ(gif.images.size(), pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_TRUE(gif.images[i] == pages[i]) << "frame " << i;
+    EXPECT_EQ(gif.placements, std::vector<std::string>(3, "0,0 640x350")) << "each frame covers the screen";
     // Each frame stays until the next one's time; the last as long as the one before it.
     EXPECT_EQ(gif.delays, (std::vector<int>{5, 20, 20}));
 }
@@ -103,6 +108,7 @@ TEST_F(GifWriterTest, FourByThreeRepeatsRows) {
     EXPECT_EQ(gif.width, 640);
     ASSERT_EQ(gif.height, 480);
     ASSERT_EQ(gif.images.size(), 1u);
+    EXPECT_EQ(gif.placements[0], "0,0 640x480");
     int previous = -1;
     for (int row = 0; row < 480; ++row) {
         const int source = row * 350 / 480;

@@ -166,14 +166,15 @@ bool openOutput(OutputFile& out, const std::string& target) {
 bool closeOutput(OutputFile& out) {
     errno = 0;
     bool whole = !out.failed && std::fflush(out.file) == 0 && !std::ferror(out.file);
-    const int error = errno != 0 ? errno : EIO;
+    int error = errno != 0 ? errno : EIO;
     // The copy for standard output stays open until it is copied.
-    if (out.way == OutputWay::standardOutput) {
-        if (!whole) errno = error;
-        return whole;
+    if (out.way != OutputWay::standardOutput) {
+        if (std::fclose(out.file) != 0 && whole) {
+            whole = false;
+            error = errno;
+        }
+        out.file = nullptr;
     }
-    whole = std::fclose(out.file) == 0 && whole;
-    out.file = nullptr;
     if (!whole) errno = error;
     return whole;
 }

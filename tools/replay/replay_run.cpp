@@ -91,10 +91,7 @@ int replay(const ReplayOptions& options) {
 
     auto run = std::make_unique<ReplayRun>(options);
     ReplayRun& r = *run;
-    const auto keepPicture = [&r] {
-        r.lastPicture = r.d;
-        r.pictureKept = true;
-    };
+    const auto keepPicture = [&r] { r.lastPicture = r.d; };
     r.host.script = options.script;
     r.host.startTime = options.startTime;
     r.host.pollTime = options.frameTime;
@@ -119,7 +116,7 @@ int replay(const ReplayOptions& options) {
 
     const RunResult result = runHeadless(r.d, r.s, r.host, options.frames, afterFrame, afterInit);
 
-    r.picture = result.ending == RunEnding::programEnded && r.pictureKept ? &r.lastPicture : &r.d;
+    r.picture = result.ending == RunEnding::programEnded ? &r.lastPicture : &r.d;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const auto end = OUTPUTS[named[i].index].writer.end;
         if (end != nullptr && !end(r, files[i].file)) files[i].failed = true;

@@ -22,9 +22,9 @@ struct ReplayRun {
     SimState s;
     HostContext host;
     // endProgram blanks both pages as the real display closes; the picture a user asks for is
-    // the one on the screen when the program ended, kept at the last moments it can end.
+    // the one on the screen when the program ended, kept at the last moments it can end (before
+    // a waiting screen reads a key, after a frame that read "q").
     Display lastPicture;
-    bool pictureKept = false;
     const Display* picture = nullptr;  // at the end: the screen the run ended on
     CsvLine line;
     ExactComparison comparison;
