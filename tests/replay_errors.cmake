@@ -50,6 +50,7 @@ set(replay_error_rows
   "gif_every_zero|2|bad value for --gif-every: 0 [(]a whole number 1 or more[)]|--gif-every|0"
   "empty_file_name|2|--png needs a file name [(]a file name, or - for standard output[)]|--png="
   "two_on_standard_output|2|--exact and --gif both write to standard output|--exact|-|--gif|-"
+  "summary_with_value|2|--summary takes no value|--summary=yes"
   "summary_and_standard_output|2|--exact and --summary both write to standard output|--summary|--exact|-"
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"

@@ -254,6 +254,13 @@ case_files() {
     [ "$status" -eq 1 ] || fail "a full device: status $status"
     grep -q '^camsim-replay: cannot write full: No space left on device$' stderr.txt || fail "a full device: $(cat stderr.txt)"
     [ -e page.txt ] && fail "a full device: the other output was written"
+    # Standard output that refuses the bytes fails the run before any file is replaced.
+    "$tool" "${run[@]}" --png page.png --text - >full 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "standard output on a full device: status $status"
+    grep -q '^camsim-replay: cannot write standard output: No space left on device$' stderr.txt ||
+        fail "standard output on a full device: $(cat stderr.txt)"
+    [ -e page.png ] && fail "standard output on a full device: the other output was written"
     [ -c full ] || [ -L full ] || fail "the full device was replaced"
 
     # A new file gets 0666 less the umask, as an ordinary open would give it.

@@ -40,12 +40,15 @@ int commitOutputs(std::vector<OutputFile>& files) {
         discardAll(files);
         return 1;
     }
-    for (OutputFile& file : files)
-        if (!commitOutput(file)) {
-            reportWriteError(file);
-            discardAll(files);
-            return 1;
-        }
+    // Standard output first: its copy is the step that can fail half-way, and when it fails no
+    // file has been replaced yet.
+    for (const bool toStandardOutput : {true, false})
+        for (OutputFile& file : files)
+            if ((file.way == OutputWay::standardOutput) == toStandardOutput && !commitOutput(file)) {
+                reportWriteError(file);
+                discardAll(files);
+                return 1;
+            }
     return 0;
 }
 
