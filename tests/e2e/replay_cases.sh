@@ -254,6 +254,15 @@ case_files() {
     [ "$status" -eq 1 ] || fail "a full device: status $status"
     grep -q '^camsim-replay: cannot write full: No space left on device$' stderr.txt || fail "a full device: $(cat stderr.txt)"
     [ -e page.txt ] && fail "a full device: the other output was written"
+    # A link that leads back to itself names no file.
+    ln -s loop loop
+    "$tool" "${run[@]}" --trace loop 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "a loop of links: status $status"
+    grep -q '^camsim-replay: cannot write loop: Too many levels of symbolic links$' stderr.txt ||
+        fail "a loop of links: $(cat stderr.txt)"
+    [ -L loop ] || fail "the loop of links was replaced"
+
     # Standard output that refuses the bytes fails the run before any file is replaced.
     "$tool" "${run[@]}" --png page.png --text - >full 2>stderr.txt
     status=$?
