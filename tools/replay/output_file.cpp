@@ -36,17 +36,17 @@ void removeAsideFilesAndEnd(int signal) {
     raise(signal);
 }
 
-// Creates the aside file beside `name` and enters it in the slots; the file descriptor, or -1
-// with errno set.
+// Creates the aside file beside `name` and enters it in a slot, which `slot` then names; the
+// file descriptor, or -1 with errno set.
 int makeAsideFile(const std::string& name, int& slot) {
     std::string pattern = name + ".XXXXXX";
     if (pattern.size() >= PATH_MAX) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    slot = 0;
-    while (slot < ASIDE_SLOTS && asideSlots[slot].used) ++slot;
-    if (slot == ASIDE_SLOTS) {
+    int free = 0;
+    while (free < ASIDE_SLOTS && asideSlots[free].used) ++free;
+    if (free == ASIDE_SLOTS) {
         errno = EMFILE;
         return -1;
     }
@@ -56,8 +56,9 @@ int makeAsideFile(const std::string& name, int& slot) {
     const int fd = mkstemp(pattern.data());
     const int error = errno;
     if (fd >= 0) {
-        std::memcpy(asideSlots[slot].path, pattern.c_str(), pattern.size() + 1);
-        asideSlots[slot].used = 1;
+        std::memcpy(asideSlots[free].path, pattern.c_str(), pattern.size() + 1);
+        asideSlots[free].used = 1;
+        slot = free;
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = error;
@@ -98,7 +99,8 @@ mode_t newFileMode() {
 }
 
 // The aside file in the folder of the file it will replace, with the permissions that writing
-// into that file would have left: an existing file's own, a new file's 0666 less the umask.
+// into that file would have left: an existing file's own (writing clears set-user-ID and
+// set-group-ID, so they are not carried over), a new file's 0666 less the umask.
 bool openAside(OutputFile& out, bool exists, mode_t existingMode) {
     out.finalName = out.target;
     if (!followLinks(out.finalName)) return false;
@@ -107,7 +109,7 @@ bool openAside(OutputFile& out, bool exists, mode_t existingMode) {
     const int fd = makeAsideFile(out.finalName, out.slot);
     if (fd < 0) return false;
     out.temporary = asideSlots[out.slot].path;
-    if (fchmod(fd, exists ? existingMode & 07777 : newFileMode()) == 0) out.file = fdopen(fd, "wb");
+    if (fchmod(fd, exists ? existingMode & 0777 : newFileMode()) == 0) out.file = fdopen(fd, "wb");
     if (out.file == nullptr) {
         const int error = errno;
         close(fd);
