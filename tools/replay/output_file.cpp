@@ -99,8 +99,8 @@ mode_t newFileMode() {
 }
 
 // The aside file in the folder of the file it will replace, with the permissions that writing
-// into that file would have left: an existing file's own (writing clears set-user-ID and
-// set-group-ID, so they are not carried over), a new file's 0666 less the umask.
+// into that file would have left: an existing file's own (but set-user-ID and set-group-ID,
+// which an ordinary user's write clears), a new file's 0666 less the umask.
 bool openAside(OutputFile& out, bool exists, mode_t existingMode) {
     out.finalName = out.target;
     if (!followLinks(out.finalName)) return false;
