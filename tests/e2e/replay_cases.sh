@@ -245,7 +245,7 @@ case_files() {
     [ "$(readlink link_to_link.csv)" = link.csv ] || fail "the link to a link now names $(readlink link_to_link.csv)"
     [ -p pipe ] || fail "the pipe was replaced"
     [ -c null ] || [ -L null ] || fail "the device was replaced"
-    ls ./*.csv.* sub/*.csv.* 2>/dev/null && fail "aside files left behind"
+    [ -z "$(find . -name '*.*.*')" ] || fail "aside files left behind: $(find . -name '*.*.*')"
 
     # A device that refuses the bytes: status 1, the device named, and the other output absent.
     scratch_device full 7
@@ -271,6 +271,7 @@ case_files() {
         fail "standard output on a full device: $(cat stderr.txt)"
     [ -e page.png ] && fail "standard output on a full device: the other output was written"
     [ -c full ] || [ -L full ] || fail "the full device was replaced"
+    [ -z "$(find . -name '*.*.*')" ] || fail "aside files left behind by the runs that failed: $(find . -name '*.*.*')"
 
     # A new file gets 0666 less the umask, as an ordinary open would give it.
     local mask expected
