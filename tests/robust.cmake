@@ -10,14 +10,12 @@ if(CAMSIM_FUZZ)
   # Coverage feedback from everything the fuzzers drive.
   target_compile_options(camsim_portable PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(camsim_headless PRIVATE -fsanitize=fuzzer-no-link)
-  # camsim-replay's option parser, without the tool's main.
-  set(fuzz_replay_sources tools/replay/options.cpp)
+  target_compile_options(camsim_replay PRIVATE -fsanitize=fuzzer-no-link)
   add_custom_target(fuzz_targets)
   foreach(fuzzer keys_and_settings command_line)
-    add_executable(fuzz_${fuzzer} tests/fuzz/${fuzzer}_fuzz.cpp ${fuzz_replay_sources}
-                   $<TARGET_OBJECTS:camsim_headless>)
+    add_executable(fuzz_${fuzzer} tests/fuzz/${fuzzer}_fuzz.cpp $<TARGET_OBJECTS:camsim_headless>)
     target_compile_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer-no-link)
-    target_link_libraries(fuzz_${fuzzer} PRIVATE camsim_portable)
+    target_link_libraries(fuzz_${fuzzer} PRIVATE camsim_replay camsim_portable)
     target_link_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets fuzz_${fuzzer})
     # New inputs go to the build folder; the committed corpus is only read.
