@@ -16,6 +16,7 @@
 
 #include "app/frame_loop.h"
 #include "app/start_values.h"
+#include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
 #include "screens/title.h"
@@ -39,7 +40,8 @@ int camsim_time_of_day();
 // when it fits with its terminating zero.
 int camsim_address_settings(char* out, int capacity);
 void camsim_settings_refused(const char* line);  // one line naming the refused values
-void camsim_started(const SimState* state);      // for camsim_current_settings
+// For camsim_current_settings and camsim_screen_text.
+void camsim_started(const SimState* state, const Display* display);
 void camsim_end(int status);  // never returns: the page shows that the program has ended
 }
 
@@ -152,6 +154,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     return static_cast<int>(query.size());
 }
 
+// The text of the shown page as UTF-8, a line a row without the blanks at its end, the empty rows
+// at the page's end left out; the length, written into out when it fits with its terminating zero.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, char* out, int capacity) {
+    std::string text, row;
+    std::size_t kept = 0;  // the text's length up to its last row with a character
+    for (int r = 1; r <= display->screen.textRows; ++r) {
+        row.clear();
+        std::size_t used = 0;
+        for (int c = 1; c <= TEXT_COLUMNS; ++c) {
+            const char32_t u = CP866_TO_UNICODE[cellCharacter(*display, display->screen.shownPage, r, c)];
+            if (u == 0 || u == ' ') {
+                row += ' ';
+                continue;
+            }
+            if (u < 0x80) {
+                row += static_cast<char>(u);
+            } else if (u < 0x800) {
+                row += static_cast<char>(0xC0 | u >> 6);
+                row += static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                row += static_cast<char>(0xE0 | u >> 12);
+                row += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+                row += static_cast<char>(0x80 | (u & 0x3F));
+            }
+            used = row.size();
+        }
+        if (r > 1) text += '\n';
+        text.append(row, 0, used);
+        if (used > 0) kept = text.size();
+    }
+    text.resize(kept);
+    if (static_cast<int>(text.size()) < capacity) std::memcpy(out, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+}
+
 // The top of the program's heap: it rises only when its allocations outgrow what was freed, so a
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
@@ -195,7 +232,7 @@ int main() {
     auto state = std::make_unique<SimState>();
     prepareStartUp(*state, *display);
     applyAddressSettings(*state);
-    camsim_started(state.get());
+    camsim_started(state.get(), display.get());
     showTitle(*state, *display);
     for (;;) runFrame(*state, *display);
 }
