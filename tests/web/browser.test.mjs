@@ -255,9 +255,9 @@ function differIn(shotA, shotB, rect) {
 }
 
 // Lets the program poll the keys a number of times (one poll per frame of the simulation).
-async function waitForPolls(count) {
+async function waitForPolls(count, timeout = 10000) {
   const target = (await page.evaluate(() => camsim.polls)) + count;
-  await page.waitForFunction((n) => camsim.polls >= n, target, { timeout: 10000 });
+  await page.waitForFunction((n) => camsim.polls >= n, target, { timeout });
 }
 
 async function press(key) {
@@ -660,17 +660,19 @@ describe('the frame\'s cost at every size (benchmark)', () => {
 describe('a slow machine', () => {
   afterEach(closePage);
 
-  // Every frame of a slow machine counts in full. Slowed 60 times, the program's own frame-rate
-  // estimate (which times its frame up to the data window, not the graph window's drawing) leaves
-  // the cam slower still; a clock that took the slow frames for pauses made it 1.3 degrees a second.
+  // Every frame of a slow machine counts in full (a clock that took the slow frames for pauses
+  // made it 1.3 degrees a second). The program measures its frame rate over 20 frames: it is
+  // measured twice at the slow rate before the cam is timed. Slowed 60 times, the part of the
+  // program's frame that its own frame-rate estimate leaves out (after the data window) grows
+  // large enough to slow the cam by about a third.
   test('the cam turns at dfi degrees a second with the processor slowed 20 and 60 times', async (t) => {
     if (skipping(t)) return;
-    for (const [rate, least] of [[20, 20], [60, 10]]) {
+    for (const [rate, least] of [[20, 24], [60, 15]]) {
       await openAt(['x', '1'], { viewport: VIEWPORT });
       await waitForPolls(30);
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.waitForTimeout(1000);
+      await waitForPolls(45, 60000);
       const [polls, from] = [await page.evaluate(() => camsim.polls), Date.now()];
       const { turned, readings, seconds } = await degreesTurned(6000);
       const frameRate = ((await page.evaluate(() => camsim.polls)) - polls) * 1000 / (Date.now() - from);
@@ -678,7 +680,7 @@ describe('a slow machine', () => {
       assert.ok(readings >= 4 && seconds > 2, `slowed ${rate} times: ${readings} readings in ${seconds} s`);
       const speed = turned / seconds;
       t.diagnostic(`slowed ${rate} times: ${speed.toFixed(1)} degrees a second (dfi: 30) at ${frameRate.toFixed(1)} frames a second`);
-      assert.ok(speed >= least && speed <= 40, `slowed ${rate} times: ${speed.toFixed(1)} degrees a second`);
+      assert.ok(speed >= least && speed <= 36, `slowed ${rate} times: ${speed.toFixed(1)} degrees a second`);
       await closePage();
     }
   });
