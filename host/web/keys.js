@@ -30,12 +30,13 @@ export function clearKeys() {
 
 function packedKeyOf(key, code, shift, capsLock) {
   if (!program.instance) return -1;
-  if (program.instance._camsim_key_from_dom.length < 4) key = usLayoutKey(key, code, shift, capsLock);
-  return packedKey(key, code, shift, capsLock);
+  return packedKey(usLayoutKey(key, code, shift, capsLock), code, shift, capsLock);
 }
 
-// For a program whose key conversion reads only the key: a letter outside Latin becomes the
-// character of the same physical key on the US layout, in the case it was typed in.
+// While the program's key conversion reads only the key, the page applies the layout rule first
+// (what it gives, a Latin letter or a symbol, the program's own rule leaves as it is): a letter
+// outside Latin becomes the character of the same physical key on the US layout, in the case it
+// was typed in.
 const US_SYMBOLS = {
   Backquote: '`~', BracketLeft: '[{', BracketRight: ']}', Backslash: '\\|', IntlBackslash: '\\|',
   Semicolon: ';:', Quote: '\'"', Comma: ',<', Period: '.>', Slash: '/?',

@@ -17,10 +17,6 @@ export const status = {
   refused: '',         // the address's refused start values, as the page names them
 };
 
-export function running() {
-  return status.status === 'running' && program.instance !== null;
-}
-
 // Strings go on the program's stack for the length of one call. A direct call, not ccall: ccall
 // waits for a sleeping program to finish, and this program sleeps between all its frames.
 function withStrings(strings, call) {
@@ -65,8 +61,18 @@ export function currentSettings() {
   return textFrom((at, capacity) => program.instance._camsim_current_settings(program.state, at, capacity), 1024);
 }
 
-// The text of the shown page, a line a row.
+// The text of the shown page, a line a row (43 rows of 80 characters at the most).
+const SCREEN_TEXT_CAPACITY = 43 * 81;
 export function screenText() {
-  if (!program.instance || !program.display) return null;
-  return textFrom((at, capacity) => program.instance._camsim_screen_text(program.display, at, capacity), 16384);
+  const instance = program.instance;
+  if (!instance || !program.display) return null;
+  const top = instance.stackSave();
+  try {
+    const at = instance.stackAlloc(SCREEN_TEXT_CAPACITY * 4);
+    const count = instance._camsim_screen_text(program.display, at, SCREEN_TEXT_CAPACITY);
+    if (count > SCREEN_TEXT_CAPACITY) return null;
+    return String.fromCodePoint(...instance.HEAPU32.subarray(at / 4, at / 4 + count));
+  } finally {
+    instance.stackRestore(top);
+  }
 }

@@ -3,6 +3,7 @@
 // its next animation frame (ASYNCIFY), so each poll is paced by the display's refresh.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -154,38 +155,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     return static_cast<int>(query.size());
 }
 
-// The text of the shown page as UTF-8, a line a row without the blanks at its end, the empty rows
-// at the page's end left out; the length, written into out when it fits with its terminating zero.
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, char* out, int capacity) {
-    std::string text, row;
+// The text of the shown page as Unicode code points, '\n' between its rows, each row without the
+// blanks at its end and the empty rows at the page's end left out; the count, written into out
+// when it fits.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, std::uint32_t* out, int capacity) {
+    std::u32string text;
     std::size_t kept = 0;  // the text's length up to its last row with a character
-    for (int r = 1; r <= display->screen.textRows; ++r) {
-        row.clear();
-        std::size_t used = 0;
-        for (int c = 1; c <= TEXT_COLUMNS; ++c) {
-            const char32_t u = CP866_TO_UNICODE[cellCharacter(*display, display->screen.shownPage, r, c)];
-            if (u == 0 || u == ' ') {
-                row += ' ';
-                continue;
-            }
-            if (u < 0x80) {
-                row += static_cast<char>(u);
-            } else if (u < 0x800) {
-                row += static_cast<char>(0xC0 | u >> 6);
-                row += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                row += static_cast<char>(0xE0 | u >> 12);
-                row += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-                row += static_cast<char>(0x80 | (u & 0x3F));
-            }
-            used = row.size();
+    for (int row = 1; row <= display->screen.textRows; ++row) {
+        if (row > 1) text += U'\n';
+        const std::size_t rowStart = text.size();
+        std::size_t used = rowStart;
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const char32_t c = CP866_TO_UNICODE[cellCharacter(*display, display->screen.shownPage, row, column)];
+            text += c == 0 ? U' ' : c;
+            if (c != 0 && c != U' ') used = text.size();
         }
-        if (r > 1) text += '\n';
-        text.append(row, 0, used);
-        if (used > 0) kept = text.size();
+        text.resize(used);
+        if (used > rowStart) kept = used;
     }
     text.resize(kept);
-    if (static_cast<int>(text.size()) < capacity) std::memcpy(out, text.c_str(), text.size() + 1);
+    if (text.size() <= static_cast<std::size_t>(capacity)) std::copy(text.begin(), text.end(), out);
     return static_cast<int>(text.size());
 }
 
