@@ -952,6 +952,53 @@ describe('start values from the address', () => {
   });
 });
 
+// The page's clock module driven with chosen wake times: the milliseconds each sequence of waits
+// takes out of the program's clock. A slow frame counts in full; a wait of more than a second, or
+// one across which the page was hidden, counts as one frame (the running mean of the waits).
+describe('the program\'s clock', () => {
+  afterEach(closePage);
+
+  test('only long waits and hidden ones are cut, to one frame', async (t) => {
+    if (skipping(t)) return;
+    await openAt([], { viewport: VIEWPORT });
+    const cases = [
+      { name: 'frames of 60 a second', waits: [16.7, 16.7, 16.7], hiddenBefore: -1, cut: [0, 0] },
+      { name: 'slow frames of 0.3 and 0.9 s', waits: [300, 900], hiddenBefore: -1, cut: [0, 0] },
+      { name: 'a wait of 1.5 s', waits: [16.7, 1500], hiddenBefore: -1, cut: [1500 - 40, 1500 - 10] },
+      { name: 'a wait of 0.5 s across a hidden page', waits: [16.7, 500], hiddenBefore: 1, cut: [500 - 40, 500 - 10] },
+      { name: 'a frame after the hidden one', waits: [500, 16.7], hiddenBefore: 0, cut: [500 - 40, 500 - 10] },
+    ];
+    const got = await page.evaluate(async (cases) => {
+      const clock = await import('./clock.js');
+      const setHidden = (hidden) => {
+        Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      // Milliseconds between the local time and the program's clock, to the clock's hundredths.
+      const behind = () => {
+        const now = new Date(performance.timeOrigin + performance.now());
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+        return now.getTime() - midnight - clock.timeOfDay() * 10;
+      };
+      return cases.map(({ waits, hiddenBefore }) => {
+        clock.resetClock();
+        const before = behind();
+        let at = performance.now();
+        clock.wake(at);
+        waits.forEach((wait, i) => {
+          if (i === hiddenBefore) setHidden(true);
+          at += wait;
+          clock.wake(at);
+          if (i === hiddenBefore) setHidden(false);
+        });
+        return behind() - before;
+      });
+    }, cases);
+    cases.forEach(({ name, cut: [least, most] }, i) =>
+      assert.ok(got[i] >= least - 10 && got[i] <= most + 10, `${name}: ${got[i]} ms cut, not ${least} … ${most}`));
+  });
+});
+
 describe('a tab hidden behind another', () => {
   afterEach(closePage);
 
