@@ -472,6 +472,9 @@ describe('the program in a browser', () => {
     const first = await screenshot();
     await waitForPolls(10);
     assert.ok(await differIn(first, await screenshot(), CAM_WINDOW), 'the cam window changed between two screenshots');
+    // One time for each run between two polls: none before the first.
+    const [times, polls] = await page.evaluate(() => [camsim.frameStats().count, camsim.polls]);
+    assert.equal(times, polls - 1, `${times} frame times for ${polls} polls`);
     await waitForPolls(300);
     const stats = await page.evaluate(() => camsim.frameStats(300));
     assert.ok(stats.count >= 300);
@@ -552,6 +555,7 @@ describe('the program in a browser', () => {
     };
     const menu = await read();
     for (const item of ['горизонтальным коромыслом', '4.Выход']) assert.ok(menu.includes(item), `the menu: ${item}`);
+    assert.ok(!/ $/m.test(menu) && !menu.endsWith('\n'), 'no blanks at the rows\' ends, no empty rows after the last');
     const cdp = await context.newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const canvas = nodes.find((n) => n.name && n.name.value === 'РАСЧЕТ КУЛАЧКА' && n.description);
