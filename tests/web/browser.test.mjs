@@ -869,9 +869,10 @@ describe('on a phone: touch, no keyboard', () => {
     }
   });
 
-  test('the link\'s address wraps within the screen', async (t) => {
+  test('the link\'s address wraps within the screen, to be copied by hand', async (t) => {
     if (skipping(t)) return;
     await openAt([], PHONE);
+    await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
     await page.locator('#link').tap();
     await page.waitForFunction(() => !document.getElementById('linked').hidden);
     const line = await page.evaluate(() => {
@@ -879,7 +880,7 @@ describe('on a phone: touch, no keyboard', () => {
       return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
     });
     assert.ok(line.left >= 0 && line.right <= PHONE.viewport.width, `the line from ${line.left} to ${line.right}`);
-    assert.ok(line.text.includes(await page.evaluate(() => location.href)), 'the whole address');
+    assert.equal(line.text, `Ссылка · Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
   });
 });
 
@@ -906,6 +907,7 @@ describe('start values from the address', () => {
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
+    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована · Link copied: /, 'the line says so');
 
     await page.goto(link);
     await waitForRunning();
