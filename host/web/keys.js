@@ -1,6 +1,6 @@
 // The keyboard and the key queue: each key the program reads is packed by the program itself
 // from the KeyboardEvent's key and code, Shift and Caps Lock, and waits here for its next poll.
-import { packedKey, program, status } from './program.js';
+import { packedKey, status } from './program.js';
 
 let pending = [];   // packed keys pressed and not yet handed to the program
 
@@ -29,7 +29,6 @@ export function clearKeys() {
 }
 
 function packedKeyOf(key, code, shift, capsLock) {
-  if (!program.instance) return -1;
   return packedKey(usLayoutKey(key, code, shift, capsLock), code, shift, capsLock);
 }
 

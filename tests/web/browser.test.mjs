@@ -606,6 +606,7 @@ describe('the program in a browser', () => {
       return lit;
     });
     assert.equal(litPixels, 0, 'the canvas is cleared');
+    assert.equal(await page.evaluate(() => camsim.keyBytes('m')), null, 'no program to take a key');
     // Every English text of the page, the notice's among them, is marked as English.
     const unmarked = await page.evaluate(() => {
       const found = [];
