@@ -803,6 +803,12 @@ describe('on a phone: touch, no keyboard', () => {
       const replay = replayPng(keys, ['--frames', '100']);
       assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, `"${key}": dfi as after ${keys}`);
     }
+    const menu = await page.locator('#keys .key[data-key="+"]').evaluate((button) => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      button.dispatchEvent(e);
+      return e.defaultPrevented;
+    });
+    assert.ok(menu, 'a long press opens no menu over the key');
   });
 
   // A held key ends with its finger: lifted off the key, cancelled, or joined by a second finger.
