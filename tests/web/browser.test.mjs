@@ -635,10 +635,11 @@ describe('start values from the address', () => {
 
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
     if (skipping(t)) return;
-    await openPage({ viewport: VIEWPORT }, '?dfi=0&M=zz&colour=2&N=1.5');
+    await openPage({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
     const line = await page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
-    for (const part of ['dfi=0', 'dfi is a whole number 1 or more', 'M=zz', 'M is a finite number', 'colour=2', 'one of dfi'])
+    for (const part of ['A=1%00 (A is a positive number)', 'dfi=0', 'dfi is a whole number 1 or more', 'M=zz',
+      'M is a finite number', 'colour=2', 'one of dfi'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
     await press('x');
