@@ -14,13 +14,11 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
 const DAY_S = 24 * 3600;
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
 
 let work;
 let browser;
@@ -86,18 +84,8 @@ function pythonServer(folder) {
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'camsim-builds-'));
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser || true'])
-    .toString().trim();
-  if (!executablePath) {
-    cannotStart = 'no chromium on PATH';
-    return;
-  }
-  try {
-    browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_ARGS, timeout: 60000 });
-  } catch (error) {
-    cannotStart = `chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}`;
-    return;
-  }
+  ({ browser, cannotStart = null } = await launchChromium());
+  if (!browser) return;
   builds.A = makeBuild('A');
   builds.B = makeBuild('B');
 });

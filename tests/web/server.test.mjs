@@ -37,7 +37,7 @@ function ask(port, path, method = 'GET') {
   });
 }
 
-describe('the page server', () => {
+describe('the page server: paths, and files that cannot be read', () => {
   let server;
   before(async () => {
     server = await serve(folder);
