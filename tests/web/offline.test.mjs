@@ -2,9 +2,10 @@
 // program of one build; a new build deployed on a plain static server (python3 -m http.server,
 // which sends no Cache-Control, with the files' own old dates) reaches a new tab and a reload at
 // once and whole, a half-copied one never; a captive portal's page is never kept; offline, the
-// page starts with its address's values. Builds A and B are copies of the built page, each file
-// marked with its build (a script records its mark when it runs, the program carries it in a
-// custom section) and stamped again by the build's own stamping script.
+// page starts with its address's values. Builds A and B are copies of the built page, marked
+// with their build (each script records its mark when it runs, the program carries it in a
+// custom section, the manifest in its short name) and stamped again by the build's own stamping
+// script.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -31,7 +32,7 @@ function buildFiles(folder) {
   return Object.keys(JSON.parse(listed[1]));
 }
 
-// A copy of the built page with every file marked as build `mark`, stamped again.
+// A copy of the built page marked as build `mark`, stamped again.
 function makeBuild(mark) {
   const folder = join(work, mark);
   mkdirSync(folder);
@@ -187,11 +188,17 @@ describe('the builds of the page', () => {
   test('a portal\'s page answered online is never kept: offline the program starts, with the address\'s values', async (t) => {
     if (skipping(t)) return;
     const login = '<!DOCTYPE html><title>Wi-Fi login</title><p>Log in to use the network.';
-    let portalOn = false;
+    // 'up', 'portal' (every answer the login page) or 'down' (every connection dropped; the
+    // browser's offline mode alone does not cut the service worker's own requests).
+    let mode = 'up';
     portal = createServer((request, response) => {
       const path = new URL(request.url, 'http://127.0.0.1').pathname;
       const name = path === '/' ? 'index.html' : path.slice(1);
-      if (portalOn) {
+      if (mode === 'down') {
+        request.socket.destroy();
+        return;
+      }
+      if (mode === 'portal') {
         response.writeHead(200, { 'Content-Type': 'text/html' }).end(login);
         return;
       }
@@ -208,12 +215,15 @@ describe('the builds of the page', () => {
     context = await browser.newContext();
     const page = await open(context, here);
     await keptByServiceWorker(page);
+    mode = 'down';
+    await assertRuns(page, builds.A, 'the first visit\'s window, offline');
 
-    portalOn = true;
+    mode = 'portal';
     await page.reload();
     await page.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
     await assertRuns(page, builds.A, 'online behind the portal');
 
+    mode = 'down';
     await context.setOffline(true);
     await page.goto(here + '?M=3&N=1.5');
     await page.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);

@@ -2,7 +2,7 @@
 // as the folder holds it, and a file that is there but cannot be read is never answered as absent.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -62,6 +62,12 @@ describe('the page server: paths, and files that cannot be read', () => {
       assert.equal(got.status, status, path);
       if (body !== undefined) assert.equal(got.body, body, `${path}: body`);
     }
+  });
+
+  test('without a folder it says how to use it and ends with status 2', () => {
+    const run = spawnSync(process.execPath, [SERVE], { encoding: 'utf8' });
+    assert.equal(run.status, 2);
+    assert.match(run.stderr, /^usage: node host\/web\/serve\.mjs FOLDER \[PORT\]\n$/);
   });
 
   test('out of file handles: many parallel requests for files that are there get 200 or 503, never 404', async () => {
