@@ -111,10 +111,16 @@ async function open(context, url) {
   return page;
 }
 
+// Waits until the service worker has kept the files and taken over.
 async function keptByServiceWorker(page) {
-  const ready = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+  const ready = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(({ active }) => new Promise((resolveState) => {
+      const check = () => active.state === 'activated' && resolveState(true);
+      active.addEventListener('statechange', check);
+      check();
+    })),
     new Promise((resolveWait) => setTimeout(() => resolveWait(false), 15000))]));
-  assert.ok(ready, 'the service worker has kept the files');
+  assert.ok(ready, 'the service worker has kept the files and taken over');
 }
 
 // Asserts that the window runs build `build` whole: its page's version, the marks of the scripts
@@ -218,10 +224,20 @@ describe('the builds of the page', () => {
     mode = 'down';
     await assertRuns(page, builds.A, 'the first visit\'s window, offline');
 
+    // What the service worker of the builds before kept, a portal's page among it, is forgotten
+    // at the next visit.
+    mode = 'up';
+    await page.evaluate(() => caches.open('camsim-page').then((cache) => cache.put('./', new Response('login'))));
+
     mode = 'portal';
     await page.reload();
     await page.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
     await assertRuns(page, builds.A, 'online behind the portal');
+    const forgotten = await page.evaluate(async () => {
+      for (let wait = 0; wait < 50 && await caches.has('camsim-page'); ++wait) await new Promise((r) => setTimeout(r, 100));
+      return !(await caches.has('camsim-page'));
+    });
+    assert.ok(forgotten, 'the cache of the service worker before is forgotten');
 
     mode = 'down';
     await context.setOffline(true);
