@@ -37,7 +37,7 @@ function ask(port, path, method = 'GET') {
   });
 }
 
-describe('the page server: paths, and files that cannot be read', () => {
+describe('the page server: paths, and files that cannot be read', { timeout: 60000 }, () => {
   let server;
   before(async () => {
     server = await serve(folder);
@@ -65,7 +65,7 @@ describe('the page server: paths, and files that cannot be read', () => {
   });
 
   test('without a folder it says how to use it and ends with status 2', () => {
-    const run = spawnSync(process.execPath, [SERVE], { encoding: 'utf8' });
+    const run = spawnSync(process.execPath, [SERVE], { encoding: 'utf8', timeout: 10000 });
     assert.equal(run.status, 2);
     assert.match(run.stderr, /^usage: node host\/web\/serve\.mjs FOLDER \[PORT\]\n$/);
   });
