@@ -34,16 +34,18 @@ std::string programFolder() {
 
 void setUpMessages() {
 #ifndef __EMSCRIPTEN__
-    // Only the messages and the characters follow the environment: LC_NUMERIC stays "C", so that
-    // strtod and printf keep the decimal point in every locale.
+    // Only the messages follow the environment. LC_NUMERIC stays "C", so that strtod and printf
+    // keep the decimal point in every locale; and LC_CTYPE too, since SDL's X11 keyboard reads past
+    // the end of a key's text under a UTF-8 character type (the catalogue's own codeset below gives
+    // the translations in UTF-8 all the same).
     std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_CTYPE, "");
     const std::string folder = programFolder();
     if (!folder.empty()) {
         const std::string inBuildTree = folder + "/locale";
         bindtextdomain(MESSAGE_DOMAIN, (isFolder(inBuildTree) ? inBuildTree : folder + "/../share/locale").c_str());
     }
     bind_textdomain_codeset(MESSAGE_DOMAIN, "UTF-8");
+    bind_textdomain_codeset("libc", "UTF-8");  // strerror's texts
 #endif
 }
 

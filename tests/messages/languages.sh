@@ -64,6 +64,12 @@ LANG=ru_UA.KOI8-U|en
 |en
 CASES
 
+# The C library's own texts come in the same language and in UTF-8 (the character type of the
+# program stays C, which would make them question marks or a transliteration).
+err=$(env -i PATH="$PATH" LOCPATH="$work" LANG=ru_RU.UTF-8 "$camsim" --help 2>&1 >/dev/full)
+[ "$err" = "camsim: не удалось вывести ответ: На устройстве не осталось свободного места" ] ||
+    fail "LANG=ru_RU.UTF-8: camsim --help >/dev/full: $err"
+
 # Numbers keep their decimal point under the Russian locale: a start value is read and every
 # file is written as under C.
 run LANG=ru_RU.UTF-8 -- "$camsim" --set M=1.5 --set N=2.5e-1
