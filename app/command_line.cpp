@@ -3,16 +3,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
-const char* const CAMSIM_USAGE =
-    "Usage: camsim [--help | --version]\n"
+#include "app/messages.h"
+
+namespace {
+
+const char* const USAGE_HEAD = N_(
+    "Usage: camsim [--set NAME=VALUE]...\n"
+    "       camsim -h | --help | --version\n"
     "A kinematic simulation of a cam mechanism with a flat horizontal rocker: the\n"
     "cam turns about a pole, the rocker rests on its highest point, and the speed\n"
     "and acceleration of the contact point are estimated, plotted and printed.\n"
-    "\n"
-    "  -h, --help     print this text and exit\n"
-    "      --version  print the version and exit\n"
+    "\n");
+
+const char* const USAGE_TAIL = N_(
+    "  -h, --help        print this text and exit\n"
+    "      --version     print the version and exit\n"
     "\n"
     "Keys (case-sensitive):\n"
     "  title screen  any key: the main menu\n"
@@ -42,12 +50,11 @@ const char* const CAMSIM_USAGE =
     "     --help and --version\n"
     "  1  no window could be opened (no display), or the text of --help or\n"
     "     --version could not be written\n"
-    "  2  an argument other than --help and --version\n"
+    "  2  an argument other than --help, --version and --set, or a --set value\n"
+    "     that is refused\n"
     "\n"
     "camsim-replay runs the same program on a virtual display, keyboard and clock\n"
-    "and writes what it showed: see camsim-replay --help.\n";
-
-namespace {
+    "and writes what it showed: see camsim-replay --help.\n");
 
 // The argument as it goes into the one-line refusal: control bytes escaped.
 std::string oneLine(const char* argument) {
@@ -68,25 +75,65 @@ std::string oneLine(const char* argument) {
 // Flushed here, so that an answer lost to a full disk shows in the status.
 CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
     if (std::fputs(text, out) < 0 || std::fflush(out) != 0) {
-        std::fprintf(err, "camsim: cannot write the answer: %s\n", std::strerror(errno));
+        std::fprintf(err, "camsim: %s\n", formatted(_("cannot write the answer: %s"), std::strerror(errno)).c_str());
         return {false, 1};
     }
     return {false, 0};
 }
 
+CommandLineResult refuse(const std::string& message, std::FILE* err) {
+    std::fprintf(err, "camsim: %s%s\n", oneLine(message.c_str()).c_str(), _("; see camsim --help"));
+    return {false, 2};
+}
+
+// The columns a UTF-8 text takes: its characters, the bytes that begin one.
+std::size_t columns(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace
 
+// The option's text with the settable names, wrapped within 80 columns.
+std::string camsimUsage() {
+    const std::string indent(20, ' ');
+    std::string usage = _(USAGE_HEAD), line = "  --set NAME=VALUE ";
+    std::istringstream words(formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
+                                         "--set N=1.5); NAME is one of %s"),
+                                       settableFieldNames().c_str()));
+    for (std::string word; words >> word;) {
+        if (line.size() > indent.size() && columns(line) + 1 + columns(word) > 80) {
+            usage += line + "\n";
+            line = indent.substr(1);
+        }
+        line += " " + word;
+    }
+    return usage + line + "\n" + _(USAGE_TAIL);
+}
+
+// --help and --version answer only when no argument is refused; --set takes its value as the next
+// argument or after "=".
 CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    if (argc <= 1) return {true, 0};
-    bool help = false;
+    bool help = false, version = false;
+    std::vector<StartValue> starts;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
             help = true;
-        } else if (std::strcmp(argv[i], "--version") != 0) {
-            std::fprintf(err, "camsim: unknown argument: %s (--help or --version); see camsim --help\n",
-                         oneLine(argv[i]).c_str());
-            return {false, 2};
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--set" || argument.rfind("--set=", 0) == 0) {
+            if (argument == "--set" && i + 1 == argc) return refuse(_("--set needs a value (NAME=VALUE)"), err);
+            const std::string setting = argument == "--set" ? argv[++i] : argument.substr(6);
+            const StartValueParse parsed = parseStartValue(setting);
+            if (parsed.fault != StartValueFault::none) return refuse(setRefusal(setting, parsed), err);
+            starts.push_back(parsed.start);
+        } else {
+            return refuse(formatted(_("unknown argument: %s (--help, --version or --set NAME=VALUE)"), argument.c_str()), err);
         }
     }
-    return answer(help ? CAMSIM_USAGE : "camsim " CAMSIM_VERSION "\n", out, err);
+    if (help) return answer(camsimUsage().c_str(), out, err);
+    if (version) return answer("camsim " CAMSIM_VERSION "\n", out, err);
+    return {true, 0, starts};
 }

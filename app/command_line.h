@@ -1,15 +1,21 @@
 // camsim's command line: --help and --version answer and end the program before any window
-// opens; every other argument is refused. Without arguments the program goes on.
+// opens; --set NAME=VALUE gives start values, with camsim-replay's names and rules; every other
+// argument, and a refused value, is refused before any window opens.
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/start_values.h"
 
 struct CommandLineResult {
-    bool goOn;   // no arguments: open the window and run
+    bool goOn;   // open the window and run
     int status;  // otherwise the exit status: 0 answered, 1 the answer could not be written, 2 refused
+    std::vector<StartValue> startValues = {};  // to apply after the initial state, in their order
 };
 
 // Writes the usage or the version to `out`, a refusal to `err`.
 CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-extern const char* const CAMSIM_USAGE;
+std::string camsimUsage();

@@ -69,8 +69,8 @@ void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFram
     for (long frame = 1; maxFrames < 0 || frame <= maxFrames; ++frame) runFrame(s, d, frame, hooks);
 }
 
-void runSimulation(Display& d) {
+void runSimulation(Display& d, const ProgramHooks& hooks) {
     auto state = std::make_unique<SimState>();
-    runProgram(*state, d, {});
+    runProgram(*state, d, hooks);
     __builtin_unreachable();
 }

@@ -23,4 +23,5 @@ void handleNavigationKeys(SimState& s, Display& d);
 void runFrame(SimState& s, Display& d, long frame = 0, const ProgramHooks& hooks = {});
 // startProgram, then frames 1 … maxFrames; without end when maxFrames is negative.
 void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFrames = -1);
-[[noreturn]] void runSimulation(Display& d);
+// A fresh state, and runProgram without end.
+[[noreturn]] void runSimulation(Display& d, const ProgramHooks& hooks = {});

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/messages.h"
+
 namespace {
 
 // A decimal number as from_chars reads it: an optional minus, digits with an optional point, an
@@ -48,15 +50,17 @@ bool obeys(StartRule rule, double value) {
     return false;
 }
 
-const char* ruleText(StartRule rule) {
+// "M is a finite number": the rule of the named field.
+std::string ruleText(const char* name, StartRule rule) {
+    const char* format = "%s";
     switch (rule) {
-        case StartRule::none: return "";
-        case StartRule::finite: return " is a finite number";
-        case StartRule::wholeFromOne: return " is a whole number 1 or more";
-        case StartRule::zeroOrOne: return " is 0 or 1";
-        case StartRule::positiveNormal: return " is a positive number";
+        case StartRule::none: break;
+        case StartRule::finite: format = _("%s is a finite number"); break;
+        case StartRule::wholeFromOne: format = _("%s is a whole number 1 or more"); break;
+        case StartRule::zeroOrOne: format = _("%s is 0 or 1"); break;
+        case StartRule::positiveNormal: format = _("%s is a positive number"); break;
     }
-    return "";
+    return formatted(format, name);
 }
 
 }  // namespace
@@ -71,15 +75,29 @@ StartValueParse parseStartValue(std::string_view setting) {
         if (equals == std::string_view::npos || !parseDouble(setting.substr(equals + 1), value) ||
             !obeys(settable.startRule, value)) {
             parsed.fault = StartValueFault::badValue;
-            parsed.rule = std::string(settable.name) + ruleText(settable.startRule);
+            parsed.rule = ruleText(settable.name, settable.startRule);
             return parsed;
         }
         parsed.start = StartValue{settable.number, value};
         return parsed;
     }
     parsed.fault = StartValueFault::unknownName;
-    parsed.rule = "one of " + settableFieldNames();
+    parsed.rule = formatted(_("one of %s"), settableFieldNames().c_str());
     return parsed;
 }
 
 void applyStartValue(SimState& s, const StartValue& start) { s.*start.field = start.value; }
+
+void applyStartValues(SimState& s, const std::vector<StartValue>& starts) {
+    for (const StartValue& start : starts) applyStartValue(s, start);
+}
+
+std::string setRefusal(std::string_view setting, const StartValueParse& parsed) {
+    const char* format = nullptr;
+    switch (parsed.fault) {
+        case StartValueFault::none: return {};
+        case StartValueFault::unknownName: format = _("unknown name for --set: %s (%s)"); break;
+        case StartValueFault::badValue: format = _("bad value for --set: %s (%s)"); break;
+    }
+    return formatted(format, std::string(setting).c_str(), parsed.rule.c_str());
+}

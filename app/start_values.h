@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/state_fields.h"
 
@@ -25,3 +26,8 @@ struct StartValueParse {
 StartValueParse parseStartValue(std::string_view setting);
 
 void applyStartValue(SimState& s, const StartValue& start);
+void applyStartValues(SimState& s, const std::vector<StartValue>& starts);
+
+// The one-line refusal of a setting given to --set, "bad value for --set: M=zz (M is a finite
+// number)"; empty when it parsed.
+std::string setRefusal(std::string_view setting, const StartValueParse& parsed);

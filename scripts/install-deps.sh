@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev libx11-dev xvfb xdotool imagemagick x11-utils
-          console-setup-linux x11-xkb-utils twm lintian desktop-file-utils dpkg-dev groff-base "$@")
+          console-setup-linux x11-xkb-utils twm lintian desktop-file-utils dpkg-dev groff-base gettext locales "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

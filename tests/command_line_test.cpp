@@ -56,15 +56,15 @@ TEST(CommandLine, HelpPrintsTheUsageWithKeysEnvironmentAndStatuses) {
         EXPECT_FALSE(run.result.goOn);
         EXPECT_EQ(run.result.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.rfind("Usage: camsim [--help | --version]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: camsim [--set NAME=VALUE]...\n", 0), 0u) << run.out;
         for (const char* part : {"Space", "Alt+Enter", "SDL_VIDEODRIVER", "CAMSIM_RENDERER", "Exit status:",
-                                 "\n  2  an argument"})
+                                 "\n  2  an argument", "  --set NAME=VALUE", " AlphaP, BettaP,", " graphMode\n"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
 }
 
 TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
-    const std::string usage = CAMSIM_USAGE;
+    const std::string usage = camsimUsage();
     std::size_t start = 0;
     for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
@@ -73,7 +73,7 @@ TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
 
 struct Refusal {
     std::vector<const char*> args;
-    const char* shown;  // how the refused argument appears in the message
+    std::string shown;  // the message between "camsim: " and "; see camsim --help"
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* os) {
@@ -90,22 +90,51 @@ TEST_P(CommandLineRefusal, IsOneLineAndStatusTwo) {
     EXPECT_FALSE(run.result.goOn);
     EXPECT_EQ(run.result.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("camsim: unknown argument: ") + refusal.shown +
-                           " (--help or --version); see camsim --help\n");
+    EXPECT_EQ(run.err, std::string("camsim: ") + refusal.shown + "; see camsim --help\n");
+}
+
+std::string unknown(const std::string& shown) {
+    return "unknown argument: " + shown + " (--help, --version or --set NAME=VALUE)";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
-    Refusal{{"foo"}, "foo"},
-    Refusal{{""}, ""},
-    Refusal{{"-"}, "-"},
-    Refusal{{"--"}, "--"},
-    Refusal{{"--Version"}, "--Version"},      // options are case-sensitive
-    Refusal{{"--help=all"}, "--help=all"},
-    Refusal{{"-v"}, "-v"},
-    Refusal{{"--version", "extra"}, "extra"},  // nothing is answered when any argument is refused
-    Refusal{{"--help", "--keys", "x"}, "--keys"},
-    Refusal{{"a\nb\x1b[2J"}, "a\\x0ab\\x1b[2J"},   // control bytes cannot break the line
-    Refusal{{"\x7f\xd0\x9a"}, "\\x7f\xd0\x9a"}));  // UTF-8 stays as it is
+    Refusal{{"foo"}, unknown("foo")},
+    Refusal{{""}, unknown("")},
+    Refusal{{"-"}, unknown("-")},
+    Refusal{{"--"}, unknown("--")},
+    Refusal{{"--Version"}, unknown("--Version")},      // options are case-sensitive
+    Refusal{{"--help=all"}, unknown("--help=all")},
+    Refusal{{"-v"}, unknown("-v")},
+    Refusal{{"--version", "extra"}, unknown("extra")},  // nothing is answered when any argument is refused
+    Refusal{{"--help", "--keys", "x"}, unknown("--keys")},
+    Refusal{{"a\nb\x1b[2J"}, unknown("a\\x0ab\\x1b[2J")},   // control bytes cannot break the line
+    Refusal{{"\x7f\xd0\x9a"}, unknown("\\x7f\xd0\x9a")},    // UTF-8 stays as it is
+    // Start values with camsim-replay's names and rules; a refused one names its rule.
+    Refusal{{"--set", "M=zz"}, "bad value for --set: M=zz (M is a finite number)"},
+    Refusal{{"--set=dfi=0"}, "bad value for --set: dfi=0 (dfi is a whole number 1 or more)"},
+    Refusal{{"--set", "fps=2"},
+            "unknown name for --set: fps=2 (one of AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode)"},
+    Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
+    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M is a finite number)"},
+    Refusal{{"--set", "M=3", "--Set=N=1"}, unknown("--Set=N=1")},
+    Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M is a finite number)"}));
+
+// Accepted values go on to the program in their order, the later of two for one field last; with
+// --version or --help the program answers and does not run.
+TEST(CommandLine, StartValuesGoOnInTheirOrder) {
+    const Outcome run = answerTo({"--set", "M=3", "--set=N=1.5", "--set", "M=-2.5e-1"});
+    EXPECT_TRUE(run.result.goOn);
+    EXPECT_EQ(run.err, "");
+    SimState s{};
+    applyStartValues(s, run.result.startValues);
+    EXPECT_EQ(run.result.startValues.size(), 3u);
+    EXPECT_EQ(s.M, -0.25);
+    EXPECT_EQ(s.N, 1.5);
+    const Outcome version = answerTo({"--set", "M=3", "--version"});
+    EXPECT_FALSE(version.result.goOn);
+    EXPECT_EQ(version.result.status, 0);
+    EXPECT_EQ(version.out, std::string("camsim ") + CAMSIM_VERSION + "\n");
+}
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatusOne) {
     std::FILE* full = std::fopen("/dev/full", "w");

@@ -15,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/messages.h"
 #include "display/cp866.h"
 #include "display/host.h"
 #include "display/present.h"
@@ -444,11 +445,14 @@ void hostEnd(HostContext& host, int status) {
 }
 
 int main(int argc, char** argv) {
+    setUpMessages();
     const CommandLineResult command = readCommandLine(argc, argv, stdout, stderr);
     if (!command.goOn) return command.status;
     auto host = std::make_unique<HostContext>();
     openWindow(*host);
     auto display = std::make_unique<Display>();
     display->host = host.get();
-    runSimulation(*display);
+    ProgramHooks hooks;
+    hooks.afterStartUp = [&command](SimState& s) { applyStartValues(s, command.startValues); };
+    runSimulation(*display, hooks);
 }

@@ -184,11 +184,10 @@ int main() {
     auto host = std::make_unique<HostContext>();
     auto display = std::make_unique<Display>();
     display->host = host.get();
-    auto state = std::make_unique<SimState>();
     ProgramHooks hooks;
     hooks.afterStartUp = [](SimState& s) {
         applyAddressSettings(s);
         camsim_started(&s);
     };
-    runProgram(*state, *display, hooks);
+    runSimulation(*display, hooks);
 }

@@ -10,10 +10,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-run() {  # run SECONDS ENV-ARGS…: camsim under env with a time limit; sets status and err
+run() {  # run SECONDS [ENV-ARGS…] [-- CAMSIM-ARGS…]: camsim under env with a time limit; sets status and err
     local limit=$1
     shift
-    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" timeout "$limit" "$camsim" 2>&1 >/dev/null)
+    local environment=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${environment[@]}" timeout "$limit" "$camsim" "$@" 2>&1 >/dev/null)
     status=$?
 }
 
@@ -26,6 +29,15 @@ echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
 # DISPLAY naming no server: the same.
 run 20 DISPLAY=:999
 [ "$status" = 1 ] || fail "DISPLAY=:999: status $status, not 1"
+
+# A refused start value is one line and status 2, before any window is tried; an accepted one
+# goes on to the window.
+run 20 -- --set M=zz
+[ "$status" = 2 ] || fail "--set M=zz: status $status, not 2"
+[ "$err" = "camsim: bad value for --set: M=zz (M is a finite number); see camsim --help" ] ||
+    fail "--set M=zz: not the one refusal line: $err"
+run 20 -- --set M=3 --set=N=1.5
+[ "$status" = 1 ] || fail "--set M=3 --set=N=1.5: status $status, not 1 (no display)"
 
 # Named drivers that show nothing still run (until the time limit stops them: status 124).
 for driver in offscreen dummy; do

@@ -136,7 +136,7 @@ int replay(const ReplayOptions& options) {
         if (s->keyPressed == "q") keepPicture();
     };
     const auto afterInit = [&] {
-        applySettings(*s, options.settings);
+        applyStartValues(*s, options.settings);
         startRecording(*recording, *s);
     };
 

@@ -91,10 +91,7 @@ const ValueOption* valueOption(std::string_view name) {
 
 std::string parseSetting(std::string_view text, ReplayOptions& options) {
     const StartValueParse parsed = parseStartValue(text);
-    if (parsed.fault == StartValueFault::unknownName)
-        return "unknown name for --set: " + std::string(text) + " (" + parsed.rule + ")";
-    if (parsed.fault == StartValueFault::badValue)
-        return "bad value for --set: " + std::string(text) + " (" + parsed.rule + ")";
+    if (parsed.fault != StartValueFault::none) return setRefusal(text, parsed);
     options.settings.push_back(parsed.start);
     return {};
 }
@@ -240,6 +237,4 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     return parsed;
 }
 
-void applySettings(SimState& s, const std::vector<Setting>& settings) {
-    for (const Setting& setting : settings) applyStartValue(s, setting);
-}
+

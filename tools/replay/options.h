@@ -59,7 +59,6 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args);
 // The message with its control bytes, line breaks included, shown as \xNN: always one line.
 std::string oneLine(const std::string& message);
 
-void applySettings(SimState& s, const std::vector<Setting>& settings);
 
 extern const char* const USAGE;
 // Ends every refusal of a command line.

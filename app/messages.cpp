@@ -1,0 +1,69 @@
+#include "app/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <libintl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#endif
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+bool isFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder of the running program, from /proc; empty where it cannot be read.
+std::string programFolder() {
+    std::vector<char> path(4096);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) return {};
+    const std::string program(path.data(), static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+#endif
+
+}  // namespace
+
+void setUpMessages() {
+#ifndef __EMSCRIPTEN__
+    // Only the messages and the characters follow the environment: LC_NUMERIC stays "C", so that
+    // strtod and printf keep the decimal point in every locale.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+    const std::string folder = programFolder();
+    if (!folder.empty()) {
+        const std::string inBuildTree = folder + "/locale";
+        bindtextdomain(MESSAGE_DOMAIN, (isFolder(inBuildTree) ? inBuildTree : folder + "/../share/locale").c_str());
+    }
+    bind_textdomain_codeset(MESSAGE_DOMAIN, "UTF-8");
+#endif
+}
+
+const char* translate(const char* english) {
+#ifdef __EMSCRIPTEN__
+    return english;
+#else
+    return dgettext(MESSAGE_DOMAIN, english);
+#endif
+}
+
+std::string formatted(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}

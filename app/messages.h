@@ -1,0 +1,24 @@
+// What the programs print for people goes through GNU gettext: Russian under a Russian locale,
+// English otherwise and whenever the locale is missing. What programs read (option names, CSV
+// columns, key names, exit statuses) is never translated.
+#pragma once
+
+#include <string>
+
+// The message catalogue of both programs.
+constexpr const char* MESSAGE_DOMAIN = "camsim";
+
+// Chooses the language of messages from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+// and finds the catalogues beside the program: `locale/` in a build tree, `../share/locale/` when
+// installed. Numbers keep the C locale's form, so that every file and value reads the same.
+void setUpMessages();
+
+// The message in the chosen language; the English text when there is no translation.
+const char* translate(const char* english);
+
+// printf's format, with the result as a string.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Marks a message for the catalogue: xgettext collects the texts inside _() and N_().
+#define _(english) translate(english)
+#define N_(english) english

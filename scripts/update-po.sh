@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Collects the messages marked with _() and N_() into po/camsim.pot and merges them into every
+# po/LANG.po; the translations are then written into the .po files by hand.
+# Usage: scripts/update-po.sh [OUTPUT.pot]   (with OUTPUT, only writes the template there)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+template="${1:-po/camsim.pot}"
+# The sources of both programs that print for people; their list is the one in po/POTFILES.
+mapfile -t sources < <(grep -v '^#' po/POTFILES | grep .)
+xgettext --language=C++ --from-code=UTF-8 --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: \
+    --package-name=camsim --package-version=1.0.0 --msgid-bugs-address=camsim@example.org \
+    --sort-by-file -o "$template" "${sources[@]}"
+[ $# -gt 0 ] && exit 0
+for po in po/*.po; do
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" "$template"
+done

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The programs speak Russian under a Russian locale and English under C, under a locale the
+# machine does not have, and whenever LC_ALL says so; the exit statuses, the option names and
+# the numbers (a decimal point in every locale) stay the same. The Russian locale is made for
+# the test with localedef in WORKDIR, so that the machine needs none installed.
+# Usage: languages.sh CAMSIM CAMSIM-REPLAY WORKDIR
+set -uo pipefail
+export LC_ALL=C.UTF-8  # the test's own: ${#line} counts characters
+camsim=$1 replay=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" || exit 1
+if ! localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>"$work/localedef.txt"; then
+    echo "FAIL: localedef could not make ru_RU.UTF-8 (Debian's package locales): $(cat "$work/localedef.txt")"
+    exit 1
+fi
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run ENV-ARGS… -- PROGRAM ARGS…: sets out, err and status; no display, so camsim never opens a window.
+run() {
+    local environment=()
+    while [ "$1" != -- ]; do environment+=("$1"); shift; done
+    shift
+    out=$(env -i PATH="$PATH" LOCPATH="$work" "${environment[@]}" timeout 20 "$@" 2>"$work/err.txt")
+    status=$?
+    err=$(cat "$work/err.txt")
+}
+
+russian_refusal="camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help"
+english_refusal="camsim: bad value for --set: M=zz (M is a finite number); see camsim --help"
+
+# One row a case: the environment, the language the messages must come in.
+while IFS='|' read -r environment language; do
+    # shellcheck disable=SC2086
+    run $environment -- "$camsim" --set M=zz
+    [ "$status" = 2 ] || fail "$environment: camsim --set M=zz: status $status, not 2"
+    expected=$english_refusal
+    [ "$language" = ru ] && expected=$russian_refusal
+    [ "$err" = "$expected" ] || fail "$environment: the refusal is not in $language: $err"
+    # shellcheck disable=SC2086
+    run $environment -- "$camsim" --help
+    [ "$status" = 0 ] || fail "$environment: camsim --help: status $status"
+    first=Usage:
+    [ "$language" = ru ] && first=Использование:
+    [ "${out%%$'\n'*}" = "$first camsim [--set NAME=VALUE]..." ] ||
+        [ "${out%%$'\n'*}" = "$first camsim [--set ИМЯ=ЗНАЧЕНИЕ]..." ] ||
+        fail "$environment: --help does not begin in $language: ${out%%$'\n'*}"
+    while IFS= read -r line; do
+        [ "${#line}" -le 80 ] || fail "$environment: a line of --help is wider than 80 characters: $line"
+    done <<<"$out"
+done <<'CASES'
+LANG=ru_RU.UTF-8|ru
+LC_ALL=ru_RU.UTF-8|ru
+LC_MESSAGES=ru_RU.UTF-8|ru
+LANGUAGE=ru LANG=ru_RU.UTF-8|ru
+LANG=C|en
+LANG=C.UTF-8|en
+LANGUAGE=ru LANG=C|en
+LC_ALL=C LANG=ru_RU.UTF-8|en
+LANG=xx_YY.UTF-8|en
+LANG=ru_UA.KOI8-U|en
+|en
+CASES
+
+# Numbers keep their decimal point under the Russian locale: a start value is read and every
+# file is written as under C.
+run LANG=ru_RU.UTF-8 -- "$camsim" --set M=1.5 --set N=2.5e-1
+[ "$status" = 1 ] || fail "LANG=ru_RU.UTF-8: camsim --set M=1.5: status $status, not 1 (no display): $err"
+for language in C ru_RU.UTF-8; do
+    run LANG=$language -- "$replay" --keys "x 1" --set M=2.5 --frames 30 --trace "$work/trace-$language.csv"
+    [ "$status" = 0 ] || fail "LANG=$language: camsim-replay: status $status: $err"
+done
+cmp -s "$work/trace-C.csv" "$work/trace-ru_RU.UTF-8.csv" ||
+    fail "camsim-replay's trace under LANG=ru_RU.UTF-8 differs from the one under LANG=C"
+
+[ "$failures" = 0 ] || exit 1
+echo "messages follow the locale: passed"
