@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "core/extended.h"
 
-using Ext = long double;  // every expression is evaluated with the 64-bit significand
+namespace {
 
 constexpr double CALIBRATION_FRAMES = 20;
 

@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "core/cam_pose.h"
+#include "core/extended.h"
 
 namespace {
-
-using Ext = long double;  // every expression is evaluated with the 64-bit significand
 
 // Single-precision constants as the arithmetic uses them, widened to double.
 constexpr double SCAN_STEP = -SCAN_STEP_SIZE;

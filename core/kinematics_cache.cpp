@@ -16,12 +16,6 @@ bool sameScanKey(const ScanKey& a, const ScanKey& b) {
     return a.piValue == b.piValue && a.M == b.M && a.N == b.N && a.profile == b.profile;
 }
 
-void clearKinematicsCache(KinematicsCache& c) {
-    c.turn.filled = false;
-    c.scan.filled = false;
-    for (KeptWindows& w : c.windows) w.filled = false;
-}
-
 SinCos keptTurn(KinematicsCache& c, double Fi) {
     const std::uint64_t key = keyBits(Fi);
     if (!c.turn.filled || c.turn.fi != key) {

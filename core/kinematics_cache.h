@@ -55,9 +55,6 @@ struct KinematicsCache {
     std::vector<KeptWindows> windows = std::vector<KeptWindows>(SCAN_POINTS);
 };
 
-// Forgets everything kept, without giving up the storage.
-void clearKinematicsCache(KinematicsCache& c);
-
 ScanKey scanKey(double piValue, double M, double N, int profile);
 bool sameScanKey(const ScanKey& a, const ScanKey& b);
 

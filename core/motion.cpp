@@ -1,10 +1,9 @@
 #include "core/motion.h"
 
+#include "core/extended.h"
 #include "core/floor.h"
 
 namespace {
-
-using Ext = long double;  // every expression is evaluated with the 64-bit significand
 
 constexpr double WARM_UP_SAMPLES = 4;  // samples before the first acceleration
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "core/extended.h"
 
-using Ext = long double;
+namespace {
 
 // One expression for the profile's values, shared by the point and its derivatives.
 ProfileUV valuesFrom(int profile, Ext M, Ext N, const SinCos& ofT, const SinCos& ofMT) {

@@ -5,28 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "display/fill.h"
 #include "display/font.h"
 #include "display/host.h"
-
-bool pushKey(KeyQueue& queue, Key key) {
-    if (queue.count == KEY_QUEUE_CAPACITY) return false;
-    queue.keys[(queue.head + queue.count) % KEY_QUEUE_CAPACITY] = key;
-    ++queue.count;
-    return true;
-}
-
-bool popKey(KeyQueue& queue, Key& key) {
-    if (queue.count == 0) return false;
-    key = queue.keys[queue.head];
-    queue.head = (queue.head + 1) % KEY_QUEUE_CAPACITY;
-    --queue.count;
-    return true;
-}
 
 [[noreturn]] void programmingError(const char* operation, const char* what, double value) {
     std::fprintf(stderr, "camsim: %s: %s: %.17g\n", operation, what, value);
@@ -38,67 +19,6 @@ int cellHeight(const Display& d) { return d.screen.textRows == 25 ? 14 : 8; }
 void noteDrawn(Display& d, std::uint64_t pixelCount) {
     d.pixelWrites += pixelCount;
     if (d.screen.drawPage == d.screen.shownPage) d.shownPageDirty = true;
-}
-
-[[gnu::noinline]] void fillRow(std::uint8_t* row, int value, std::size_t width) {
-    std::memset(row, value, width);
-}
-
-namespace {
-
-// The pixels alone in their byte at either end of a row's run, merged just after the run while
-// their line is still at hand.
-inline void mergeEnds(std::uint8_t* row, std::size_t width, std::uint8_t colour, bool leftAlone, bool rightAlone) {
-    if (leftAlone) row[-1] = static_cast<std::uint8_t>((row[-1] & 0x0F) | colour << 4);
-    if (rightAlone) row[width] = static_cast<std::uint8_t>((row[width] & 0xF0) | colour);
-}
-
-// The rows of a wide fill, a library call a row. The fields are taken into locals: a byte store
-// could alias them.
-void wideRowsByRow(std::uint8_t* first, const WideRows& w) {
-    const std::size_t width = w.width, stride = w.stride;
-    const int rows = w.rows;
-    const std::uint8_t colour = w.colour;
-    const bool leftAlone = w.leftAlone, rightAlone = w.rightAlone;
-    const auto both = static_cast<std::uint8_t>(colour * 0x11);
-    std::uint8_t* row = first;
-    for (int r = 0; r < rows; ++r, row += stride) {
-        fillRow(row, both, width);
-        mergeEnds(row, width, colour, leftAlone, rightAlone);
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// With 32-byte stores, all the rows in one call and no call a row: for runs of 100 – 300 bytes a
-// library call per row costs more than the stores (7.2 against 4.4 µs for a frame's fills in a
-// trial). The stores between the first and the last lie on 32-byte boundaries, so that none
-// straddles two cache lines (the cam window's rows start 22 bytes into a line; 1.5 µs of the
-// ellipse frame).
-[[gnu::target("avx2")]] void wideRowsAvx2(std::uint8_t* first, const WideRows& w) {
-    const std::size_t width = w.width, stride = w.stride;
-    const int rows = w.rows;
-    const std::uint8_t colour = w.colour;
-    const bool leftAlone = w.leftAlone, rightAlone = w.rightAlone;
-    const __m256i block = _mm256_set1_epi8(static_cast<char>(colour * 0x11));
-    std::uint8_t* row = first;
-    for (int r = 0; r < rows; ++r, row += stride) {
-        std::uint8_t* const end = row + width;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), block);
-        auto* at = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(row) + 32) & ~std::uintptr_t{31});
-        for (; at + 32 <= end; at += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(at), block);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32), block);
-        mergeEnds(row, width, colour, leftAlone, rightAlone);
-    }
-}
-#endif
-
-}  // namespace
-
-void fillWideRows(std::uint8_t* first, const WideRows& w) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) return wideRowsAvx2(first, w);
-#endif
-    wideRowsByRow(first, w);
 }
 
 // Text cells lose their character when any of their pixels is painted over by a fill. Rows of
@@ -126,7 +46,7 @@ void fillRect(Display& d, int left, int top, int right, int bottom, int colour) 
     if (left > right || top > bottom) return;
     const int page = d.screen.drawPage;
     const int width = right - left + 1;
-    fillPixelRows(d.pixels[page], ROW_BYTES, left, right, top, bottom, static_cast<std::uint8_t>(colour));
+    fillPixelRows(d.pixels[page], ROW_BYTES, left, right, top, bottom, static_cast<std::uint8_t>(colour), d.wideFill);
     forgetCells(d, page, left, top, right, bottom);
     noteDrawn(d, static_cast<std::uint64_t>(width) * (bottom - top + 1));
 }
@@ -141,15 +61,21 @@ static void checkPage(const char* operation, int page) {
     if (page != 0 && page != 1) programmingError(operation, "page other than 0 or 1", page);
 }
 
-static void openDisplay(Display& d, int drawPage, int shownPage) {
+// Both pages blank, the default palette, the cursor home and no view: the display as opening it
+// or a new row count leaves it.
+static void resetDisplay(Display& d, int drawPage, int shownPage) {
     clearBothPages(d);
     std::memcpy(d.screen.palette, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
-    d.screen.foreground = 15;
+    d.screen.drawPage = drawPage;
+    d.screen.shownPage = shownPage;
     d.screen.cursorRow = 1;
     d.screen.cursorCol = 1;
     d.draw = DrawState{};
-    d.screen.drawPage = drawPage;
-    d.screen.shownPage = shownPage;
+}
+
+void openDisplay(Display& d, int drawPage, int shownPage) {
+    resetDisplay(d, drawPage, shownPage);
+    d.screen.foreground = 15;
     d.screen.displayOpen = true;
 }
 
@@ -162,10 +88,7 @@ void setScreenPages(Display& d, int drawPage) { setScreenPages(d, drawPage, draw
 void setScreenPages(Display& d, int drawPage, int shownPage) {
     checkPage("setScreenPages", drawPage);
     checkPage("setScreenPages", shownPage);
-    if (!d.screen.displayOpen) {
-        openDisplay(d, drawPage, shownPage);
-        return;
-    }
+    if (!d.screen.displayOpen) return openDisplay(d, drawPage, shownPage);
     if (drawPage == d.screen.drawPage && shownPage == d.screen.shownPage) return;
     if (shownPage != d.screen.shownPage) d.shownPageDirty = true;
     d.screen.drawPage = drawPage;
@@ -179,13 +102,7 @@ void setTextRows(Display& d, int columns, int rows) {
     if (d.screen.textRows == rows) return;
     d.screen.textRows = rows;
     if (!d.screen.displayOpen) return;  // the start-up text screen is cleared: nothing is shown
-    clearBothPages(d);
-    std::memcpy(d.screen.palette, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
-    d.screen.drawPage = 0;
-    d.screen.shownPage = 0;
-    d.screen.cursorRow = 1;
-    d.screen.cursorCol = 1;
-    d.draw = DrawState{};
+    resetDisplay(d, 0, 0);
 }
 
 static void clearTextRows(Display& d) {

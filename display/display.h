@@ -2,20 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "display/fill.h"
+#include "display/key_queue.h"
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;
 constexpr int TEXT_COLUMNS = 80;
 constexpr int MAX_TEXT_ROWS = 43;
 constexpr int PAGE_COUNT = 2;
-constexpr int KEY_QUEUE_CAPACITY = 16;
 
-// 6-bit colour codes of colours 0 … 15 (bits 0-2: two thirds of blue, green, red; 3-5: one third).
-inline constexpr std::uint8_t DEFAULT_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-// 0xRRGGBB of a 6-bit colour code.
+// 0xRRGGBB of a 6-bit colour code (bits 0-2: two thirds of blue, green, red; 3-5: one third).
 constexpr std::uint32_t paletteCodeToRgb(int code) {
     auto channel = [code](int high, int low) -> std::uint32_t {
         return ((code >> high) & 1) * 0xAA + ((code >> low) & 1) * 0x55;
@@ -23,44 +23,23 @@ constexpr std::uint32_t paletteCodeToRgb(int code) {
     return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
 }
 
-// A key press: one CP866 byte, or a zero byte and a scan code for a key without a character.
-struct Key {
-    std::uint8_t bytes[2] = {0, 0};
-    std::uint8_t length = 0;
-};
-
-constexpr Key characterKey(std::uint8_t cp866) { return Key{{cp866, 0}, 1}; }
-constexpr Key scanCodeKey(std::uint8_t scanCode) { return Key{{0, scanCode}, 2}; }
-
-// PC scan codes of the keys without a character.
-namespace scan {
-constexpr std::uint8_t F1 = 0x3B;  // F1 … F10 are 0x3B … 0x44
-constexpr std::uint8_t F11 = 0x85, F12 = 0x86;
-constexpr std::uint8_t HOME = 0x47, UP = 0x48, PAGE_UP = 0x49, LEFT = 0x4B, RIGHT = 0x4D;
-constexpr std::uint8_t END = 0x4F, DOWN = 0x50, PAGE_DOWN = 0x51, INSERT = 0x52, DELETE = 0x53;
-}  // namespace scan
-
-// Keys pressed and not yet read, oldest first; presses beyond the capacity are dropped.
-struct KeyQueue {
-    Key keys[KEY_QUEUE_CAPACITY];
-    int head = 0;
-    int count = 0;
-};
-
-bool pushKey(KeyQueue& queue, Key key);  // false when the queue was full and the key dropped
-bool popKey(KeyQueue& queue, Key& key);
-
 struct ScreenState {
     bool displayOpen = false;
     int textRows = 25;
     int drawPage = 0;
     int shownPage = 0;
     int foreground = 15;
+    // The 6-bit codes of colours 0 … 15; a display opened or given a new row count returns to
+    // these, its default palette.
     std::uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     int cursorRow = 1;
     int cursorCol = 1;
     KeyQueue keyQueue;
 };
+
+// The default palette is the one a fresh screen record holds.
+inline constexpr ScreenState FRESH_SCREEN{};
+inline constexpr const std::uint8_t (&DEFAULT_PALETTE)[16] = FRESH_SCREEN.palette;
 
 // The drawing state shared by both pages. Physical pixels; the last point may lie far off the
 // screen (a whole number held as a double) or be no finite number at all.
@@ -79,23 +58,6 @@ struct DrawState {
 
 struct HostContext;  // each host defines its own
 
-// A point that a window works out from three values, kept from frame to frame in a slot of its
-// own: most plotted points come from values that seldom change, and in the browser every
-// extended-precision step is a library call. The key is every bit of the three values.
-struct KeptPoint {
-    std::uint64_t key[3];
-    float x;
-    float y;
-    bool filled;
-};
-
-// The slots of the graph window's two curves and of the cam window's trajectory, 361 each.
-constexpr int KEPT_POINT_SLOTS = 3 * 361;
-
-struct KeptPoints {
-    KeptPoint slot[KEPT_POINT_SLOTS] = {};
-};
-
 // A page holds two pixels a byte, the left one in the low four bits: both pages then fit in the
 // processor's second-level cache beside the tables, and a fill writes half the bytes.
 constexpr int PAGE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT / 2;
@@ -110,7 +72,10 @@ struct Display {
     alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
-    KeptPoints keptPoints;           // owned here so that a fresh display starts with none
+    // What a layer above keeps with the display from frame to frame, made by it when first
+    // needed, so that a fresh display starts with none.
+    std::shared_ptr<void> callerMemory;
+    WideFill wideFill = WideFill::widest;  // a test may choose the browser's way natively
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
     std::uint64_t pixelWrites = 0;   // pixels written, for the performance figures
 };
@@ -118,6 +83,9 @@ struct Display {
 int cellHeight(const Display& d);  // 14 with 25 rows, 8 with 43
 
 // Operations of the screen, text and keyboard services.
+// Opens the 640 × 350 display: both pages blank, the default palette, white text at the home
+// cursor, no view. setScreenPages does this at its first call.
+void openDisplay(Display& d, int drawPage, int shownPage);
 void setScreenPages(Display& d);
 void setScreenPages(Display& d, int drawPage);
 void setScreenPages(Display& d, int drawPage, int shownPage);

@@ -111,7 +111,7 @@ std::uint64_t rasterise(Display& d, Pixel a, Pixel b, int colour) {
     if (y == y1) {
         const int left = std::min(x, x1);
         const int right = std::max(x, x1);
-        fillPixelRows(page, ROW_BYTES, left, right, y, y, value);
+        fillPixelRows(page, ROW_BYTES, left, right, y, y, value, d.wideFill);
         return static_cast<std::uint64_t>(right - left + 1);
     }
     if (x == x1) {

@@ -41,6 +41,16 @@ struct ColouredPoint {
 void plotPoints(Display& d, const ColouredPoint* points, int count);
 void drawCircle(Display& d, DrawPoint centre, float radius, int colour);
 
+// A point that a window works out from three values, kept from frame to frame in a slot of its
+// own: most plotted points come from values that seldom change, and in the browser every
+// extended-precision step is a library call. The key is every bit of the three values.
+struct KeptPoint {
+    std::uint64_t key[3];
+    float x;
+    float y;
+    bool filled;
+};
+
 // The point that compute() gives for the three values, from the slot when it holds those bits
 // (compute must depend on nothing else), else computed and kept there.
 template <class Compute>

@@ -19,7 +19,11 @@ struct WideRows {
     std::uint8_t colour;
     bool leftAlone, rightAlone;
 };
-void fillWideRows(std::uint8_t* first, const WideRows& rows);
+// How the rows of a wide fill are written: with the processor's 32-byte stores where it has
+// them, or a library call a row, the one way of a build for other processors (the browser's).
+// Both paint the same pixels.
+enum class WideFill : std::uint8_t { widest, byRow };
+void fillWideRows(std::uint8_t* first, const WideRows& rows, WideFill path);
 
 // A frame has a few hundred runs of at most 64 bytes (the rocker's stem, the cells under the
 // cam window's fills, short horizontal segments), for which a library call costs more than the
@@ -68,7 +72,7 @@ inline void fillColumn(std::uint8_t* pair, int shift, std::uint8_t colour, int r
 // Pixels left … right of rows top … bottom in a page of two pixels a byte (rowBytes a row): a
 // pixel alone in its byte at either end keeps its neighbour, the bytes between are whole runs.
 inline void fillPixelRows(std::uint8_t* page, std::size_t rowBytes, int left, int right, int top, int bottom,
-                          std::uint8_t colour) {
+                          std::uint8_t colour, WideFill path) {
     std::uint8_t* row = page + static_cast<std::size_t>(top) * rowBytes;
     const int rows = bottom - top + 1;
     const bool leftAlone = left & 1, rightAlone = !(right & 1);
@@ -76,7 +80,7 @@ inline void fillPixelRows(std::uint8_t* page, std::size_t rowBytes, int left, in
     const auto both = static_cast<std::uint8_t>(colour * 0x11);
     const auto width = from > to ? 0 : static_cast<std::size_t>(to - from + 1) / 2;
     if (width == rowBytes) return fillRow(row, both, width * rows);
-    if (width > 64) return fillWideRows(row + (from >> 1), {width, rows, rowBytes, colour, leftAlone, rightAlone});
+    if (width > 64) return fillWideRows(row + (from >> 1), {width, rows, rowBytes, colour, leftAlone, rightAlone}, path);
     if (leftAlone) fillColumn(row + (left >> 1), 4, colour, rows, rowBytes);
     if (rightAlone) fillColumn(row + (right >> 1), 0, colour, rows, rowBytes);
     if (width > 0) fillRows(row + (from >> 1), both, width, rows, rowBytes);

@@ -244,19 +244,6 @@ Decimal decimalForm(double v) {
     return d;
 }
 
-}  // namespace
-
-SignificantDigits significantDigits(double value) {
-    const Decimal d = decimalForm(value);
-    SignificantDigits s;
-    std::memcpy(s.digits, d.digits, d.count);
-    s.count = d.count;
-    s.point = d.point;
-    return s;
-}
-
-namespace {
-
 void append(NumberText& t, char c) { t.text[t.length++] = c; }
 
 void append(NumberText& t, const char* s, int count) {

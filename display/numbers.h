@@ -12,15 +12,7 @@ struct NumberText {
     std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
-// A finite, nonzero |value| to 16 significant digits, rounded half up from its exact value:
-// 0.d1…dn × 10^point, d1 ≠ 0, no trailing zeros. Both formats start from it.
-struct SignificantDigits {
-    char digits[16];
-    int count;
-    int point;
-};
-SignificantDigits significantDigits(double value);
-
+// Both formats start from |value| to 16 significant digits, rounded half up from its exact value.
 NumberText freeFormat(double value);                            // without sign and trailing space
 NumberText formatTwoDecimals(double value);                     // the text of ".##"
 void printNumber(Display& d, double value, bool lineEnd);

@@ -1,6 +1,8 @@
 #include "sim/cam_window.h"
 
+#include "core/extended.h"
 #include "core/floor.h"
+#include "sim/window_points.h"
 
 namespace {
 
@@ -14,7 +16,6 @@ constexpr int MARK_COLOUR = 10;
 constexpr int OUTLINE_COLOUR = 9;
 constexpr int ROCKER_COLOUR = 3;
 constexpr int LAST_LABEL_ROW = 42, LAST_LABEL_COLUMN = 79;
-constexpr int TRAJECTORY_SLOTS = 2 * 361;  // after the graph window's two curves
 
 // The rocker in tenths of a length unit: the bar is 0.2 thick, the stem 0.2 wide and 35 long.
 constexpr double BAR_THICKNESS = 10 * static_cast<double>(0.2f);    // 2.0000000298023224
@@ -59,7 +60,6 @@ void printLabel(Display& d, LabelCell c, std::string_view text) {
 // The bar across the whole reach and the stem above the pole, both resting at the height of K.
 // The corners are computed here, not through toScreen, in the exact form of the rocker drawing.
 void drawRocker(const SimState& s, double Yk, Display& d) {
-    using Ext = long double;
     const Ext scale = 10 * Ext(s.B);
     const float restY = static_cast<float>(175 - scale * Yk);
     const DrawPoint barFrom{static_cast<float>(scale * (Ext(s.AlphaP) - s.reach) + 465), restY};
@@ -94,8 +94,8 @@ void drawCamFrame(const SimState&, Display& d) {
 }
 
 void drawTrajectory(const SimState& s, Display& d) {
-    // Kept by degree in the slots after the graph window's, keyed by the position and the scale B.
-    KeptPoint* const kept = &d.keptPoints.slot[TRAJECTORY_SLOTS];
+    // Kept by degree, keyed by the position and the scale B.
+    KeptPoint* const kept = windowPoints(d).trajectory;
     ColouredPoint points[361];
     for (int i = 0; i <= 360; ++i) {
         const double x = s.histXk[i], y = s.histYk[i];

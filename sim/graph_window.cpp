@@ -1,13 +1,13 @@
 #include "sim/graph_window.h"
 
 #include "display/draw.h"
+#include "sim/window_points.h"
 
 namespace {
 
 constexpr int ZERO_Y = 290;
 constexpr int FOREGROUND = -1;
 constexpr int ZERO_LINE_COLOUR = 8;
-constexpr int GRAPH_X_SLOTS = 0, GRAPH_Y_SLOTS = 361;  // the trajectory's follow
 
 struct Curve {
     const double* values;
@@ -31,15 +31,13 @@ void drawGraphWindow(const SimState& s, Display& d) {
     const bool velocities = s.graphMode == 0;
     const Curve x = velocities ? Curve{s.histXkt, 2} : Curve{s.histXktt, 10};
     const Curve y = velocities ? Curve{s.histYkt, 4} : Curve{s.histYktt, 13};
-    // The slots of the curve of X, then of Y, 361 each: a point is kept by its degree, value and
-    // scale A, whichever quantity the curve shows.
-    KeptPoint* const keptX = &d.keptPoints.slot[GRAPH_X_SLOTS];
-    KeptPoint* const keptY = &d.keptPoints.slot[GRAPH_Y_SLOTS];
+    // A point is kept by its degree, value and scale A, whichever quantity the curve shows.
+    WindowPoints& kept = windowPoints(d);
     ColouredPoint points[2 * 361];
     for (int i = 0; i <= 360; ++i) {
         const double vx = x.values[i], vy = y.values[i];
-        points[2 * i] = {keptPoint(keptX[i], i, vx, s.A, [&] { return graphPoint(s, i, vx); }), x.colour};
-        points[2 * i + 1] = {keptPoint(keptY[i], i, vy, s.A, [&] { return graphPoint(s, i, vy); }), y.colour};
+        points[2 * i] = {keptPoint(kept.graphX[i], i, vx, s.A, [&] { return graphPoint(s, i, vx); }), x.colour};
+        points[2 * i + 1] = {keptPoint(kept.graphY[i], i, vy, s.A, [&] { return graphPoint(s, i, vy); }), y.colour};
     }
     plotPoints(d, points, 2 * 361);
     drawLine(d, DrawPoint{0, ZERO_Y}, DrawPoint{180, ZERO_Y}, ZERO_LINE_COLOUR, SOLID, LINE);

@@ -177,7 +177,7 @@ struct CamPoseClockTest : CamPoseTest {
     }
 };
 
-TEST_F(CamPoseClockTest, TwentyFramesOfHalfASecondGiveFortyFramesPerSecond) {
+TEST_F(CamPoseClockTest, TwentyFramesOf25MillisecondsGiveFortyFramesPerSecond) {
     host.pollTime = 0.025;
     for (int frame = 1; frame <= 19; ++frame) timedFrame();
     EXPECT_EQ(s->fps, 1);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/cam_pose.h"
@@ -200,6 +202,20 @@ TEST_F(ContactTest, OpenTrochoidRestsOnTheEndOfItsRange) {
     EXPECT_GT(lastEnd, 0);
 }
 
+// The bits of a value of two searches, named in a failure with both values.
+::testing::AssertionResult sameBits(const char* name, double warm, double fresh) {
+    if (std::memcmp(&warm, &fresh, sizeof warm) == 0) return ::testing::AssertionSuccess();
+    char text[120];
+    std::snprintf(text, sizeof text, "%s is %a, afresh %a", name, warm, fresh);
+    return ::testing::AssertionFailure() << text;
+}
+
+// What a search leaves in the state.
+const std::pair<const char*, double SimState::*> SEARCHED[] = {
+    {"Xc", &SimState::Xc}, {"Yc", &SimState::Yc}, {"Xe", &SimState::Xe},       {"Ye", &SimState::Ye},
+    {"Xk", &SimState::Xk}, {"Yk", &SimState::Yk}, {"tBest", &SimState::tBest}, {"t", &SimState::t},
+};
+
 // A search with what the last frames kept gives the bits of a search that computes afresh,
 // whatever changed since: the angle, a parameter, the profile, or a tBest that is no scanned
 // parameter.
@@ -227,7 +243,7 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
             for (int f = 0; f < 12; ++f) frame();
             c.apply(*s);
             auto cold = std::make_unique<SimState>(*s);
-            clearKinematicsCache(cold->cache);
+            cold->cache = KinematicsCache{};
             ContactFound results[2];
             double seeds[2][2];
             SimState* states[2] = {s.get(), cold.get()};
@@ -242,13 +258,17 @@ TEST_F(ContactTest, KeptPointsGiveTheBitsOfAFreshSearch) {
                 if (c.seedAboveTheCam && st.profile == 0) st.Yk = 100;
                 results[k] = findContact(st);
             }
-            const double warm[] = {s->Xc, s->Yc, s->Xe, s->Ye, s->Xk, s->Yk, s->tBest, s->t};
-            const double fresh[] = {cold->Xc, cold->Yc, cold->Xe, cold->Ye, cold->Xk, cold->Yk, cold->tBest, cold->t};
-            EXPECT_EQ(std::memcmp(seeds[0], seeds[1], sizeof seeds[0]), 0) << c.change << ", profile " << profile;
-            EXPECT_EQ(std::memcmp(warm, fresh, sizeof warm), 0) << c.change << ", profile " << profile;
-            EXPECT_EQ(results[0].outlineCount, results[1].outlineCount) << c.change;
-            EXPECT_EQ(std::memcmp(results[0].outline, results[1].outline, sizeof results[0].outline), 0)
-                << c.change << ", profile " << profile;
+            SCOPED_TRACE(std::string(c.change) + ", profile " + std::to_string(static_cast<int>(profile)));
+            EXPECT_TRUE(sameBits("the seed's Xe", seeds[0][0], seeds[1][0]));
+            EXPECT_TRUE(sameBits("the seed's Ye", seeds[0][1], seeds[1][1]));
+            for (const auto& [name, field] : SEARCHED)
+                EXPECT_TRUE(sameBits(name, (*s).*field, (*cold).*field));
+            ASSERT_EQ(results[0].outlineCount, results[1].outlineCount);
+            for (int i = 0; i < results[0].outlineCount; ++i) {
+                const std::string point = "outline point " + std::to_string(i);
+                EXPECT_TRUE(sameBits((point + " x").c_str(), results[0].outline[i].x, results[1].outline[i].x));
+                EXPECT_TRUE(sameBits((point + " y").c_str(), results[0].outline[i].y, results[1].outline[i].y));
+            }
         }
     }
 }

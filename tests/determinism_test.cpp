@@ -12,6 +12,7 @@
 #include "display/present.h"
 #include "host/headless/headless_run.h"
 #include "host/headless/key_script.h"
+#include "sim/window_points.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ SessionDigests runSession(const Session& session, bool cold) {
     const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
         addState(states, *s);
         if (cold) {
-            clearKinematicsCache(s->cache);
-            d->keptPoints = KeptPoints{};
+            s->cache = KinematicsCache{};
+            windowPoints(*d) = WindowPoints{};
         }
     }, [&] {
         s->M = session.M;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ TEST_F(DisplayTest, PageSwitchClearsNothingAndMakesTextWhite) {
     setScreenPages(*d, 1, 0);  // the same pages: nothing either
     EXPECT_EQ(d->screen.foreground, 7);
     EXPECT_EQ(d->screen.drawPage, 1);
+}
+
+// Whatever colours were set before, the display opens on the pages asked for (0 and 0 when none
+// are given) with white text and the default palette, the cursor home.
+TEST(DisplayOpening, FirstPageCallOpensWithWhiteTextAndTheDefaultPalette) {
+    const std::uint8_t defaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (const bool pagesGiven : {false, true}) {
+        SCOPED_TRACE(pagesGiven ? "pages 1 and 0" : "no pages");
+        auto d = std::make_unique<Display>();
+        setColor(*d, 7, 1);
+        locate(*d, 5, 5);
+        pagesGiven ? setScreenPages(*d, 1, 0) : setScreenPages(*d);
+        EXPECT_TRUE(d->screen.displayOpen);
+        EXPECT_EQ(d->screen.drawPage, pagesGiven ? 1 : 0);
+        EXPECT_EQ(d->screen.shownPage, 0);
+        EXPECT_EQ(d->screen.foreground, 15);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(d->screen.palette[i], defaultPalette[i]) << "colour " << i;
+        EXPECT_EQ(d->screen.cursorRow, 1);
+        EXPECT_EQ(d->screen.cursorCol, 1);
+    }
 }
 
 TEST_F(DisplayTest, RowCountChangeResetsTheDisplay) {
@@ -164,10 +185,21 @@ TEST_F(DisplayTest, LineEndOnRow42ScrollsAndOnRow41DoesNot) {
     EXPECT_EQ(pixel(0, 0, 349), 3);
 }
 
+// Each way of writing the wide rows: the widest stores this processor has, and the library call
+// a row that the browser's build takes.
+struct FillPath {
+    const char* name;
+    WideFill path;
+};
+void PrintTo(const FillPath& p, std::ostream* os) { *os << p.name; }
+
+struct FillTest : DisplayTest, ::testing::WithParamInterface<FillPath> {};
+
 // A fill is written in pieces that depend on its width (single bytes, overlapping stores, the
 // library's memset): at every width it paints exactly its rectangle, and of the text cells it
 // touches it forgets just those.
-TEST_F(DisplayTest, FillPaintsExactlyItsRectangleAndForgetsTheCellsUnderItAtEveryWidth) {
+TEST_P(FillTest, PaintsExactlyItsRectangleAndForgetsTheCellsUnderItAtEveryWidth) {
+    d->wideFill = GetParam().path;
     const std::string letters(80, 'A');
     for (int width = 1; width <= SCREEN_WIDTH; ++width) {
         const int left = (SCREEN_WIDTH - width) * 7 / 13;  // some left edges off the cell grid
@@ -179,18 +211,27 @@ TEST_F(DisplayTest, FillPaintsExactlyItsRectangleAndForgetsTheCellsUnderItAtEver
         unpackPage(d->pixels[0], before.data());
         fillRect(*d, left, 20, right, 22, 4);
         int wrong = 0;
+        std::string first;  // the first pixel or cell that is wrong
         for (int y = 15; y <= 24; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x) {
                 const bool inside = y >= 20 && y <= 22 && x >= left && x <= right;
-                wrong += pixel(0, x, y) != (inside ? 4 : before[y * SCREEN_WIDTH + x]);
+                const int want = inside ? 4 : before[y * SCREEN_WIDTH + x];
+                if (pixel(0, x, y) != want && wrong++ == 0)
+                    first = "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                            std::to_string(pixel(0, x, y)) + ", not " + std::to_string(want);
             }
         for (int column = 1; column <= 80; ++column) {
             const bool under = (column - 1) * 8 + 7 >= left && (column - 1) * 8 <= right;
-            wrong += cellCharacter(*d, 0, 3, column) != (under ? 0 : 'A');
+            if (cellCharacter(*d, 0, 3, column) != (under ? 0 : 'A') && wrong++ == 0)
+                first = "the cell in column " + std::to_string(column) + (under ? " kept its letter" : " lost its letter");
         }
-        ASSERT_EQ(wrong, 0) << "width " << width << " from x " << left;
+        ASSERT_EQ(wrong, 0) << "width " << width << " from x " << left << ": " << first;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, FillTest,
+                         ::testing::Values(FillPath{"widest", WideFill::widest}, FillPath{"byRow", WideFill::byRow}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, PrintedCellIsFullyPainted) {
     paint(0, 4);
@@ -233,6 +274,8 @@ TEST_F(DisplayTest, KeyQueueKeepsOrderAndDropsBeyondSixteenKeys) {
     std::string read;
     for (std::string key = readKey(*d); !key.empty(); key = readKey(*d)) read += key;
     EXPECT_EQ(read, "abcdefghijklmnop") << "the queue holds 16 keys";
+    Key none;
+    EXPECT_FALSE(popKey(d->screen.keyQueue, none)) << "the emptied queue still gives a key";
 
     pushKey(d->screen.keyQueue, scanCodeKey(scan::UP));
     EXPECT_EQ(readKey(*d), std::string("\0\x48", 2));

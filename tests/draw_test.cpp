@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "display/draw.h"
+#include "tests/page_checks.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST_F(Drawing, LinesThroughPointsAreDrawnAsEachLineFromTheLastPoint) {
     setView(*single, 300, 10, 620, 340, -1, -1, -1);
     plotPoint(*single, {300, 100}, 3);
     for (const DrawPoint& p : run) drawLine(*single, p, 2, SOLID, LINE);
-    EXPECT_EQ(std::memcmp(single->pixels[0], d->pixels[0], sizeof d->pixels[0]), 0);
+    EXPECT_TRUE(samePage(*d, 0, *single, 0));
     EXPECT_EQ(single->pixelWrites, d->pixelWrites);
 }
 

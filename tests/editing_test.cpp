@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/sim_state.h"
 #include "display/display.h"
@@ -23,11 +25,20 @@ struct EditingTest : ScreenFixture {
     void press(char c, int times = 1) { press(characterKey(static_cast<std::uint8_t>(c)), times); }
 };
 
-// Everything a key may change, for comparing states.
-std::string editableDigest(const SimState& s) {
-    const double values[] = {s.paramIndex, s.profile, s.graphMode, s.dfi, s.AlphaP, s.BettaP,
-                             s.AlphaC,     s.BettaC,  s.M,         s.N,   s.A,      s.B};
-    return std::string(reinterpret_cast<const char*>(values), sizeof values);
+// Everything a key may change.
+const std::pair<const char*, double SimState::*> EDITABLE[] = {
+    {"paramIndex", &SimState::paramIndex}, {"profile", &SimState::profile}, {"graphMode", &SimState::graphMode},
+    {"dfi", &SimState::dfi},               {"AlphaP", &SimState::AlphaP},   {"BettaP", &SimState::BettaP},
+    {"AlphaC", &SimState::AlphaC},         {"BettaC", &SimState::BettaC},   {"M", &SimState::M},
+    {"N", &SimState::N},                   {"A", &SimState::A},             {"B", &SimState::B},
+};
+
+// The editable fields of a state against those of another, each by its bits.
+::testing::AssertionResult sameEditables(const SimState& s, const SimState& expected) {
+    for (const auto& [name, field] : EDITABLE)
+        if (std::memcmp(&(s.*field), &(expected.*field), sizeof(double)) != 0)
+            return ::testing::AssertionFailure() << name << " is " << s.*field << ", not " << expected.*field;
+    return ::testing::AssertionSuccess();
 }
 
 TEST_F(EditingTest, SpaceVisitsTheNineParametersInTurn) {
@@ -68,7 +79,7 @@ TEST_F(EditingTest, LengthsTakeSinglePrecisionTenthsWithoutBound) {
         initState(*expected);
         expected->paramIndex = c.paramIndex;
         (*expected).*c.field = (*s).*c.field;
-        EXPECT_EQ(editableDigest(*s), editableDigest(*expected)) << c.paramIndex;
+        EXPECT_TRUE(sameEditables(*s, *expected)) << "parameter " << c.paramIndex;
     }
 }
 
@@ -118,17 +129,17 @@ TEST_F(EditingTest, FiveAndGToggleTheirSwitches) {
 
 TEST_F(EditingTest, OtherKeysChangeNothing) {
     s->paramIndex = 9;
-    const std::string before = editableDigest(*s);
+    auto before = std::make_unique<SimState>(*s);
     const Key keys[] = {characterKey('G'), characterKey('='), characterKey('m'), characterKey('h'),
                         characterKey('q'), characterKey('M'), scanCodeKey(scan::UP), scanCodeKey(scan::F1)};
     for (const Key& key : keys) {
         press(key);
         EXPECT_EQ(s->keyPressed, std::string(reinterpret_cast<const char*>(key.bytes), key.length));
-        EXPECT_EQ(editableDigest(*s), before);
+        EXPECT_TRUE(sameEditables(*s, *before));
     }
     applyKey(*s, *d);  // no key waiting
     EXPECT_EQ(s->keyPressed, "");
-    EXPECT_EQ(editableDigest(*s), before);
+    EXPECT_TRUE(sameEditables(*s, *before));
 }
 
 }  // namespace

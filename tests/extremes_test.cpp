@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,8 @@ struct ScaleCase {
     double SimState::*field;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name << " (parameter " << c.paramIndex << ")"; }
+
 class ScaleExtremes : public ::testing::TestWithParam<ScaleCase> {};
 
 // 5000 multiplications, 10 000 divisions and 5000 multiplications again: from about 1e207
@@ -154,6 +157,8 @@ struct SemiAxisCase {
     double SimState::*field;
     const char* keys;  // the profile key, or nothing
 };
+
+void PrintTo(const SemiAxisCase& c, std::ostream* os) { *os << c.name << " (parameter " << c.paramIndex << ")"; }
 
 class SemiAxisExtremes : public ::testing::TestWithParam<SemiAxisCase> {};
 
@@ -204,6 +209,8 @@ struct FarCase {
     const char* text;  // the far coordinate's row; "Betta(P)" covers the end of a long "Alpha(P)"
     char labelAt2162;  // what stands where the labels of P and C start: "P" alone, or nothing
 };
+
+void PrintTo(const FarCase& c, std::ostream* os) { *os << c.name << " (parameter " << c.paramIndex << ", key " << c.key << ")"; }
 
 class FarAway : public ::testing::TestWithParam<FarCase> {};
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/numbers.h"
@@ -36,6 +37,11 @@ TEST(Numbers, TwoDecimalFormat) {
         // Halves decided on the 16-digit form, not on the exact double.
         {0.125, ".13"},         {2.675, "%2.68"},
         {1e-300, ".00"},        {5e-324, ".00"},
+        // The exponent form rounds half up on the third digit of the two-decimal result, which
+        // may itself have been rounded up to a 5; the carry can reach the first digit.
+        {12500, "%.13D+05"},    {12499.99, "%.12D+05"},
+        {12499.995, "%.13D+05"}, {19500, "%.20D+05"},
+        {-99500, "%%-.10D+06"}, {-1250, "%%-.13D+04"},
         // Three exponent digits past 99.
         {1e99, "%.10D+100"},    {-1.7976931348623157e308, "%%-.18D+309"},
     };
@@ -85,10 +91,34 @@ std::string expectedDigits(double v, int& point) {
     return digits;
 }
 
+// The digits of the free format's text without its zeros in front and behind, and the point:
+// the text shows 0.d1…dn × 10^point.
+std::string shownDigits(std::string_view text, int& point) {
+    int exponent = 0;
+    const std::size_t d = text.find('D');
+    if (d != std::string_view::npos) {
+        exponent = std::atoi(std::string(text.substr(d + 1)).c_str());
+        text = text.substr(0, d);
+    }
+    std::string digits;
+    int beforePoint = -1;
+    for (const char c : text) {
+        if (c == '.')
+            beforePoint = static_cast<int>(digits.size());
+        else
+            digits += c;
+    }
+    if (beforePoint < 0) beforePoint = static_cast<int>(digits.size());
+    const std::size_t first = digits.find_first_not_of('0');
+    digits = digits.substr(first, digits.find_last_not_of('0') - first + 1);
+    point = beforePoint - static_cast<int>(first) + exponent;
+    return digits;
+}
+
 // Most values take a path through 128-bit integers, the rest (below about 10^-6, above 10^38,
 // subnormals) the exact integer of the double: both across the range, at the edges of the
 // short path, at halves and where rounding carries into a new digit.
-TEST(Numbers, SignificantDigitsAgreeWithTheExactExpansion) {
+TEST(Numbers, FreeFormatShowsTheSixteenDigitsOfTheExactExpansion) {
     std::vector<double> values = {1e-6, 9.999999999999999e-7, 1.0000000000000002e-6, 0x1p-20, 0x1p-21,
                                   0x1p74, 0x1p75, 0x1.fffffffffffffp127, 1e38, 1e39, 0x1p52, 0x1p53,
                                   9007199254740993.0, 99999999999999995.0, 0.99999999999999995, 2.675,
@@ -108,9 +138,13 @@ TEST(Numbers, SignificantDigitsAgreeWithTheExactExpansion) {
         if (v == 0) continue;
         int point = 0;
         const std::string expected = expectedDigits(v, point);
-        const SignificantDigits got = significantDigits(v);
-        if (std::string(got.digits, got.count) != expected || got.point != point) {
-            if (++mismatches <= 5) ADD_FAILURE() << std::hexfloat << v << ": " << expected << " e" << point;
+        const NumberText text = freeFormat(v);
+        int shownPoint = 0;
+        const std::string shown = shownDigits(text.view(), shownPoint);
+        if (shown != expected || shownPoint != point) {
+            if (++mismatches <= 5)
+                ADD_FAILURE() << std::hexfloat << v << ": " << text.view() << ", not the digits " << expected
+                              << " with the point at " << point;
         }
     }
     EXPECT_EQ(mismatches, 0);

@@ -1,56 +1,11 @@
 // The in-run help overlay: the last complete picture, labelled in white, until Space.
 #include <gtest/gtest.h>
 
-
 #include "display/present.h"
+#include "tests/page_checks.h"
 #include "tests/screens_run.h"
 
 namespace {
-
-struct Label {
-    int row;
-    int column;
-    std::string_view text;
-};
-
-const Label* labels(std::size_t& count) {
-    static const Label all[] = {
-        {35, 45, CP866("Это окно отображает кулачок")},
-        {36, 46, CP866("и траекторию точки касания")},
-        {1, 1, CP866("Это окно отображает данные:  ")},
-        {2, 1, CP866("угол,скорости,ускорения,координаты")},
-        {28, 1, CP866("Это окно отображает графики ")},
-        {29, 2, CP866("скорости и ускорения")},
-        {17, 1, CP866("Пробел - выбор изменяемых")},
-        {18, 1, CP866(" параметров (текущий подчеркнут)")},
-        {19, 1, CP866("+/- - изменение значения подчеркнутого параметра")},
-        {20, 1, CP866("g -переключатель окна графиков скорость/ускорение")},
-        {3, 31, CP866("и изменяемые параметры")},
-        {4, 31, CP866("Скорость вращения кулачка - dfi ")},
-        {5, 31, CP866("Координаты полюса вращения - Alpha(P)/Betta(P)")},
-        {6, 31, CP866("Координаты центра кулачка - Alpha(C)/Betta(C)")},
-        {7, 31, CP866("Полуоси эллиптического кулачка - M,N ")},
-        {8, 31, CP866("Масштаб графиков - А")},
-        {8, 52, CP866("Масштаб кулачка - В")},
-        {35, 24, CP866("Y-красный ")},
-        {36, 24, CP866("X-зеленый")},
-        {41, 50, CP866("Для возврата нажмите пробел")},
-    };
-    count = sizeof all / sizeof all[0];
-    return all;
-}
-
-bool inLabel(int x, int y) {
-    std::size_t count;
-    const Label* all = labels(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Label& l = all[i];
-        const int left = 8 * (l.column - 1);
-        const int right = left + 8 * static_cast<int>(l.text.size()) - 1;
-        if (y / 8 == l.row - 1 && x >= left && x <= right) return true;
-    }
-    return false;
-}
 
 // "h" is read in frame 3, which drew on page 0 while page 1, drawn in frame 2, was shown. Each
 // frame's page is painted over in a colour of its own, so that the pictures differ in every pixel
@@ -71,30 +26,38 @@ struct OverlayUp : ::testing::Test {
     }
 };
 
+// The fill after each frame forgot the picture's text, so the cells that hold a character are
+// the labels' own.
 TEST_F(OverlayUp, LabelsStandOnTheLastCompletePicture) {
     const Display& d = *run->d;
     EXPECT_EQ(d.screen.shownPage, 1);
     EXPECT_EQ(d.screen.drawPage, 0);
-    std::size_t count;
-    const Label* all = labels(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Label& l = all[i];
-        EXPECT_TRUE(textStandsAt(d, 1, l.row, l.column, l.text)) << l.row << ", " << l.column;
-        const int left = 8 * (l.column - 1);
-        EXPECT_EQ(coloursIn(d, 1, left, 8 * (l.row - 1), left + 8 * static_cast<int>(l.text.size()) - 1,
-                            8 * l.row - 1),
-                  (std::set<int>{0, 15}))
-            << l.row << ", " << l.column;
-    }
+    EXPECT_TRUE(matchesGoldenPage(d, 1, "overlay.txt"));
     EXPECT_EQ(cellCharacter(d, 1, 35, 24), 'Y');   // Latin
     EXPECT_EQ(cellCharacter(d, 1, 36, 24), 'X');   // Latin
     EXPECT_EQ(cellCharacter(d, 1, 8, 50), 0x80);   // Cyrillic А
     EXPECT_EQ(cellCharacter(d, 1, 8, 70), 0x82);   // Cyrillic В
 
-    int changed = 0;
+    // White on black in the labels' cells, the picture before everywhere else.
+    int changed = 0, notWhiteOnBlack = 0;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            if (!inLabel(x, y) && pixelAt(d, 1, x, y) != pictureBefore[y * SCREEN_WIDTH + x]) ++changed;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const int p = pixelAt(d, 1, x, y);
+            if (y / 8 < MAX_TEXT_ROWS && cellCharacter(d, 1, y / 8 + 1, x / 8 + 1) != 0)
+                notWhiteOnBlack += p != 0 && p != 15;
+            else
+                changed += p != pictureBefore[y * SCREEN_WIDTH + x];
+        }
+    // And every letter shows: a cell with a character other than a space has white pixels.
+    int unseen = 0;
+    for (int row = 1; row <= MAX_TEXT_ROWS; ++row)
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const int c = cellCharacter(d, 1, row, column);
+            const int left = 8 * (column - 1), top = 8 * (row - 1);
+            if (c != 0 && c != ' ') unseen += !coloursIn(d, 1, left, top, left + 7, top + 7).count(15);
+        }
+    EXPECT_EQ(notWhiteOnBlack, 0);
+    EXPECT_EQ(unseen, 0);
     EXPECT_EQ(changed, 0);
 }
 

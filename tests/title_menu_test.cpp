@@ -1,8 +1,10 @@
 // The title screen and the main menu, and the ways between them, the pages and the frames.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <ostream>
+#include <string>
 
+#include "tests/page_checks.h"
 #include "tests/screens_run.h"
 
 namespace {
@@ -11,6 +13,18 @@ struct Route {
     const char* keys;
     Screen endsOn;
 };
+
+void PrintTo(const Route& route, std::ostream* os) {
+    *os << '"' << route.keys << "\" ends on the " << screenName(route.endsOn);
+}
+
+// The keys with an underscore for each space, or "none".
+std::string routeName(const ::testing::TestParamInfo<Route>& info) {
+    std::string name = *info.param.keys ? info.param.keys : "none";
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+}
 
 class Navigation : public ::testing::TestWithParam<Route> {};
 
@@ -45,17 +59,15 @@ INSTANTIATE_TEST_SUITE_P(TitleMenu, Navigation, ::testing::Values(
     Route{"x 1 m x 1", Screen::simulation},
     Route{"x 1 m x 3 0 1", Screen::simulation},
     Route{"x 1 q", Screen::ended},
-    Route{"x 1 Q M H", Screen::simulation}));     // upper case navigates nowhere
+    Route{"x 1 Q M H", Screen::simulation}),      // upper case navigates nowhere
+    routeName);
 
 TEST(TitleMenu, TitleIsYellowTwentyFiveRowTextOnBlack) {
     auto run = runScript("");
     const Display& d = *run->d;
     EXPECT_EQ(d.screen.textRows, 25);
     EXPECT_EQ(d.screen.shownPage, 0);
-    EXPECT_TRUE(textStandsAt(d, 0, 2, 24, CP866("Молверак Р.В., Квентарикс Л.Т.")));
-    EXPECT_TRUE(rowEmpty(d, 0, 1));
-    EXPECT_TRUE(textStandsAt(d, 0, 10, 31, CP866("РАСЧЕТ КУЛАЧКА")));
-    EXPECT_TRUE(textStandsAt(d, 0, 19, 27, CP866("Press any key to begin")));
+    EXPECT_TRUE(matchesGoldenPage(d, 0, "title.txt", {2}));  // row 2: the credit line in the program's words
     // The credit line in its 8 × 14 cells: x 184 … 423, y 14 … 27, and nothing beside it.
     EXPECT_EQ(coloursIn(d, 0, 184, 14, 423, 27), (std::set<int>{0, 14}));
     EXPECT_EQ(coloursIn(d, 0, 0, 14, 183, 27), std::set<int>{0});
@@ -87,10 +99,7 @@ TEST(TitleMenu, MenuItemsInFortyThreeRowText) {
     auto run = runScript("x");
     const Display& d = *run->d;
     EXPECT_EQ(d.screen.textRows, 43);
-    EXPECT_TRUE(textStandsAt(d, 0, 10, 25, CP866("1.C горизонтальным коромыслом")));
-    EXPECT_TRUE(textStandsAt(d, 0, 12, 25, CP866("2.О программе...")));
-    EXPECT_TRUE(textStandsAt(d, 0, 14, 25, CP866("3.Помощь по работе с программой")));
-    EXPECT_TRUE(textStandsAt(d, 0, 16, 25, CP866("4.Выход")));
+    EXPECT_TRUE(matchesGoldenPage(d, 0, "menu.txt"));
     EXPECT_EQ(cellCharacter(d, 0, 10, 27), 'C');   // Latin
     EXPECT_EQ(cellCharacter(d, 0, 12, 27), 0x8E);  // Cyrillic О
     // The items in 8 × 8 cells from x 192 on; everything yellow on black.
@@ -155,12 +164,8 @@ TEST(TitleMenu, SimulationResumesUntouched) {
         EXPECT_TRUE(textStandsAt(d, d.screen.drawPage, 3, 1, " Fi= 179 "));
         EXPECT_TRUE(textStandsAt(d, d.screen.drawPage, 9, 1, CP866("Текущие параметры")));
         EXPECT_EQ(d.screen.shownPage, straight->d->screen.shownPage);
-        for (int page : {0, 1}) {
-            EXPECT_TRUE(std::memcmp(d.pixels[page], straight->d->pixels[page], sizeof d.pixels[page]) == 0)
-                << "page " << page << " differs from the run without the detour";
-            EXPECT_TRUE(std::memcmp(d.cells[page], straight->d->cells[page], sizeof d.cells[page]) == 0)
-                << "the text of page " << page << " differs from the run without the detour";
-        }
+        for (int page : {0, 1})
+            EXPECT_TRUE(samePage(d, page, *straight->d, page)) << "page " << page << " against the run without the detour";
     }
 }
 
