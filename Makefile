@@ -1,5 +1,6 @@
-# make run   — installs what is missing, builds into build/ and opens the window
-# make test  — the same installation and build, then every test through ctest
+# make run   — installs the build tools and libraries that are missing, builds camsim and
+#              camsim-replay (not the tests) into build/ and opens the window
+# make test  — also installs what the tests need, builds everything, then every test
 # make web   — the page for the browser in build-web/ (index.html, page.js, camsim.js, .wasm, the
 #              service worker, the manifest and its icon): a folder for any static server
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
@@ -16,18 +17,24 @@ ifdef CI
 CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
-.PHONY: deps build run test clean docs
+.PHONY: deps run-deps build run test clean docs
 .PHONY: web-deps web serve-web test-web soak-web
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+run-deps:
+	@scripts/install-deps.sh run
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/camsim
+# The two programs only: neither GoogleTest nor the tests' build are needed to run.
+run: run-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay
+	$(BUILD)/camsim
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -8,6 +8,7 @@
 
 #include "display/cp866.h"
 #include "display/display.h"
+#include "display/keyboard.h"
 #include "display/present.h"
 #include "host/headless/headless_host.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "display/keyboard.h"
 #include "host/headless/headless_host.h"
 #include "sim/editing.h"
 #include "tests/screen_fixture.h"

@@ -35,6 +35,45 @@ TEST(ErrorSummary, TakesTheSamplesOfTheLastWholeTurn) {
     EXPECT_DOUBLE_EQ(static_cast<double>(errors.maxError[5]), 30);
 }
 
+std::string written(const TurnErrors& errors) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return "no temporary file";
+    writeTurnErrors(file, errors);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+// The summary's lines and columns: the quantity left in 8, each error in 12 with 4 decimals.
+TEST(ErrorSummary, WritesItsColumns) {
+    TurnErrors errors;
+    errors.whole = true;
+    errors.firstFrame = 781;
+    errors.lastFrame = 1499;
+    errors.samples = 282;
+    for (int q = 0; q < QUANTITY_COUNT; ++q) {
+        errors.maxError[q] = 0.012345678L * (q + 1);
+        errors.meanError[q] = 0.000025L / (q + 1);
+    }
+    EXPECT_EQ(written(errors), "error summary: last whole turn, frames 781 to 1499, 282 samples\n"
+                               "quantity   max |error|  mean |error|\n"
+                               "Xk         1.2346e-02   2.5000e-05\n"
+                               "Yk         2.4691e-02   1.2500e-05\n"
+                               "Xkt        3.7037e-02   8.3333e-06\n"
+                               "Ykt        4.9383e-02   6.2500e-06\n"
+                               "Xktt       6.1728e-02   5.0000e-06\n"
+                               "Yktt       7.4074e-02   4.1667e-06\n");
+    errors.withoutExact = 3;
+    EXPECT_EQ(written(errors).substr(0, 96),
+              "error summary: last whole turn, frames 781 to 1499, 282 samples (3 more without exact values)\n"
+              "qu");
+    errors.samples = 0;
+    EXPECT_EQ(written(errors), "error summary: last whole turn, frames 781 to 1499, 0 samples (3 more without exact values)\n"
+                               "quantity   max |error|  mean |error|\n");
+}
+
 TEST(ErrorSummary, SaysSoBeforeAWholeTurn) {
     ErrorSummary summary;
     startSummary(summary, TURN, 0);

@@ -37,6 +37,7 @@ struct Decoded {
     std::vector<std::uint32_t> colours;
     std::vector<Page> images;
     std::vector<int> delays;
+    std::vector<std::string> placements;  // each image's left, top, width and height
 };
 
 class GifWriterTest : public ::testing::Test {
@@ -45,7 +46,7 @@ protected:
     std::string path = ::testing::TempDir() + "gif_writer_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif";
 
-    void write(const std::vector<Page>& pages, const std::vector<long double>& times, GifAspect aspect) {
+    void write(const std::vector<Page>& pages, const std::vector<long double>& times, PictureAspect aspect) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         GifRecorder gif;
@@ -73,6 +74,9 @@ protected:
         for (int i = 0; i < gif->ImageCount; ++i) {
             const SavedImage& image = gif->SavedImages[i];
             out.images.emplace_back(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+            const GifImageDesc& at = image.ImageDesc;
+            out.placements.push_back(std::to_string(at.Left) + "," + std::to_string(at.Top) + " " +
+                                     std::to_string(at.Width) + "x" + std::to_string(at.Height));
             GraphicsControlBlock control{};
             DGifSavedExtensionToGCB(gif, i, &control);
             out.delays.push_back(control.DelayTime);
@@ -84,7 +88,7 @@ protected:
 
 TEST_F(GifWriterTest, DecodesToTheSamePixelsAndColours) {
     const std::vector<Page> pages = testPages();
-    write(pages, {10, 10.05L, 10.25L}, GifAspect::native);
+    write(pages, {10, 10.05L, 10.25L}, PictureAspect::native);
     const Decoded gif = decode();
     EXPECT_EQ(gif.width, 640);
     EXPECT_EQ(gif.height, 350);
@@ -92,17 +96,19 @@ TEST_F(GifWriterTest, DecodesToTheSamePixelsAndColours) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(gif.colours[i], paletteCodeToRgb(DEFAULT_PALETTE[i])) << i;
     ASSERT_EQ(gif.images.size(), pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_TRUE(gif.images[i] == pages[i]) << "frame " << i;
+    EXPECT_EQ(gif.placements, std::vector<std::string>(3, "0,0 640x350")) << "each frame covers the screen";
     // Each frame stays until the next one's time; the last as long as the one before it.
     EXPECT_EQ(gif.delays, (std::vector<int>{5, 20, 20}));
 }
 
 TEST_F(GifWriterTest, FourByThreeRepeatsRows) {
     const Page stripes = testPages()[1];
-    write({stripes}, {0}, GifAspect::fourByThree);
+    write({stripes}, {0}, PictureAspect::fourByThree);
     const Decoded gif = decode();
     EXPECT_EQ(gif.width, 640);
     ASSERT_EQ(gif.height, 480);
     ASSERT_EQ(gif.images.size(), 1u);
+    EXPECT_EQ(gif.placements[0], "0,0 640x480");
     int previous = -1;
     for (int row = 0; row < 480; ++row) {
         const int source = row * 350 / 480;
@@ -115,12 +121,31 @@ TEST_F(GifWriterTest, FourByThreeRepeatsRows) {
     EXPECT_EQ(previous, 349);
 }
 
+// Browsers loop the animation without end: right after the 16 colours, the application
+// extension NETSCAPE2.0 with its loop sub-block, loop count 0.
+TEST_F(GifWriterTest, LoopsWithoutEnd) {
+    write({testPages()[2]}, {0}, PictureAspect::native);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> bytes(80);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    const std::string header = "GIF89a";
+    ASSERT_GE(bytes.size(), 80u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), header) << "the loop extension needs GIF89a";
+    // 6 bytes of signature, 7 of screen descriptor, 16 colours of 3 bytes.
+    const std::vector<unsigned char> loop = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
+                                             '2',  '.',  '0', 3, 1, 0, 0, 0};
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 61, bytes.begin() + 61 + 19), loop)
+        << "the bytes after the colour table are not NETSCAPE2.0 with loop count 0";
+}
+
 // Delays in hundredths are rounded on the clock from the first frame, so they never drift.
 TEST_F(GifWriterTest, DelaysAddUpToTheClock) {
     const Page flat = testPages()[2];
     std::vector<long double> times;
     for (int k = 0; k <= 60; ++k) times.push_back(43200 + k / 60.0L);
-    write(std::vector<Page>(times.size(), flat), times, GifAspect::native);
+    write(std::vector<Page>(times.size(), flat), times, PictureAspect::native);
     const Decoded gif = decode();
     ASSERT_EQ(gif.delays.size(), times.size());
     EXPECT_EQ(std::vector<int>(gif.delays.begin(), gif.delays.begin() + 6), (std::vector<int>{2, 1, 2, 2, 1, 2}));

@@ -7,8 +7,8 @@
 # checks one row (TOOL, WORK and ROW given with -D).
 #
 # A row: name | status | what stderr must match | the arguments. Every run also asks for all
-# four outputs in out/, none of which may appear; the folder holds a file "afile" and an empty
-# folder "taken" to write into.
+# four outputs in out/, none of which may appear; out/ holds a link "link.png" to the picture's
+# file, and the folder a file "afile" and an empty folder "taken" to write into.
 set(replay_error_rows
   "unknown_option|2|unknown option: --bogus|--bogus"
   "unknown_option_with_value|2|unknown option: --colour|--colour=red"
@@ -50,9 +50,11 @@ set(replay_error_rows
   "gif_every_zero|2|bad value for --gif-every: 0 [(]a whole number 1 or more[)]|--gif-every|0"
   "empty_file_name|2|--png needs a file name [(]a file name, or - for standard output[)]|--png="
   "two_on_standard_output|2|--exact and --gif both write to standard output|--exact|-|--gif|-"
-  "summary_and_standard_output|2|--summary and --exact both write to standard output|--summary|--exact|-"
+  "summary_with_value|2|--summary takes no value|--summary=yes"
+  "summary_and_standard_output|2|--exact and --summary both write to standard output|--summary|--exact|-"
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
+  "one_file_through_a_link|2|--png and --gif both name the file out/link[.]png|--gif|out/link.png"
   "output_folder_missing|1|cannot write nofolder/trace[.]csv|--keys|x 1|--frames|3|--trace|nofolder/trace.csv"
   "output_folder_a_file|1|cannot write afile/history[.]csv|--keys|x 1|--frames|3|--history|afile/history.csv"
   "output_onto_a_folder|1|cannot write taken|--keys|x 1|--frames|3|--text|taken"
@@ -64,6 +66,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}/out" "${WORK}/taken")
   file(WRITE "${WORK}/afile" "")
+  file(CREATE_LINK page.png "${WORK}/out/link.png" SYMBOLIC)
   file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   # The outputs come first, so that an option at the end still lacks its value.
   execute_process(

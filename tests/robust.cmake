@@ -10,14 +10,12 @@ if(CAMSIM_FUZZ)
   # Coverage feedback from everything the fuzzers drive.
   target_compile_options(camsim_portable PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(camsim_headless PRIVATE -fsanitize=fuzzer-no-link)
-  # camsim-replay's option parser, without the tool's main.
-  set(fuzz_replay_sources tools/replay/options.cpp)
+  target_compile_options(camsim_replay PRIVATE -fsanitize=fuzzer-no-link)
   add_custom_target(fuzz_targets)
   foreach(fuzzer keys_and_settings command_line)
-    add_executable(fuzz_${fuzzer} tests/fuzz/${fuzzer}_fuzz.cpp ${fuzz_replay_sources}
-                   $<TARGET_OBJECTS:camsim_headless>)
+    add_executable(fuzz_${fuzzer} tests/fuzz/${fuzzer}_fuzz.cpp $<TARGET_OBJECTS:camsim_headless>)
     target_compile_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer-no-link)
-    target_link_libraries(fuzz_${fuzzer} PRIVATE camsim_portable)
+    target_link_libraries(fuzz_${fuzzer} PRIVATE camsim_replay camsim_portable)
     target_link_options(fuzz_${fuzzer} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets fuzz_${fuzzer})
     # New inputs go to the build folder; the committed corpus is only read.
@@ -39,7 +37,8 @@ endif()
 # reason where the X11 headers or the X server and xdotool are missing.
 if(TARGET camsim AND NOT CAMSIM_FUZZ)
   file(GLOB window_unit_sources CONFIGURE_DEPENDS tests/window/*_test.cpp)
-  add_executable(camsim_window_tests ${window_unit_sources} host/sdl/scaler.cpp host/sdl/keymap.cpp)
+  add_executable(camsim_window_tests ${window_unit_sources} host/sdl/scaler.cpp host/sdl/keymap.cpp
+                 host/sdl/caps_notice.cpp host/sdl/pacing.cpp display/keyboard.cpp "${font_source}")
   target_include_directories(camsim_window_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(camsim_window_tests PRIVATE SDL2::SDL2 GTest::gtest GTest::gtest_main)
   gtest_discover_tests(camsim_window_tests TEST_PREFIX window. DISCOVERY_TIMEOUT 60)
@@ -55,9 +54,12 @@ if(TARGET camsim AND TARGET camsim-replay AND NOT CAMSIM_FUZZ)
     add_executable(close_window tests/window/close_window.cpp)
     target_include_directories(close_window PRIVATE ${X11_INCLUDE_DIR})
     target_link_libraries(close_window PRIVATE ${X11_LIBRARIES})
+    add_library(failing_renderer SHARED tests/window/failing_renderer.cpp)
+    target_link_libraries(failing_renderer PRIVATE SDL2::SDL2)
     add_test(NAME window_real_x11
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window/window_test.sh $<TARGET_FILE:camsim>
-                     $<TARGET_FILE:camsim-replay> $<TARGET_FILE:close_window> ${CMAKE_BINARY_DIR}/window-test)
+                     $<TARGET_FILE:camsim-replay> $<TARGET_FILE:close_window> $<TARGET_FILE:failing_renderer>
+                     ${CMAKE_BINARY_DIR}/window-test)
   else()
     add_test(NAME window_real_x11
              COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: the X11 headers (libx11-dev) were missing when this build was configured")
@@ -69,6 +71,6 @@ if(TARGET camsim AND TARGET camsim-replay AND NOT CAMSIM_FUZZ)
     # memory errors are still reported, leaks of the program's own code by the other tests. A
     # small quarantine of freed memory, so that the test's check of the process's memory sees
     # growth, not the quarantine filling (the surfaces freed at each resize).
-    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=1")
+    set_tests_properties(window_real_x11 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=1:verify_asan_link_order=0")
   endif()
 endif()

@@ -12,6 +12,7 @@
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "display/keyboard.h"
 #include "host/headless/headless_run.h"
 #include "tests/state_invariants.h"
 

@@ -3,26 +3,11 @@
 #include <cctype>
 #include <cstdint>
 
-#include "display/cp866.h"
+#include "display/keyboard.h"
 
 namespace {
 
 constexpr long MAX_REPEAT = 1000000;
-
-struct NamedKey {
-    const char* name;
-    Key key;
-};
-
-const NamedKey NAMED_KEYS[] = {
-    {"space", characterKey(' ')},   {"enter", characterKey(13)},      {"esc", characterKey(27)},
-    {"tab", characterKey(9)},       {"backspace", characterKey(8)},   {"up", scanCodeKey(scan::UP)},
-    {"down", scanCodeKey(scan::DOWN)}, {"left", scanCodeKey(scan::LEFT)}, {"right", scanCodeKey(scan::RIGHT)},
-    {"f1", scanCodeKey(scan::F1)},  {"f2", scanCodeKey(scan::F1 + 1)}, {"f3", scanCodeKey(scan::F1 + 2)},
-    {"f4", scanCodeKey(scan::F1 + 3)}, {"f5", scanCodeKey(scan::F1 + 4)}, {"f6", scanCodeKey(scan::F1 + 5)},
-    {"f7", scanCodeKey(scan::F1 + 6)}, {"f8", scanCodeKey(scan::F1 + 7)}, {"f9", scanCodeKey(scan::F1 + 8)},
-    {"f10", scanCodeKey(scan::F1 + 9)}, {"f11", scanCodeKey(scan::F11)}, {"f12", scanCodeKey(scan::F12)},
-};
 
 // A whole number of at most nine digits; false for anything else.
 bool parseCount(std::string_view text, long& value) {
@@ -35,14 +20,6 @@ bool parseCount(std::string_view text, long& value) {
     return true;
 }
 
-// Names are matched in any case ("F1", "Space", "ESC"); a single character is itself.
-bool sameName(std::string_view given, const char* name) {
-    std::size_t i = 0;
-    for (; i < given.size() && name[i] != 0; ++i)
-        if (std::tolower(static_cast<unsigned char>(given[i])) != name[i]) return false;
-    return i == given.size() && name[i] == 0;
-}
-
 }  // namespace
 
 const char* const KEY_TOKEN_RULE =
@@ -50,19 +27,8 @@ const char* const KEY_TOKEN_RULE =
     "up, down, left, right, f1 … f12";
 
 bool keyByName(std::string_view name, Key& key) {
-    for (const NamedKey& named : NAMED_KEYS)
-        if (sameName(name, named.name)) {
-            key = named.key;
-            return true;
-        }
-    std::size_t at = 0;
-    if (name.empty()) return false;
-    const char32_t c = decodeUtf8(name.data(), name.size(), at);
-    if (at != name.size()) return false;
-    const int byte = unicodeToCp866(c);
-    if (byte < 0x20 || byte == 0x7F) return false;
-    key = characterKey(static_cast<std::uint8_t>(byte));
-    return true;
+    char32_t c = 0;
+    return keyFromScriptName(name, key) || (singleCharacter(name, c) && characterKeyOf(c, key));
 }
 
 KeyScriptResult parseKeyScript(std::string_view script) {

@@ -1,42 +1,59 @@
 #include "host/sdl/keymap.h"
 
-char usLayoutCharacter(SDL_Scancode scancode, bool shift, bool capsLock) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        const char base = shift != capsLock ? 'A' : 'a';
-        return static_cast<char>(base + (scancode - SDL_SCANCODE_A));
+static_assert(SDL_SCANCODE_A == USAGE_A && SDL_SCANCODE_1 == USAGE_1 && SDL_SCANCODE_0 == USAGE_0 &&
+                  SDL_SCANCODE_SPACE == 44 && SDL_SCANCODE_SLASH == 56 && SDL_SCANCODE_NONUSBACKSLASH == 100,
+              "SDL's scan codes are USB HID usages");
+
+namespace {
+
+// Without Num Lock the keypad's digits are the arrows and editing keys.
+SDL_Keycode keypadAsEditingKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return key;
     }
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-        static const char digits[] = "1234567890";
-        static const char shifted[] = "!@#$%^&*()";
-        const int i = scancode - SDL_SCANCODE_1;
-        return shift ? shifted[i] : digits[i];
-    }
-    struct Pair {
-        SDL_Scancode key;
-        char plain, shifted;
-    };
-    static const Pair others[] = {
-        {SDL_SCANCODE_MINUS, '-', '_'},     {SDL_SCANCODE_EQUALS, '=', '+'},   {SDL_SCANCODE_LEFTBRACKET, '[', '{'},
-        {SDL_SCANCODE_RIGHTBRACKET, ']', '}'}, {SDL_SCANCODE_BACKSLASH, '\\', '|'}, {SDL_SCANCODE_SEMICOLON, ';', ':'},
-        {SDL_SCANCODE_APOSTROPHE, '\'', '"'}, {SDL_SCANCODE_GRAVE, '`', '~'},  {SDL_SCANCODE_COMMA, ',', '<'},
-        {SDL_SCANCODE_PERIOD, '.', '>'},    {SDL_SCANCODE_SLASH, '/', '?'},    {SDL_SCANCODE_SPACE, ' ', ' '},
-    };
-    for (const Pair& p : others)
-        if (p.key == scancode) return shift ? p.shifted : p.plain;
-    return 0;
 }
 
-bool isNonLatinLetter(char32_t c) {
-    return (c >= 0x0386 && c <= 0x03FF) ||  // Greek
-           (c >= 0x0400 && c <= 0x052F) ||  // Cyrillic and its supplement
-           (c >= 0x0531 && c <= 0x0587) ||  // Armenian
-           (c >= 0x05D0 && c <= 0x05EA) ||  // Hebrew
-           (c >= 0x0620 && c <= 0x064A) ||  // Arabic
-           (c >= 0x10A0 && c <= 0x10FF);    // Georgian
+}  // namespace
+
+bool namedKeyOfSdl(SDL_Keycode key, Uint16 mod, NamedKey& named) {
+    if (!(mod & KMOD_NUM)) key = keypadAsEditingKey(key);
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: named = NamedKey::enter; return true;
+    case SDLK_ESCAPE: named = NamedKey::escape; return true;
+    case SDLK_BACKSPACE: named = NamedKey::backspace; return true;
+    case SDLK_TAB: named = NamedKey::tab; return true;
+    case SDLK_UP: named = NamedKey::up; return true;
+    case SDLK_DOWN: named = NamedKey::down; return true;
+    case SDLK_LEFT: named = NamedKey::left; return true;
+    case SDLK_RIGHT: named = NamedKey::right; return true;
+    case SDLK_HOME: named = NamedKey::home; return true;
+    case SDLK_END: named = NamedKey::end; return true;
+    case SDLK_PAGEUP: named = NamedKey::pageUp; return true;
+    case SDLK_PAGEDOWN: named = NamedKey::pageDown; return true;
+    case SDLK_INSERT: named = NamedKey::insert; return true;
+    case SDLK_DELETE: named = NamedKey::del; return true;
+    case SDLK_F11: named = NamedKey::f11; return true;
+    case SDLK_F12: named = NamedKey::f12; return true;
+    default:
+        if (key >= SDLK_F1 && key <= SDLK_F10) {
+            named = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (key - SDLK_F1));
+            return true;
+        }
+        return false;
+    }
 }
 
-char32_t programCharacter(char32_t typed, SDL_Scancode scancode, Uint16 mod) {
-    if (!isNonLatinLetter(typed)) return typed;
-    const char us = usLayoutCharacter(scancode, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CAPS) != 0);
-    return us ? static_cast<char32_t>(static_cast<unsigned char>(us)) : typed;
+char32_t programCharacterOfSdl(char32_t typed, SDL_Scancode scancode, Uint16 mod) {
+    return programCharacter(typed, scancode, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CAPS) != 0);
 }

@@ -1,16 +1,15 @@
-// Letters typed on a layout of another alphabet reach the program as the US layout's letters.
+// SDL's keyboard to the program's keys, through the keyboard rules every host shares.
 #pragma once
 
 #include <SDL_keyboard.h>
 
-// The character that the key at `scancode` types on the US layout, 0 for a key without one
-// there: Shift gives the upper row, Caps Lock the capital letters (and Shift with it the small).
-char usLayoutCharacter(SDL_Scancode scancode, bool shift, bool capsLock);
+#include "display/keyboard.h"
 
-// A letter of an alphabet other than Latin: Greek, Cyrillic, Armenian, Hebrew, Arabic, Georgian.
-bool isNonLatinLetter(char32_t c);
+// The named key of an SDL key code; without Num Lock the keypad's digits are the arrows and the
+// editing keys, as on the PC keyboard. False for a key without a name (and for Return with
+// Alt, the host's own full-screen switch, which the caller handles first).
+bool namedKeyOfSdl(SDL_Keycode key, Uint16 mod, NamedKey& named);
 
 // What the program receives for the character `typed` by the key at `scancode` with the
-// modifiers `mod`: a non-Latin letter becomes the key's US-layout character; everything else,
-// and a key without a US character, stays what was typed.
-char32_t programCharacter(char32_t typed, SDL_Scancode scancode, Uint16 mod);
+// modifiers `mod`: SDL's scan codes are the USB HID usages that the layout rule takes.
+char32_t programCharacterOfSdl(char32_t typed, SDL_Scancode scancode, Uint16 mod);

@@ -89,11 +89,12 @@ const std::uint32_t* scaledLine(Scaler& s, int y) {
     return s.lines[slot].data();
 }
 
-void fit(Scaler& s, int width, int height) {
-    if (s.valid && width == s.surfaceWidth && height == s.surfaceHeight) return;
+void fit(Scaler& s, int width, int height, int band) {
+    if (s.valid && width == s.surfaceWidth && height == s.surfaceHeight && band == s.band) return;
     s.surfaceWidth = width;
     s.surfaceHeight = height;
-    s.picture = letterbox(width, height);
+    s.band = band;
+    s.picture = letterbox(width, height - band);
     s.columns = runsOf(sharpTaps(SCREEN_WIDTH, s.picture.w));
     s.rows = sharpTaps(SCREEN_HEIGHT, s.picture.h);
     for (auto& line : s.lines) line.assign(static_cast<std::size_t>(std::max(0, s.picture.w)), 0);
@@ -109,11 +110,11 @@ void fillRect(std::uint8_t* pixels, int pitch, const PixelRect& r, std::uint32_t
 
 }  // namespace
 
-void scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours, std::uint32_t black,
-               std::uint8_t* pixels, int pitch, int width, int height, bool everything,
+bool scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours, std::uint32_t black,
+               std::uint8_t* pixels, int pitch, int width, int height, int band, bool everything,
                std::vector<PixelRect>& changed) {
     changed.clear();
-    fit(s, width, height);
+    fit(s, width, height, band);
     if (everything) s.valid = false;
     if (!s.valid || std::memcmp(colours, s.colours, sizeof s.colours) != 0) {
         std::memcpy(s.colours, colours, sizeof s.colours);
@@ -129,7 +130,8 @@ void scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours
     }
     const PixelRect& p = s.picture;
     if (!s.valid) {
-        // The bars above, below, left and right of the picture: only after a new size or colours.
+        // The bars above, below (the band among them), left and right of the picture: only after a
+        // new size, band or colours.
         const PixelRect bars[4] = {{0, 0, width, p.y},
                                    {0, p.y + p.h, width, height - p.y - p.h},
                                    {0, p.y, p.x, p.h},
@@ -162,8 +164,8 @@ void scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours
         else
             changed.push_back({p.x, p.y + y, p.w, 1});
     }
-    if (!s.valid) {
-        changed.assign(1, {0, 0, width, height});
-        s.valid = true;
-    }
+    if (s.valid) return false;
+    changed.assign(1, {0, 0, width, height});
+    s.valid = true;
+    return true;
 }

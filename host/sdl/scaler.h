@@ -29,7 +29,7 @@ struct PixelRect {
 
 // The scaled picture's geometry and what the surface shows now. A fresh Scaler redraws all.
 struct Scaler {
-    int surfaceWidth = 0, surfaceHeight = 0;
+    int surfaceWidth = 0, surfaceHeight = 0, band = 0;
     PixelRect picture{};  // where the 4:3 picture lies in the surface
     std::vector<ColumnRun> columns;
     std::vector<Tap> rows;
@@ -49,9 +49,10 @@ PixelRect letterbox(int width, int height);
 std::vector<Tap> sharpTaps(int source, int target);
 
 // Brings a 32-bit surface of the size up to `page` in `colours` (already in the surface's pixel
-// format; black is `black`). Writes only the window rows whose page rows changed since the last
-// call, or everything, bars included, after a new size or colours or when `everything` is set.
-// `changed` receives the rectangles written, in order from the top.
-void scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours, std::uint32_t black,
-               std::uint8_t* pixels, int pitch, int width, int height, bool everything,
+// format; black is `black`), the picture letterboxed above a black band of `band` rows. Writes
+// only the window rows whose page rows changed since the last call, or everything, bars and band
+// included, after a new size, band or colours or when `everything` is set; returns whether it
+// wrote everything. `changed` receives the rectangles written, in order from the top.
+bool scalePage(Scaler& s, const std::uint8_t* page, const std::uint32_t* colours, std::uint32_t black,
+               std::uint8_t* pixels, int pitch, int width, int height, int band, bool everything,
                std::vector<PixelRect>& changed);

@@ -69,7 +69,7 @@
     // The bytes the program receives for a KeyboardEvent's key (and code, Shift, Caps Lock);
     // null for none.
     keyBytes(domKey, code, shift, capsLock) {
-      const packed = packedKey(layoutKey(domKey, code, shift, capsLock));
+      const packed = packedKey(domKey, code, shift, capsLock);
       if (packed < 0) return null;
       const bytes = [packed & 255, (packed >> 8) & 255];
       return bytes.slice(0, (packed >> 16) & 255);
@@ -84,43 +84,28 @@
   };
   window.camsim = camsim;
 
-  // The characters of the keys outside A … Z on the US layout, without and with Shift.
-  const US_SYMBOLS = {
-    Backquote: '`~', BracketLeft: '[{', BracketRight: ']}', Backslash: '\\|', IntlBackslash: '\\|',
-    Semicolon: ';:', Quote: '\'"', Comma: ',<', Period: '.>', Slash: '/?',
-  };
-
-  // The program reads only Latin letters: a letter of another alphabet becomes the character of
-  // the same physical key on the US layout, in the case it was typed in (so Shift and Caps Lock
-  // keep their meaning). Latin letters, digits and the rest stay as typed.
-  function layoutKey(key, code, shift, capsLock) {
-    if (!/^\p{L}$/u.test(key) || /^\p{Script=Latin}$/u.test(key)) return key;
-    const letter = /^Key([A-Z])$/.exec(code || '');
-    if (letter) {
-      const caseless = key.toLowerCase() === key.toUpperCase();
-      const upper = caseless ? Boolean(shift) !== Boolean(capsLock) : key !== key.toLowerCase();
-      return upper ? letter[1] : letter[1].toLowerCase();
-    }
-    return Object.hasOwn(US_SYMBOLS, code) ? US_SYMBOLS[code][shift ? 1 : 0] : key;
-  }
-
   // A direct call, not ccall: ccall waits for a sleeping program to finish, and this program
   // sleeps between all its frames.
-  function packedKey(domKey) {
+  // The program turns a letter of another alphabet into the US layout's character of the key's
+  // code, as on the desktop.
+  function packedKey(domKey, code = '', shift = false, capsLock = false) {
     if (!instance || !instance._camsim_key_from_dom) return -1;
-    const size = instance.lengthBytesUTF8(domKey) + 1;
     const top = instance.stackSave();
     try {
-      const at = instance.stackAlloc(size);
-      instance.stringToUTF8(domKey, at, size);
-      return instance._camsim_key_from_dom(at);
+      const put = (text) => {
+        const size = instance.lengthBytesUTF8(text) + 1;
+        const at = instance.stackAlloc(size);
+        instance.stringToUTF8(text, at, size);
+        return at;
+      };
+      return instance._camsim_key_from_dom(put(domKey), put(code || ''), shift ? 1 : 0, capsLock ? 1 : 0);
     } finally {
       instance.stackRestore(top);
     }
   }
 
-  function giveKey(domKey) {
-    const packed = packedKey(domKey);
+  function giveKey(domKey, code, shift, capsLock) {
+    const packed = packedKey(domKey, code, shift, capsLock);
     if (packed < 0) return false;
     keys.push(packed);
     camsim.keysGiven += 1;
@@ -329,7 +314,7 @@
     if (camsim.status !== 'running' || e.isComposing) return;
     // Shortcuts with Ctrl, Alt or Meta belong to the browser; AltGr types characters.
     if ((e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState('AltGraph')) return;
-    if (!giveKey(layoutKey(e.key, e.code, e.shiftKey, e.getModifierState('CapsLock')))) return;
+    if (!giveKey(e.key, e.code, e.shiftKey, e.getModifierState('CapsLock'))) return;
     // The function keys reach the program and keep their meaning in the browser.
     if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });

@@ -124,11 +124,13 @@ void rowsToRgba(HostContext& host, const std::uint8_t* page, int firstRow, int r
 
 }  // namespace
 
-// Called by the page for every key it hands over: the packed key, or -1 for a key the program
-// never sees (the page then leaves the event to the browser).
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* domKey) {
-    Key key;
-    return keyFromDom(domKey, key) ? packKey(key) : -1;
+// Called by the page for every key it hands over, with the event's key, code (null or empty
+// when it has none), Shift and Caps Lock: the packed key, or -1 for a key the program never sees
+// (the page then leaves the event to the browser).
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_key_from_dom(const char* key, const char* code, int shift, int capsLock) {
+    Key given;
+    if (!key || !keyFromDom(key, code ? code : "", shift != 0, capsLock != 0, given)) return -1;
+    return packKey(given);
 }
 
 // The settable values of the running program as an address query, "AlphaP=2&BettaP=2&…"; the

@@ -181,6 +181,178 @@ case_repeat() {
     [ "$(sed -n '2,5p' quit.sums)" = "$(sed -n '2,5p' three.sums)" ] || fail "pages after \"q\" are not those of its frame"
 }
 
+# A device as an output, in the scratch folder: a node of its own where the test may make one
+# (as root, where a fault that replaced the device would otherwise replace it for the machine),
+# else a link to the machine's, which an ordinary user cannot replace.
+scratch_device() {
+    local name=$1 minor=$2
+    mknod "$name" c 1 "$minor" 2>/dev/null || ln -s "/dev/$name" "$name"
+}
+
+mode_of() { stat -c %a "$1"; }
+
+# Where an output goes: one row per kind of target, each the trace of the same short run. A
+# regular file is replaced whole by a rename in its own folder, with the permissions that
+# writing into it would leave; a link is followed, links to links too, and kept; anything else
+# is written into and stays what it was.
+case_files() {
+    local run=(--keys "x 1" --frames 5)
+    replay "${run[@]}" --trace plain.csv
+    mkdir sub
+    printf 'old\n' >existing.csv && chmod 604 existing.csv
+    printf 'old\n' >linked.csv && ln -s linked.csv link.csv && ln -s link.csv link_to_link.csv
+    ln -s ../linked_from_sub.csv sub/link.csv && printf 'old\n' >linked_from_sub.csv
+    ln -s named_by_link.csv dangling.csv
+    mkfifo pipe
+    scratch_device null 3 && ln -s null null_link
+    local row target written reader=""
+    for row in new existing link link_to_link link_in_folder dangling pipe substitution device_link; do
+        case $row in
+        new) target=new.csv written=new.csv ;;
+        existing) target=existing.csv written=existing.csv ;;
+        link) target=link.csv written=linked.csv ;;
+        link_to_link) target=link_to_link.csv written=linked.csv ;;
+        link_in_folder) target=sub/link.csv written=linked_from_sub.csv ;;
+        dangling) target=dangling.csv written=named_by_link.csv ;;
+        pipe)
+            target=pipe written=piped.csv
+            cat pipe >piped.csv &
+            reader=$!
+            ;;
+        substitution) target=">(cat >substituted.csv)" written=substituted.csv ;;
+        device_link) target=null_link written="" ;;
+        esac
+        if [ "$row" = substitution ]; then
+            "$tool" "${run[@]}" --trace >(cat >substituted.csv) 2>stderr.txt || fail "$row: status $?"
+        else
+            "$tool" "${run[@]}" --trace "$target" 2>stderr.txt || fail "$row: status $? ($(cat stderr.txt))"
+        fi
+        # A reader left waiting on a pipe that was replaced would wait for ever.
+        if [ -n "$reader" ]; then
+            for _ in $(seq 50); do kill -0 "$reader" 2>/dev/null && sleep 0.1; done
+            kill "$reader" 2>/dev/null && fail "$row: the reader was left waiting"
+            reader=""
+        fi
+        wait
+        [ -s stderr.txt ] && fail "$row: $(cat stderr.txt)"
+        [ -z "$written" ] || cmp -s plain.csv "$written" || fail "$row: $written does not hold the trace"
+    done
+    [ "$(mode_of existing.csv)" = 604 ] || fail "existing: the replaced file's mode is $(mode_of existing.csv), not 604"
+    local link
+    for link in link.csv link_to_link.csv sub/link.csv dangling.csv null_link; do
+        [ -L "$link" ] || fail "the link $link was replaced"
+    done
+    [ "$(readlink link_to_link.csv)" = link.csv ] || fail "the link to a link now names $(readlink link_to_link.csv)"
+    [ -p pipe ] || fail "the pipe was replaced"
+    [ -c null ] || [ -L null ] || fail "the device was replaced"
+    [ -z "$(find . -name '*.*.*')" ] || fail "aside files left behind: $(find . -name '*.*.*')"
+
+    # A device that refuses the bytes: status 1, the device named, and the other output absent.
+    scratch_device full 7
+    "$tool" "${run[@]}" --trace full --text page.txt 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 1 ] || fail "a full device: status $status"
+    grep -q '^camsim-replay: cannot write full: No space left on device$' stderr.txt || fail "a full device: $(cat stderr.txt)"
+    [ -e page.txt ] && fail "a full device: the other output was written"
+    # A link that leads back to itself names no file.
+    ln -s loop loop
+    "$tool" "${run[@]}" --trace loop 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "a loop of links: status $status"
+    grep -q '^camsim-replay: cannot write loop: Too many levels of symbolic links$' stderr.txt ||
+        fail "a loop of links: $(cat stderr.txt)"
+    [ -L loop ] || fail "the loop of links was replaced"
+
+    # Standard output that refuses the bytes fails the run before any file is replaced.
+    "$tool" "${run[@]}" --png page.png --text - >full 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "standard output on a full device: status $status"
+    grep -q '^camsim-replay: cannot write standard output: No space left on device$' stderr.txt ||
+        fail "standard output on a full device: $(cat stderr.txt)"
+    [ -e page.png ] && fail "standard output on a full device: the other output was written"
+    [ -c full ] || [ -L full ] || fail "the full device was replaced"
+    [ -z "$(find . -name '*.*.*')" ] || fail "aside files left behind by the runs that failed: $(find . -name '*.*.*')"
+
+    # A new file gets 0666 less the umask, as an ordinary open would give it.
+    local mask expected
+    for mask in 022:644 077:600 002:664 027:640; do
+        rm -f masked.csv
+        (umask "${mask%:*}" && "$tool" "${run[@]}" --trace masked.csv 2>/dev/null)
+        expected=${mask#*:}
+        [ "$(mode_of masked.csv)" = "$expected" ] || fail "umask ${mask%:*}: a new file's mode is $(mode_of masked.csv), not $expected"
+    done
+}
+
+# SIGINT, SIGTERM and SIGHUP during a long run remove the aside files before the program ends
+# with the signal; the file named is left as it was. A signal ignored from the start stays so.
+case_signals() {
+    local row signal number ignored pid status
+    for row in INT:2 TERM:15 HUP:1 ignored_HUP:1; do
+        signal=${row%:*} number=${row#*:} ignored=0
+        [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
+        rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
+        if [ "$ignored" -eq 1 ]; then
+            (trap '' HUP && exec "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv --text run/new.txt) &
+        else
+            # A job started in the background of a script ignores SIGINT unless told otherwise.
+            env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
+                --text run/new.txt &
+        fi
+        pid=$!
+        for _ in $(seq 100); do
+            [ "$(find run -name '*.*.*' | wc -l)" -eq 2 ] && break
+            sleep 0.1
+        done
+        kill -s "$signal" "$pid"
+        if [ "$ignored" -eq 1 ]; then
+            sleep 0.5
+            kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the run"
+            kill -s TERM "$pid"
+            number=15
+        fi
+        wait "$pid"
+        status=$?
+        [ "$status" -eq $((128 + number)) ] || fail "$row: status $status, not $((128 + number))"
+        [ "$(ls run)" = kept.csv ] || fail "$row: left behind: $(ls run | tr '\n' ' ')"
+        [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
+    done
+}
+
+# A run that stops because a screen waits for a key and the script has none left, before the
+# frames asked for, says so in one line that names the screen and the frame and how to go on;
+# the status stays 0. Each row: the script, the frames, the line (empty: none), and the script
+# that takes the advice, which must then run every frame.
+case_stops() {
+    local rows=(
+        '|300|the run stopped before frame 1 of 300: the title screen waits for a key and the script has none left; --keys "x 1" leaves the title and starts the simulation|x 1'
+        '1|300|the run stopped before frame 1 of 300: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|1 0 1'
+        'x 3|20|the run stopped before frame 1 of 20: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 3 0 1'
+        'x 2 x|20|the run stopped before frame 1 of 20: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 2 x 0 1'
+        'x 1 10:h|50|the run stopped before frame 11 of 50: the help overlay waits for a key and the script has none left; space at the end of --keys goes back to the simulation|x 1 10:h space'
+        'x 1 10:m|50|the run stopped before frame 11 of 50: the title screen waits for a key and the script has none left; "x 1" at the end of --keys leaves the title and goes back to the simulation|x 1 10:m x 1'
+        'x 1 10:m x|50|the run stopped before frame 11 of 50: the menu (or a page opened from it) waits for a key and the script has none left; "0 1" at the end of --keys goes on to the simulation|x 1 10:m x 0 1'
+        'x 1|5||'
+        'x 1 5:m|5||'
+        '|0||'
+        'x 4|5||'
+    )
+    local row keys frames line onwards status
+    for row in "${rows[@]}"; do
+        IFS='|' read -r keys frames line onwards <<<"$row"
+        "$tool" --keys "$keys" --frames "$frames" --trace stop.csv 2>stderr.txt
+        status=$?
+        [ "$status" -eq 0 ] || fail "--keys '$keys': status $status"
+        if [ -z "$line" ]; then
+            [ -s stderr.txt ] && fail "--keys '$keys' --frames $frames says: $(cat stderr.txt)"
+            continue
+        fi
+        [ "$(cat stderr.txt)" = "camsim-replay: $line" ] || fail "--keys '$keys' --frames $frames says: $(cat stderr.txt)"
+        replay --keys "$onwards" --frames "$frames" --trace onwards.csv
+        [ -s stderr.txt ] && fail "the advice --keys '$onwards' still says: $(cat stderr.txt)"
+        [ "$(wc -l <onwards.csv)" -eq $((frames + 1)) ] || fail "the advice --keys '$onwards' runs $(($(wc -l <onwards.csv) - 1)) frames, not $frames"
+    done
+}
+
 # The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.
 case_conventions() {
     local expected_version=$1
@@ -206,8 +378,25 @@ case_conventions() {
     # No output named: the run happens, and one line says that nothing was written.
     "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
     [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
-    [ "$(wc -l <stderr.txt)" -eq 1 ] && grep -q 'wrote nothing.*--png.*--text' stderr.txt ||
+    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary and --gif" ] ||
         fail "a run without outputs says: $(cat stderr.txt)"
+    # --help names every output with its file, and says first how to leave the title.
+    [ "$(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | sed -n '/--png FILE/,$p' | tr -s ' ' | tr '\n' '|')" = \
+        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --gif FILE |" ] ||
+        fail "--help lists the outputs as: $(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | tr '\n' '|')"
+    head -4 help.txt | grep -q -- '--keys "x 1" leaves it and starts the simulation' ||
+        fail "--help does not say at first how to leave the title"
+
+    # The smallest values accepted: no frame at all, the start of the day, every frame a picture.
+    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv --gif none.gif --gif-every 1
+    [ "$(wc -l <none.csv)" -eq 1 ] || fail "--frames 0 runs $(($(wc -l <none.csv) - 1)) frames"
+    [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
+    replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
+    expect_field one.csv 1 frameStart 0.029999999329447746  # 0.03 in single precision
+    replay --keys "x 1" --frames 3 --gif-every 1 --gif every.gif
+    replay --keys "x 1" --frames 3 --gif-every 3 --gif third.gif
+    [ "$(identify every.gif | wc -l)" -eq 3 ] && [ "$(identify third.gif | wc -l)" -eq 1 ] ||
+        fail "--gif-every 1 and 3 of 3 frames give $(identify every.gif | wc -l) and $(identify third.gif | wc -l) pictures"
 
     # The defaults: 600 frames, from noon (the clock gives the first frame's start in hundredths,
     # as single precision holds them: two polls of 1/60 s after 43200).

@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!why.empty()) breach("frame " + std::to_string(frame) + ": " + why);
             sampleCount = s->sampleCount;
         },
-        [&] { applySettings(*s, parsed.options.settings); });
+        [&] { applyStartValues(*s, parsed.options.settings); });
     return 0;
 }

@@ -30,10 +30,17 @@ mkdir -p "$unpacked"
 dpkg-deb -x "$deb" "$unpacked" || { echo "package_test: dpkg-deb -x failed"; exit 1; }
 version=$(dpkg-deb -f "$deb" Version)
 
+# README.md and its translations, gzipped among the documents.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+readmes=()
+for readme in "$source_dir"/README.md "$source_dir"/README.*.md; do
+    [ -f "$readme" ] && readmes+=("usr/share/doc/camsim/$(basename "$readme").gz")
+done
+
 # Every file a user's system gets, and nothing else.
 expected_files() {
     printf '%s\n' usr/bin/camsim usr/bin/camsim-replay usr/share/applications/camsim.desktop \
-        usr/share/doc/camsim/README.ru.md usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright \
+        usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
         usr/share/locale/ru/LC_MESSAGES/camsim.mo \
         usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
@@ -41,7 +48,7 @@ expected_files() {
 }
 files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C sort); }
 check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
-    diff <(expected_files) <(files_of "$unpacked")
+    diff <(expected_files | LC_ALL=C sort) <(files_of "$unpacked")
 
 # The programs, run from the unpacked tree with no display, as `camsim --version` in a terminal.
 bin="$unpacked/usr/bin"
@@ -126,6 +133,13 @@ notices() {
         grep -q "^camsim ($version)" <<<"$(zcat "$unpacked/usr/share/doc/camsim/changelog.gz")"
 }
 check "the copyright names the MIT licence and the fonts' origin; the changelog this version" notices
+same_readmes() {
+    local readme
+    for readme in "${readmes[@]}"; do
+        zcat "$unpacked/$readme" | cmp - "$source_dir/$(basename "$readme" .gz)" || return 1
+    done
+}
+check "the READMEs are the project's" same_readmes
 
 no_lintian_errors() {
     local out

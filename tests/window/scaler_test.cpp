@@ -29,9 +29,11 @@ struct Surface {
     int pitch() const { return width * 4; }
 };
 
-void scale(Scaler& s, const std::vector<std::uint8_t>& page, const std::vector<std::uint32_t>& c, Surface& out,
-           bool everything, std::vector<PixelRect>& changed) {
-    scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, everything, changed);
+// Whether it wrote everything, bars and band included.
+bool scale(Scaler& s, const std::vector<std::uint8_t>& page, const std::vector<std::uint32_t>& c, Surface& out,
+           bool everything, std::vector<PixelRect>& changed, int band = 0) {
+    return scalePage(s, page.data(), c.data(), BLACK, out.bytes(), out.pitch(), out.width, out.height, band,
+                     everything, changed);
 }
 
 // The page as one fresh Scaler draws it on a surface full of garbage.
@@ -128,6 +130,47 @@ TEST(ScalePage, ChangedRowsOnlyGiveTheFreshPicture) {
             }
         }
     }
+}
+
+// One scaler through resizes that change only the height or only the width, growing and
+// shrinking: after each the surface equals a fresh scaling at that size, the picture in its
+// letterbox.
+TEST(ScalePage, ResizesOfOneSideGiveTheFreshPicture) {
+    const int sizes[][2] = {{960, 720}, {960, 500}, {960, 900}, {960, 300}, {700, 300}, {1200, 300}, {400, 300}, {400, 1}};
+    std::vector<std::uint8_t> page(SCREEN_WIDTH * SCREEN_HEIGHT);
+    std::mt19937 random(29);
+    for (auto& p : page) p = static_cast<std::uint8_t>(random() % 16);
+    const auto c = colours(5);
+    auto s = std::make_unique<Scaler>();
+    std::vector<PixelRect> changed;
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        Surface out(w, h);
+        scale(*s, page, c, out, false, changed);
+        ASSERT_EQ(out.pixels, freshly(page, c, w, h).pixels) << "after the resize to " << w << "x" << h;
+    }
+}
+
+// The Caps Lock band: the picture letterboxed above it, the band black and all redrawn when it
+// comes and goes.
+TEST(ScalePage, TheBandTakesRowsUnderThePicture) {
+    std::vector<std::uint8_t> page(SCREEN_WIDTH * SCREEN_HEIGHT, 9);
+    const auto c = colours(6);
+    auto s = std::make_unique<Scaler>();
+    Surface out(960, 720);
+    std::vector<PixelRect> changed;
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed));
+    EXPECT_FALSE(scale(*s, page, c, out, false, changed)) << "the same picture again";
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed, 40)) << "the band comes";
+    // 960 × 680 holds a picture of 906 × 680, 27 columns in from the left.
+    EXPECT_EQ(out.pixels[0 * 960 + 26], BLACK) << "left of the picture";
+    EXPECT_EQ(out.pixels[0 * 960 + 27], c[9]) << "the picture's first column";
+    EXPECT_EQ(out.pixels[679 * 960 + 932], c[9]) << "the picture's last pixel";
+    EXPECT_EQ(out.pixels[679 * 960 + 933], BLACK) << "right of the picture";
+    for (int y = 680; y < 720; ++y)
+        for (int x = 0; x < 960; ++x) ASSERT_EQ(out.pixels[y * 960 + x], BLACK) << "the band's pixel " << x << ", " << y;
+    ASSERT_TRUE(scale(*s, page, c, out, false, changed)) << "the band goes";
+    EXPECT_EQ(out.pixels, freshly(page, c, 960, 720).pixels) << "the band gone";
 }
 
 // An exposed window: everything redrawn, bars included, over whatever the surface held.

@@ -6,21 +6,24 @@
 # must show the whole picture centred on the screen, and a second one the window as before; a
 # flood of keys, a window of 1 × 1, a hidden window and one minimised by a window manager (twm)
 # and restored must not stop it; under the Russian layout
-# the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title.
-# Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW WORK-FOLDER
+# the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title
+# and in a band under the picture, in the window and full screen. Both window names must say
+# "РАСЧЕТ КУЛАЧКА"; the cam must turn at about dfi degrees a second by the graph cursor; a renderer
+# that fails must be said once and the picture still shown by the processor's way.
+# Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW FAILING-RENDERER WORK-FOLDER
 set -uo pipefail
 
-camsim=$1 replay=$2 close_window=$3 work=$4
+camsim=$1 replay=$2 close_window=$3 failing_renderer=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Without the X server or the tools the test is skipped (status 77), saying what is missing.
-for tool in Xvfb xdotool import convert compare setxkbmap twm; do
+for tool in Xvfb xdotool import convert compare setxkbmap twm xprop; do
     if ! command -v "$tool" >/dev/null; then
         "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils x11-xkb-utils twm >/dev/null 2>&1
         break
     fi
 done
-for tool in Xvfb xdotool import convert compare setxkbmap twm; do
+for tool in Xvfb xdotool import convert compare setxkbmap twm xprop; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing and could not be installed"; exit 77; }
 done
 
@@ -54,9 +57,10 @@ done
 export DISPLAY=":$(head -1 display.txt)"
 
 window=""
+launch=(env)  # what camsim is started under
 # Starts camsim and waits for its window, then gives it the keyboard (no window manager runs).
 start_camsim() {
-    "$camsim" >"camsim-$1.out" 2>"camsim-$1.err" &
+    "${launch[@]}" "$camsim" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
     for _ in $(seq 300); do
@@ -121,8 +125,26 @@ looks_like() {
     awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || { echo "error $error"; return 1; }
 }
 
+# The window's names as a window manager reads them, decoded: the legacy one (COMPOUND_TEXT,
+# Latin-1 or the locale's) and the UTF-8 one.
+window_name() { LANG=C.UTF-8 xprop -id "$window" "$1" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
+names_say() {
+    local name
+    for property in WM_NAME _NET_WM_NAME; do
+        name=$(window_name "$property")
+        [ "$name" = "$1" ] || fail "$2: $property is \"$name\", not \"$1\""
+    done
+}
+
+# Yellow pixels (the Caps Lock notice) in a rectangle of window or screen pixels, WxH+X+Y.
+yellow_in() {
+    convert "$1" -crop "$2" +repage -fuzz 12% -fill '#000000' +opaque '#FFFF55' -fill '#FFFFFF' -opaque '#FFFF55' \
+        -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # --- the first run: title, menu, simulation, overlay, "q" --------------------------------
 start_camsim keys
+names_say "РАСЧЕТ КУЛАЧКА" "the window"
 shot title
 [ "$(colour_count title.png '#FFFF55' 112 14 240 126)" -gt 300 ] || fail "no yellow title text in row 10, column 31"
 looks_like title.png "" || fail "the title does not look as camsim-replay draws it"
@@ -151,6 +173,8 @@ quit_while_turning() {
 }
 
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+placed=$(position)
 xdotool key alt+Return
 sleep 1
 [ "$(geometry)" = 1280x1024 ] || fail "Alt+Enter: the window is $(geometry), not the screen's 1280x1024"
@@ -161,9 +185,22 @@ for bar in 1280x32+0+0 1280x32+0+992; do
     lit=$(convert fullscreen.png -crop "$bar" +repage -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$lit" = 0 ] || fail "full screen: $lit lit pixels in the bar $bar"
 done
-xdotool key alt+Return
+# Caps Lock full screen: the notice in a band of 40 rows at the bottom, the picture above it.
+xdotool key Caps_Lock
+sleep 1
+import -window root fullscreen-caps.png
+[ "$(yellow_in fullscreen-caps.png 1280x40+0+984)" -gt 300 ] || fail "full screen with Caps Lock: no notice at the bottom"
+convert fullscreen-caps.png -crop 1280x960+0+12 +repage fullscreen-caps-picture.png
+looks_like fullscreen-caps-picture.png "x" || fail "full screen with Caps Lock does not show the whole menu above the band"
+xdotool key Caps_Lock
+sleep 1
+import -window root fullscreen-after.png
+[ "$(yellow_in fullscreen-after.png 1280x32+0+992)" = 0 ] || fail "full screen: the notice stays after Caps Lock is off"
+# The keypad's Enter with Alt switches back as Alt+Return does.
+xdotool key alt+KP_Enter
 sleep 1
 [ "$(geometry)" = 960x720 ] || fail "the second Alt+Enter left the window at $(geometry), not 960x720"
+[ "$(position)" = "$placed" ] || fail "the second Alt+Enter left the window at $(position), not where it was ($placed)"
 shot windowed
 looks_like windowed.png "x" || fail "after full screen the window does not show the menu as before"
 
@@ -179,6 +216,36 @@ shot running-2
 changed=$(difference running-1.png running-2.png 321 331 300 10)
 [ "$changed" -gt 300 ] 2>/dev/null || fail "the cam window did not change between two screenshots ($changed pixels)"
 [ "$(colour_count running-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "no grey cam window"
+
+# The graph cursor (light grey, half a page pixel per degree of the angle) in a screenshot: the
+# window column of the graph window (page pixels 0 … 179, rows 241 … 339) with most of its pixels
+# in the cursor's grey; -1 where none has half (at 359 degrees it lies under the window's frame).
+cursor_column() {
+    convert "$1" -crop "$(crop 180 99 0 241)" +repage -fuzz 12% -fill '#FFFFFF' -opaque '#AAAAAA' \
+        -fill '#000000' +opaque '#FFFFFF' -colorspace Gray -scale "$((180 * 3 / 2))x1!" -depth 16 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 && $3 + 0 > best { best = $3 + 0; x = $1 }
+                          END { print (best > 65535 / 2 ? x : -1) }'
+}
+# The degrees turned over about 2.5 s, read every quarter second, between readings that follow
+# one another: dfi is 30 at the start. A window column is two thirds of a page pixel, a third of
+# a degree.
+column=-1 turned=0 readings=0 elapsed=0 before=""
+for _ in $(seq 10); do
+    at=$(date +%s.%N)
+    import -window "$window" cursor.png
+    next=$(cursor_column cursor.png)
+    if [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
+        turned=$((turned + ((next - column) * 4 / 3 % 360 + 360) % 360))
+        elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
+        readings=$((readings + 1))
+    fi
+    column=$next before=$at
+    sleep 0.25
+done
+speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
+echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
+awk -v v="$speed" 'BEGIN { exit !(v >= 20 && v <= 45) }' ||
+    fail "the cam turns at $speed degrees a second by the graph cursor, not about dfi's 30"
 
 xdotool key h
 sleep 1
@@ -251,18 +318,41 @@ caps_title() { xdotool search --all --pid "$camsim_pid" --name ' - Caps Lock$' 2
 xdotool key Caps_Lock
 sleep 0.5
 [ -n "$(caps_title)" ] || fail "Caps Lock on: the title does not say so"
+names_say "РАСЧЕТ КУЛАЧКА - Caps Lock" "Caps Lock on"
+# In the window of 960 × 720 the notice takes a band of 40 rows under the picture.
+shot caps
+[ "$(yellow_in caps.png 960x40+0+680)" -gt 300 ] || fail "Caps Lock on: no notice under the picture in the window"
 xdotool key Cyrillic_shorti  # Й with Caps Lock: "Q", not "q"
 sleep 1
 kill -0 "$camsim_pid" 2>/dev/null || fail "Й with Caps Lock (Q) ended camsim"
 xdotool key Caps_Lock
 sleep 0.5
 [ -z "$(caps_title)" ] || fail "Caps Lock off: the title still names it"
+names_say "РАСЧЕТ КУЛАЧКА" "Caps Lock off"
+shot caps-off
+[ "$(yellow_in caps-off.png 960x40+0+680)" = 0 ] || fail "Caps Lock off: the notice stays"
 xdotool key Cyrillic_shorti  # й: "q"
 wait_for_end
 [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
 setxkbmap us
 
-# --- the fifth run: minimised and restored by a window manager -----------------------------
+# --- the fifth run: SDL's renderer fails at every copy ------------------------------------
+launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
+start_camsim failing
+shot failing-title
+looks_like failing-title.png "" || fail "with a failing renderer the title does not show"
+xdotool key x
+sleep 1
+shot failing-menu
+looks_like failing-menu.png "x" || fail "with a failing renderer the menu does not show"
+xdotool key 4
+wait_for_end
+[ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
+said=$(grep -c "renderer failed (refused by the window test); drawing with the processor" camsim-failing.err)
+[ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
+launch=(env)
+
+# --- the sixth run: minimised and restored by a window manager -----------------------------
 # twm with the X server's built-in font (it finds no other here) and without asking where to
 # place a new window.
 printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int FOUR_BY_THREE_HEIGHT = SCREEN_WIDTH * 3 / 4;
 constexpr int COLOUR_BITS = 4;  // 16 colours
 
 int writeBytes(GifFileType* encoder, const GifByteType* bytes, int length) {
@@ -37,9 +36,9 @@ bool writeImage(GifRecorder& gif, long delay) {
     GifByteType extension[4];
     const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
     bool written = EGifPutExtension(gif.encoder, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
-                   EGifPutImageDesc(gif.encoder, 0, 0, SCREEN_WIDTH, gifHeight(gif.aspect), false, nullptr) == GIF_OK;
+                   EGifPutImageDesc(gif.encoder, 0, 0, SCREEN_WIDTH, pictureHeight(gif.aspect), false, nullptr) == GIF_OK;
     GifPixelType line[SCREEN_WIDTH];
-    for (int row = 0; written && row < gifHeight(gif.aspect); ++row) {
+    for (int row = 0; written && row < pictureHeight(gif.aspect); ++row) {
         const std::uint8_t* source = gif.pending.data() + sourceRow(row, gif.aspect) * SCREEN_WIDTH;
         for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = source[x] & 15;
         written = EGifPutLine(gif.encoder, line, SCREEN_WIDTH) == GIF_OK;
@@ -52,13 +51,7 @@ long centiseconds(long double seconds) { return std::lround(seconds * 100); }
 
 }  // namespace
 
-int gifHeight(GifAspect aspect) { return aspect == GifAspect::native ? SCREEN_HEIGHT : FOUR_BY_THREE_HEIGHT; }
-
-int sourceRow(int row, GifAspect aspect) {
-    return aspect == GifAspect::native ? row : row * SCREEN_HEIGHT / FOUR_BY_THREE_HEIGHT;
-}
-
-bool gifBegin(GifRecorder& gif, std::FILE* file, GifAspect aspect) {
+bool gifBegin(GifRecorder& gif, std::FILE* file, PictureAspect aspect) {
     gif.file = file;
     gif.aspect = aspect;
     gif.hasPending = false;
@@ -75,7 +68,7 @@ bool gifBegin(GifRecorder& gif, std::FILE* file, GifAspect aspect) {
     }
     ColorMapObject* map = GifMakeMapObject(16, colours);
     const bool written = map != nullptr &&
-                         EGifPutScreenDesc(gif.encoder, SCREEN_WIDTH, gifHeight(aspect), COLOUR_BITS, 0, map) == GIF_OK &&
+                         EGifPutScreenDesc(gif.encoder, SCREEN_WIDTH, pictureHeight(aspect), COLOUR_BITS, 0, map) == GIF_OK &&
                          putEndlessLoop(gif.encoder);
     GifFreeMapObject(map);
     return written && !gif.writeFailed;

@@ -7,21 +7,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/replay/picture_aspect.h"
+
 struct GifFileType;
-
-// The shape of a written picture, GIF or PNG.
-enum class GifAspect { native, fourByThree };
-
-int gifHeight(GifAspect aspect);
-// The page's pixel row shown in row `row` of a picture of that aspect.
-int sourceRow(int row, GifAspect aspect);
 
 // A frame is written once the next one arrives, when its delay is known.
 struct GifRecorder {
     std::FILE* file = nullptr;
     GifFileType* encoder = nullptr;    // giflib's, from gifBegin to gifFinish
     bool writeFailed = false;          // the file refused bytes
-    GifAspect aspect = GifAspect::native;
+    PictureAspect aspect = PictureAspect::native;
     std::vector<std::uint8_t> pending;  // the last frame given, not yet written
     bool hasPending = false;
     long double firstTime = 0;          // seconds of the first frame
@@ -30,7 +25,7 @@ struct GifRecorder {
 };
 
 // Writes the header, the 16 colours and the endless loop; false on a write error.
-bool gifBegin(GifRecorder& gif, std::FILE* file, GifAspect aspect);
+bool gifBegin(GifRecorder& gif, std::FILE* file, PictureAspect aspect);
 // Adds a 640 × 350 page of colour numbers taken at `seconds` on the virtual clock.
 bool gifAddFrame(GifRecorder& gif, const std::uint8_t* page, long double seconds);
 // Writes the last frame, shown as long as the one before it, and the trailer.

@@ -1,18 +1,20 @@
 #include "tools/replay/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "host/headless/key_script.h"
 
-const char* const USAGE =
-    "Usage: camsim-replay [--keys SCRIPT] [--frames N] [--frame-time S] [--start-time S]\n"
-    "                     [--set NAME=VALUE]... [--png FILE] [--png-aspect native|4:3] [--text FILE]\n"
-    "                     [--page shown|drawn] [--trace FILE] [--history FILE] [--exact FILE]\n"
-    "                     [--summary] [--gif FILE] [--gif-every K] [--gif-aspect native|4:3]\n"
+namespace {
+
+// The usage but for the outputs, which follow from their table.
+const char* const USAGE_OPTIONS =
+    "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
     "       camsim-replay -h | --help | --version\n"
-    "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
+    "Runs camsim from its title screen on a virtual display, keyboard and clock. The title waits\n"
+    "for a key: --keys \"x 1\" leaves it and starts the simulation.\n"
     "  --keys SCRIPT      key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces;\n"
     "                     KEY is a character or (in any case) space enter esc tab backspace\n"
     "                     up down left right f1 ... f12\n"
@@ -20,20 +22,34 @@ const char* const USAGE =
     "  --frame-time S     virtual seconds each key poll takes (1/60)\n"
     "  --start-time S     virtual time of day at start, seconds since midnight (43200)\n"
     "  --set NAME=VALUE   start value of dfi, AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, profile, graphMode\n"
-    "  --png FILE         the page as a PNG picture\n"
-    "  --png-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
-    "  --text FILE        the text of the page, one line of 80 characters per text row\n"
     "  --page shown|drawn the page that --png and --text write (shown)\n"
-    "  --trace FILE       CSV of the state after every frame\n"
-    "  --history FILE     CSV of the six history tables at the end\n"
-    "  --exact FILE       CSV of every frame's position, velocity and acceleration beside the exact values\n"
-    "  --summary          after the run, the largest and mean error of each over the last whole turn\n"
-    "  --gif FILE         the shown page as an animated GIF, frame delays from the virtual clock\n"
+    "  --png-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
     "  --gif-every K      every K-th frame into the GIF (1)\n"
     "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
     "  -h, --help         this text\n"
     "  --version          the name and version\n"
-    "A FILE of - is standard output, for one output at most. Messages go to standard error.\n";
+    "Outputs (a FILE of - is standard output, for one output at most):\n";
+
+constexpr std::size_t HELP_COLUMN = 21;
+
+}  // namespace
+
+std::string usageText() {
+    std::string usage = USAGE_OPTIONS;
+    for (const OutputRow& row : OUTPUTS) {
+        std::string named = std::string("  ") + row.option + (row.namesFile ? " FILE" : "");
+        named.resize(std::max(HELP_COLUMN, named.size() + 1), ' ');
+        usage += named + row.help + "\n";
+    }
+    return usage + "Messages go to standard error.\n";
+}
+
+std::string outputOptionList() {
+    std::string list;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        list += std::string(i == 0 ? "" : i + 1 == OUTPUT_COUNT ? " and " : ", ") + OUTPUTS[i].option;
+    return list;
+}
 
 const char* const VERSION_LINE = "camsim-replay " CAMSIM_VERSION "\n";
 
@@ -51,9 +67,9 @@ bool parseFrames(std::string_view text, long& value) {
     return ec == std::errc() && at == end && value >= 0;
 }
 
-bool parseAspect(std::string_view text, bool& fourByThree) {
+bool parseAspect(std::string_view text, PictureAspect& aspect) {
     if (text != "native" && text != "4:3") return false;
-    fourByThree = text == "4:3";
+    aspect = text == "4:3" ? PictureAspect::fourByThree : PictureAspect::native;
     return true;
 }
 
@@ -71,14 +87,8 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--frame-time", "a number of seconds above 0"},
     {"--start-time", "seconds since midnight, 0 or more and below 86400"},
     {"--set", "NAME=VALUE"},
-    {"--png", A_FILE},
-    {"--png-aspect", "native or 4:3"},
-    {"--text", A_FILE},
     {"--page", "shown or drawn"},
-    {"--trace", A_FILE},
-    {"--history", A_FILE},
-    {"--exact", A_FILE},
-    {"--gif", A_FILE},
+    {"--png-aspect", "native or 4:3"},
     {"--gif-every", "a whole number 1 or more"},
     {"--gif-aspect", "native or 4:3"},
 };
@@ -96,13 +106,11 @@ std::string parseSetting(std::string_view text, ReplayOptions& options) {
     return {};
 }
 
-std::string* outputFile(std::string_view name, ReplayOptions& options) {
-    if (name == "--png") return &options.pngFile;
-    if (name == "--text") return &options.textFile;
-    if (name == "--trace") return &options.traceFile;
-    if (name == "--history") return &options.historyFile;
-    if (name == "--exact") return &options.exactFile;
-    return &options.gifFile;
+// The output's row in OUTPUTS, or -1 for a name that is none.
+int outputIndex(std::string_view name) {
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        if (name == OUTPUTS[i].option) return i;
+    return -1;
 }
 
 // Applies one option with its value; returns the error, empty when sound.
@@ -131,19 +139,16 @@ std::string applyOption(const ValueOption& option, std::string_view value, Repla
     } else if (name == "--gif-every") {
         if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
     } else if (name == "--gif-aspect") {
-        if (!parseAspect(value, options.gifFourByThree)) return bad();
+        if (!parseAspect(value, options.gifAspect)) return bad();
     } else if (name == "--png-aspect") {
-        if (!parseAspect(value, options.pngFourByThree)) return bad();
-    } else {
-        if (value.empty()) return std::string(name) + " needs a file name (" + option.valid + ")";
-        *outputFile(name, options) = std::string(value);
+        if (!parseAspect(value, options.pngAspect)) return bad();
     }
     return {};
 }
 
-// Two outputs cannot share standard output, nor can an output share it with --summary.
+// Two outputs cannot share standard output.
 std::string standardOutputConflict(const ReplayOptions& options) {
-    const char* first = options.summary ? "--summary" : nullptr;
+    const char* first = nullptr;
     for (const NamedOutput& output : namedOutputs(options)) {
         if (*output.file != STANDARD_OUTPUT) continue;
         if (first != nullptr)
@@ -166,10 +171,6 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             parsed.options.version = true;
             return parsed;
         }
-        if (name == "--summary") {
-            parsed.options.summary = true;
-            continue;
-        }
         if (name.substr(0, 2) != "--") {
             parsed.error = "unexpected argument: " + std::string(name) +
                            " (options begin with --, and every file follows its option)";
@@ -183,20 +184,37 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
+        const int output = outputIndex(name);
+        if (output >= 0 && !OUTPUTS[output].namesFile) {
+            if (joined) {
+                parsed.error = std::string(name) + " takes no value";
+                return parsed;
+            }
+            parsed.options.outputFiles[output] = STANDARD_OUTPUT;
+            continue;
+        }
         const ValueOption* option = valueOption(name);
-        if (option == nullptr) {
+        if (option == nullptr && output < 0) {
             parsed.error = "unknown option: " + std::string(name);
             return parsed;
         }
+        const char* valid = option != nullptr ? option->valid : A_FILE;
         if (!joined) {
             if (i + 1 == args.size()) {
-                parsed.error = std::string(name) + " needs a value (" + option->valid + ")";
+                parsed.error = std::string(name) + " needs a value (" + valid + ")";
                 return parsed;
             }
             value = args[++i];
         }
-        parsed.error = applyOption(*option, value, parsed.options);
-        if (!parsed.error.empty()) return parsed;
+        if (option != nullptr) {
+            parsed.error = applyOption(*option, value, parsed.options);
+            if (!parsed.error.empty()) return parsed;
+        } else if (value.empty()) {
+            parsed.error = std::string(name) + " needs a file name (" + valid + ")";
+            return parsed;
+        } else {
+            parsed.options.outputFiles[output] = std::string(value);
+        }
     }
     parsed.error = standardOutputConflict(parsed.options);
     return parsed;
@@ -205,13 +223,20 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
 }  // namespace
 
 std::vector<NamedOutput> namedOutputs(const ReplayOptions& options) {
-    const NamedOutput all[] = {{"--png", &options.pngFile},     {"--text", &options.textFile},
-                               {"--trace", &options.traceFile}, {"--history", &options.historyFile},
-                               {"--exact", &options.exactFile}, {"--gif", &options.gifFile}};
     std::vector<NamedOutput> named;
-    for (const NamedOutput& output : all)
-        if (!output.file->empty()) named.push_back(output);
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        if (!options.outputFiles[i].empty()) named.push_back({i, OUTPUTS[i].option, &options.outputFiles[i]});
     return named;
+}
+
+std::string sharedFileRefusal(const ReplayOptions& options) {
+    const std::vector<NamedOutput> named = namedOutputs(options);
+    for (std::size_t i = 0; i < named.size(); ++i)
+        for (std::size_t j = i + 1; j < named.size(); ++j)
+            if (*named[i].file != STANDARD_OUTPUT && sameTarget(*named[i].file, *named[j].file))
+                return std::string(named[i].option) + " and " + named[j].option + " both name the file " +
+                       oneLine(*named[j].file) + " (each output needs its own file)" + HELP_POINTER;
+    return {};
 }
 
 // An argument quoted in a message may hold line breaks or other control bytes: they are shown

@@ -8,6 +8,8 @@
 #include "app/start_values.h"
 #include "core/sim_state.h"
 #include "host/headless/headless_host.h"
+#include "tools/replay/output_file.h"
+#include "tools/replay/outputs.h"
 
 // A start value for one field of the state, applied right after the initial state is set.
 using Setting = StartValue;
@@ -20,32 +22,26 @@ struct ReplayOptions {
     double frameTime = 1.0 / 60.0;
     double startTime = 43200.0;
     std::vector<Setting> settings;
-    std::string pngFile;
-    std::string textFile;
-    std::string traceFile;
-    std::string historyFile;
+    // The file of each output in the order of OUTPUTS: empty when not asked for, "-" for
+    // standard output (always, for an output that names no file).
+    std::string outputFiles[OUTPUT_COUNT];
     PageChoice page = PageChoice::shown;
-    std::string exactFile;
-    bool summary = false;
-    std::string gifFile;
+    PictureAspect pngAspect = PictureAspect::native;
     long gifEvery = 1;
-    bool gifFourByThree = false;
-    bool pngFourByThree = false;
+    PictureAspect gifAspect = PictureAspect::native;
     bool help = false;     // -h or --help: print the usage
     bool version = false;  // --version: print the name and version
 };
 
-// An output named on the command line: the option and its file, "-" for standard output.
+// An output asked for: its row of OUTPUTS and its file.
 struct NamedOutput {
+    int index;
     const char* option;
     const std::string* file;
 };
 
-// The outputs asked for, in the order of the options' table.
+// The outputs asked for, in the order of OUTPUTS.
 std::vector<NamedOutput> namedOutputs(const ReplayOptions& options);
-
-// The name that stands for standard output.
-constexpr std::string_view STANDARD_OUTPUT = "-";
 
 struct ParsedOptions {
     ReplayOptions options;
@@ -55,12 +51,18 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args);
+// Two outputs written onto one file would leave only the last: the refusal of such a command
+// line (the names are looked up in the file system), or empty.
+std::string sharedFileRefusal(const ReplayOptions& options);
 
 // The message with its control bytes, line breaks included, shown as \xNN: always one line.
 std::string oneLine(const std::string& message);
 
 
-extern const char* const USAGE;
+// The usage that --help prints.
+std::string usageText();
+// The options of the outputs, "--png, --text, … and --gif", for messages.
+std::string outputOptionList();
 // Ends every refusal of a command line.
 constexpr const char* HELP_POINTER = "; see camsim-replay --help";
 // "camsim-replay" and the project's version, one line.

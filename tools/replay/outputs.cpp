@@ -1,120 +1,103 @@
 #include "tools/replay/outputs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "display/cp866.h"
 #include "display/present.h"
-#include "tools/replay/options.h"
+#include "tools/replay/replay_run.h"
 #include "tools/replay/utf8.h"
-
-bool openAside(AsideFile& aside, const std::string& target) {
-    aside.target = target;
-    if (target == STANDARD_OUTPUT) {
-        aside.toStandardOutput = true;
-        aside.file = std::tmpfile();
-        return aside.file != nullptr;
-    }
-    std::string name = target + ".XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    aside.temporary = name;
-    // mkstemp makes the file private; give it the mode an ordinary new file would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    aside.file = fdopen(fd, "wb");
-    if (aside.file == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(aside.temporary.c_str());
-        aside.temporary.clear();
-        errno = error;
-        return false;
-    }
-    return true;
-}
-
-bool closeAside(AsideFile& aside) {
-    errno = 0;
-    bool whole = !aside.failed && std::fflush(aside.file) == 0 && !std::ferror(aside.file);
-    const int error = errno != 0 ? errno : EIO;
-    // The copy for standard output stays open until it is copied.
-    if (aside.toStandardOutput) {
-        if (!whole) errno = error;
-        return whole;
-    }
-    whole = std::fclose(aside.file) == 0 && whole;
-    aside.file = nullptr;
-    if (!whole) errno = error;
-    return whole;
-}
 
 namespace {
 
-bool copyToStandardOutput(AsideFile& aside) {
-    std::rewind(aside.file);
-    char buffer[65536];
-    std::size_t got;
-    errno = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, aside.file)) > 0)
-        if (std::fwrite(buffer, 1, got, stdout) != got) break;
-    const bool whole = !std::ferror(aside.file) && std::fflush(stdout) == 0 && !std::ferror(stdout);
-    if (!whole && errno == 0) errno = EIO;
-    const int error = errno;
-    std::fclose(aside.file);
-    aside.file = nullptr;
-    errno = error;
-    return whole;
+// The page that --png and --text write, of the picture the run ended on.
+int chosenPage(const ReplayRun& run) {
+    const ScreenState& screen = run.picture->screen;
+    return run.options.page == PageChoice::shown ? screen.shownPage : screen.drawPage;
 }
 
-// The folder's real path and the last name: the directory entry that a rename replaces.
-std::string directoryEntry(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-    char real[PATH_MAX];
-    if (realpath(folder.c_str(), real) == nullptr) return name;
-    return std::string(real) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
+bool endPng(ReplayRun& run, std::FILE* file) {
+    return writePagePng(file, *run.picture, chosenPage(run), run.options.pngAspect);
 }
 
-}  // namespace
+bool endText(ReplayRun& run, std::FILE* file) { return writePageText(file, *run.picture, chosenPage(run)); }
 
-bool sameTarget(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    if (a == STANDARD_OUTPUT || b == STANDARD_OUTPUT) return false;
-    return directoryEntry(a) == directoryEntry(b);
+bool beginTrace(ReplayRun& run, std::FILE* file) {
+    writeTraceHeader(run.line);
+    return flushLine(run.line, file);
 }
 
-std::string targetName(const AsideFile& aside) {
-    return aside.toStandardOutput ? std::string("standard output") : aside.target;
+bool traceFrame(ReplayRun& run, std::FILE* file, long frame) {
+    writeTraceRow(run.line, frame, run.s);
+    return flushLine(run.line, file);
 }
 
-bool renameAside(AsideFile& aside) {
-    if (aside.toStandardOutput) return copyToStandardOutput(aside);
-    if (std::rename(aside.temporary.c_str(), aside.target.c_str()) != 0) return false;
-    aside.temporary.clear();
+bool endHistory(ReplayRun& run, std::FILE* file) {
+    writeHistoryHeader(run.line);
+    bool written = flushLine(run.line, file);
+    for (int i = 0; i < HISTORY_SIZE; ++i) {
+        writeHistoryRow(run.line, i, run.s);
+        written = flushLine(run.line, file) && written;
+    }
+    return written;
+}
+
+bool beginExact(ReplayRun&, std::FILE* file) { return writeExactHeader(file); }
+
+bool exactFrame(ReplayRun& run, std::FILE* file, long frame) {
+    return writeExactRow(file, frame, run.s.Fi, compareFrame(run.comparison, frame, run.s));
+}
+
+bool beginSummary(ReplayRun& run, std::FILE*) {
+    startSummary(run.errors, 2 * static_cast<long double>(run.s.piValue), run.s.Fi);
     return true;
 }
 
-void discardAside(AsideFile& aside) {
-    if (aside.file != nullptr) std::fclose(aside.file);
-    aside.file = nullptr;
-    if (!aside.temporary.empty()) unlink(aside.temporary.c_str());
-    aside.temporary.clear();
+bool summaryFrame(ReplayRun& run, std::FILE*, long frame) {
+    const FrameComparison& f = compareFrame(run.comparison, frame, run.s);
+    noteAngle(run.errors, run.s.Fi);
+    if (f.sample) addSample(run.errors, frame, f.program, f.exact ? f.exactValue : nullptr);
+    return true;
 }
 
-bool writePagePng(std::FILE* file, const Display& d, int page, GifAspect aspect) {
+bool endSummary(ReplayRun& run, std::FILE* file) {
+    writeTurnErrors(file, lastTurnErrors(run.errors));
+    return true;
+}
+
+bool beginGif(ReplayRun& run, std::FILE* file) { return gifBegin(run.gif, file, run.options.gifAspect); }
+
+bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
+    if (frame % run.options.gifEvery != 0) return true;
+    const long double seconds =
+        run.host.startTime + static_cast<long double>(run.host.polls) * run.host.pollTime;
+    return gifAddFrame(run.gif, run.d.pixels[run.d.screen.shownPage], seconds);
+}
+
+bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
+
+}  // namespace
+
+const OutputRow OUTPUTS[OUTPUT_COUNT] = {
+    {"--png", true, "the page as a PNG picture", {nullptr, nullptr, endPng}},
+    {"--text", true, "the text of the page, one line of 80 characters per text row", {nullptr, nullptr, endText}},
+    {"--trace", true, "CSV of the state after every frame", {beginTrace, traceFrame, nullptr}},
+    {"--history", true, "CSV of the six history tables at the end", {nullptr, nullptr, endHistory}},
+    {"--exact", true, "CSV of every frame's position, velocity and acceleration beside the exact values",
+     {beginExact, exactFrame, nullptr}},
+    {"--summary", false, "after the run, the largest and mean error of each over the last whole turn",
+     {beginSummary, summaryFrame, endSummary}},
+    {"--gif", true, "the shown page as an animated GIF, frame delays from the virtual clock",
+     {beginGif, gifFrame, endGif}},
+};
+
+bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect aspect) {
     constexpr std::size_t RGBA_ROW_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * 4;
     std::vector<std::uint8_t> native(RGBA_ROW_BYTES * SCREEN_HEIGHT);
     pageToRgba(d.pixels[page], DEFAULT_PALETTE, native.data());
-    const int height = gifHeight(aspect);
+    const int height = pictureHeight(aspect);
     std::vector<std::uint8_t> rgba(RGBA_ROW_BYTES * height);
     for (int row = 0; row < height; ++row)
         std::copy_n(native.begin() + static_cast<std::ptrdiff_t>(sourceRow(row, aspect) * RGBA_ROW_BYTES), RGBA_ROW_BYTES,

@@ -1,40 +1,36 @@
-// Output files of camsim-replay, written aside and renamed into place only when whole; and the
-// two pictures of a page, as PNG and as text.
+// camsim-replay's outputs, one row each: the option, its help, whether it names a file, and
+// its writer. The command line, the usage, the run and its messages take the outputs from here.
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "display/display.h"
-#include "tools/replay/gif_writer.h"
+#include "tools/replay/picture_aspect.h"
 
-// An output written aside: a temporary file beside the target, renamed into place; or, for
-// standard output ("-"), an anonymous temporary file copied to standard output at the end.
-struct AsideFile {
-    std::string target;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    bool toStandardOutput = false;
-    bool failed = false;  // a write went wrong; the file must not replace the target
+struct ReplayRun;
+
+// What an output writes at the three moments of a run (null: nothing then); false on a write
+// error.
+struct OutputWriter {
+    // Right after the initial state and the start values, before the title.
+    bool (*begin)(ReplayRun& run, std::FILE* file);
+    // After every simulation frame's graphs.
+    bool (*frame)(ReplayRun& run, std::FILE* file, long frame);
+    // After the run, with the picture it ended on.
+    bool (*end)(ReplayRun& run, std::FILE* file);
 };
 
-// Creates the temporary file; false (with errno set) when it cannot be made.
-bool openAside(AsideFile& aside, const std::string& target);
-// Flushes the temporary file, and closes one beside its target; false (with errno set) when
-// it is not whole.
-bool closeAside(AsideFile& aside);
-// Renames the closed temporary file to the target, or copies it to standard output; false
-// (with errno set) on failure.
-bool renameAside(AsideFile& aside);
-// Closes and removes the temporary file, if any.
-void discardAside(AsideFile& aside);
-// The target as messages name it.
-std::string targetName(const AsideFile& aside);
+struct OutputRow {
+    const char* option;
+    bool namesFile;    // false: a flag whose output goes to standard output
+    const char* help;  // for the usage, after the option and its FILE
+    OutputWriter writer;
+};
 
-// True when two output names lead to the same file ("a.txt" and "./a.txt", or two links to it).
-bool sameTarget(const std::string& a, const std::string& b);
+constexpr int OUTPUT_COUNT = 7;
+extern const OutputRow OUTPUTS[OUTPUT_COUNT];
 
 // The page as an RGBA picture in the default colours: 640 × 350, or 640 × 480 with rows repeated.
-bool writePagePng(std::FILE* file, const Display& d, int page, GifAspect aspect);
+bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect aspect);
 // The page's text: one line of 80 characters in UTF-8 per text row, a space where none stands.
 bool writePageText(std::FILE* file, const Display& d, int page);

@@ -1,0 +1,37 @@
+// The program's estimates set beside the exact values, frame by frame: what the exact table
+// and the error summary of camsim-replay are written from.
+#pragma once
+
+#include <cstdio>
+
+#include "core/sim_state.h"
+#include "tools/replay/error_summary.h"
+#include "tools/replay/exact_kinematics.h"
+
+// One frame's values, in the order of QUANTITY_NAMES.
+struct FrameComparison {
+    bool sample = false;  // the program took a sample in this frame
+    bool exact = false;   // false where no exact value exists
+    long double program[QUANTITY_COUNT] = {};
+    long double exactValue[QUANTITY_COUNT] = {};
+};
+
+struct ExactComparison {
+    // A key applied in a frame changes the parameters only after that frame's search: the
+    // exact values of a frame are those of the parameters the previous frame left.
+    CamParameters searched;
+    double sampleCount = 0;
+    long comparedFrame = -1;  // the frame `compared` holds
+    FrameComparison compared;
+};
+
+// Right after the initial state and the settings: the parameters of frame 1.
+void startComparison(ExactComparison& c, const SimState& s);
+// The frame just run beside the exact values, worked out once however many outputs ask.
+const FrameComparison& compareFrame(ExactComparison& c, long frame, const SimState& s);
+// After every frame, once its outputs are written.
+void endComparedFrame(ExactComparison& c, const SimState& s);
+
+// The exact table's header and one frame's row; false on a write error.
+bool writeExactHeader(std::FILE* file);
+bool writeExactRow(std::FILE* file, long frame, double Fi, const FrameComparison& f);

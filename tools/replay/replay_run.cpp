@@ -1,0 +1,133 @@
+#include "tools/replay/replay_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void reportWriteError(const OutputFile& out) {
+    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", oneLine(targetName(out)).c_str(),
+                 std::strerror(errno));
+}
+
+void discardAll(std::vector<OutputFile>& files) {
+    for (OutputFile& file : files) discardOutput(file);
+}
+
+// Opens every output asked for; on failure reports it and leaves nothing behind.
+bool openOutputs(const std::vector<NamedOutput>& named, std::vector<OutputFile>& files) {
+    for (std::size_t i = 0; i < named.size(); ++i)
+        if (!openOutput(files[i], *named[i].file)) {
+            reportWriteError(files[i]);
+            discardAll(files);
+            return false;
+        }
+    return true;
+}
+
+// Every output or none: all are closed first, and committed only when all are whole.
+int commitOutputs(std::vector<OutputFile>& files) {
+    bool whole = true;
+    for (OutputFile& file : files)
+        if (!closeOutput(file)) {
+            reportWriteError(file);
+            whole = false;
+        }
+    if (!whole) {
+        discardAll(files);
+        return 1;
+    }
+    // Standard output first: its copy is the step that can fail half-way, and when it fails no
+    // file has been replaced yet.
+    for (const bool toStandardOutput : {true, false})
+        for (OutputFile& file : files)
+            if ((file.way == OutputWay::standardOutput) == toStandardOutput && !commitOutput(file)) {
+                reportWriteError(file);
+                discardAll(files);
+                return 1;
+            }
+    return 0;
+}
+
+// The screen that waits for a key, told by the display: only the title has 25 text rows, and
+// only the help overlay draws on one page while it shows the other; the menu and the pages it
+// opens share the rest.
+enum class WaitingScreen { title, overlay, menu };
+
+WaitingScreen waitingScreen(const Display& d) {
+    if (d.screen.textRows == 25) return WaitingScreen::title;
+    if (d.screen.drawPage != d.screen.shownPage) return WaitingScreen::overlay;
+    return WaitingScreen::menu;
+}
+
+}  // namespace
+
+std::string stopNote(const RunResult& result, const Display& d, long framesAsked) {
+    if (result.ending != RunEnding::scriptExhausted || result.frames >= framesAsked) return {};
+    const char* screen = "the menu (or a page opened from it)";
+    const char* onwards = "\"0 1\" at the end of --keys goes on to the simulation";
+    switch (waitingScreen(d)) {
+    case WaitingScreen::title:
+        screen = "the title screen";
+        onwards = result.frames == 0 ? "--keys \"x 1\" leaves the title and starts the simulation"
+                                     : "\"x 1\" at the end of --keys leaves the title and goes back to the simulation";
+        break;
+    case WaitingScreen::overlay:
+        screen = "the help overlay";
+        onwards = "space at the end of --keys goes back to the simulation";
+        break;
+    case WaitingScreen::menu:
+        break;
+    }
+    return "the run stopped before frame " + std::to_string(result.frames + 1) + " of " + std::to_string(framesAsked) +
+           ": " + screen + " waits for a key and the script has none left; " + onwards;
+}
+
+int replay(const ReplayOptions& options) {
+    removeAsideFilesOnSignals();
+    const std::vector<NamedOutput> named = namedOutputs(options);
+    std::vector<OutputFile> files(named.size());
+    if (!openOutputs(named, files)) return 1;
+
+    auto run = std::make_unique<ReplayRun>(options);
+    ReplayRun& r = *run;
+    const auto keepPicture = [&r] { r.lastPicture = r.d; };
+    r.host.script = options.script;
+    r.host.startTime = options.startTime;
+    r.host.pollTime = options.frameTime;
+    r.host.beforeWaitingKey = keepPicture;
+
+    const auto afterInit = [&] {
+        applyStartValues(r.s, options.settings);
+        startComparison(r.comparison, r.s);
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            const auto begin = OUTPUTS[named[i].index].writer.begin;
+            if (begin != nullptr && !begin(r, files[i].file)) files[i].failed = true;
+        }
+    };
+    const auto afterFrame = [&](long frame) {
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            const auto write = OUTPUTS[named[i].index].writer.frame;
+            if (write != nullptr && !write(r, files[i].file, frame)) files[i].failed = true;
+        }
+        endComparedFrame(r.comparison, r.s);
+        if (r.s.keyPressed == "q") keepPicture();
+    };
+
+    const RunResult result = runHeadless(r.d, r.s, r.host, options.frames, afterFrame, afterInit);
+
+    r.picture = result.ending == RunEnding::programEnded ? &r.lastPicture : &r.d;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const auto end = OUTPUTS[named[i].index].writer.end;
+        if (end != nullptr && !end(r, files[i].file)) files[i].failed = true;
+    }
+    const std::string note = stopNote(result, r.d, options.frames);
+    if (!note.empty()) std::fprintf(stderr, "camsim-replay: %s\n", note.c_str());
+    // A run without outputs is useful only as a check that it runs; say so, in case one was meant.
+    if (named.empty())
+        std::fprintf(stderr, "camsim-replay: the run wrote nothing; the outputs are %s\n", outputOptionList().c_str());
+    return commitOutputs(files);
+}
