@@ -80,17 +80,18 @@ web-deps: deps
 	@scripts/install-web-deps.sh build
 
 # The font source comes from the native font tool; then emscripten builds the page's program.
-# The icon is the cam and rocker of camsim-replay's picture, cut square from the display's 4:3.
+# The icon is the cam and rocker of camsim-replay's picture, cut square from the display's 4:3;
+# it is drawn first, since the page's build version covers it.
 web: web-deps
 	cmake -S . -B $(WEB)/native -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(WEB)/native --target fontgen
 	cmake --build $(WEB)/native --target generated/font_data.o
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
-	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
-	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
 	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
 	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
 	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
+	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
 
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)

@@ -13,19 +13,30 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// The file a request path names, or null for one that is not served: only files directly in
-// the folder, not hidden, of a known type. Throws URIError for a malformed percent-escape.
-function fileName(url) {
-  const path = new URL(url, 'http://127.0.0.1').pathname;
+// The file a request's target names, or null for one that is not served: only files directly
+// in the folder, not hidden, of a known type. The target is a path ("/page.js?M=3"; "//page.js"
+// is not a file of the folder) or a whole address. Throws URIError for a malformed
+// percent-escape, TypeError for a target that is neither.
+function fileName(target) {
+  const path = new URL(target.startsWith('/') ? 'http://127.0.0.1' + target : target).pathname;
   const name = path === '/' ? 'index.html' : decodeURIComponent(path.slice(1));
   const known = Object.hasOwn(TYPES, name.slice(name.lastIndexOf('.')));
   if (!known || /[/\\\0]/.test(name) || name.startsWith('.')) return null;
   return name;
 }
 
+// What a file that cannot be read is answered with: 404 only when it is not there; 503 when the
+// server has run out of file handles for the moment (it may be asked again), 500 otherwise.
+const ABSENT = new Set(['ENOENT', 'ENOTDIR', 'EISDIR']);
+const EXHAUSTED = new Set(['EMFILE', 'ENFILE', 'EAGAIN']);
+function readFailure(error) {
+  if (ABSENT.has(error.code)) return 404;
+  return EXHAUSTED.has(error.code) ? 503 : 500;
+}
+
 // Starts the server; resolves to it once it listens. Each bad request gets its status and the
 // server goes on: 405 for a method other than GET or HEAD, 400 for a malformed path, 404 for a
-// missing or hidden file.
+// missing or hidden file, 503 or 500 for one that cannot be read.
 export function serve(folder, port = 0) {
   const server = createServer(async (request, response) => {
     try {
@@ -40,14 +51,16 @@ export function serve(folder, port = 0) {
         response.writeHead(400).end();
         return;
       }
+      if (name === null) {
+        response.writeHead(404).end();
+        return;
+      }
       let body;
       try {
-        body = name === null ? null : await readFile(join(folder, name));
-      } catch {
-        body = null;
-      }
-      if (body === null) {
-        response.writeHead(404).end();
+        body = await readFile(join(folder, name));
+      } catch (error) {
+        const status = readFailure(error);
+        response.writeHead(status, status === 503 ? { 'Retry-After': '1' } : {}).end();
         return;
       }
       const type = TYPES[name.slice(name.lastIndexOf('.'))];

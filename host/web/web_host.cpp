@@ -80,7 +80,12 @@ void applyAddressSettings(SimState& s) {
             continue;
         }
         if (!refused.empty()) refused += "; ";
-        refused.append(setting).append(" (").append(parsed.rule).append(")");
+        // The line reaches the page as a C string: a NUL is named as the address writes it.
+        for (const char c : setting) {
+            if (c == '\0') refused += "%00";
+            else refused += c;
+        }
+        refused.append(" (").append(parsed.rule).append(")");
     }
     if (!refused.empty()) camsim_settings_refused(refused.c_str());
 }

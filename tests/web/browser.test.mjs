@@ -5,14 +5,14 @@
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, request } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { serve } from '../../host/web/serve.mjs';
+import { launchChromium } from './chromium.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -33,24 +33,6 @@ const RETURN_HINT = { x: 392, y: 320, width: 216, height: 8 };
 // Text rows of the data window (8 pixels each), left of the cam window.
 const DFI_ROW = { x: 0, y: 3 * 8, width: 290, height: 8 };
 const M_N_ROW = { x: 0, y: 6 * 8, width: 290, height: 8 };
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-
-function findOnPath(names) {
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of names) {
-      const candidate = join(folder, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
 function replayPng(keys, options = []) {
   const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
   const file = join(folder, 'page.png');
@@ -71,16 +53,7 @@ let toldSkip = false;
 
 before(async () => {
   server = await serve(WEB);
-  const executablePath = findOnPath(['chromium', 'chromium-browser']);
-  if (!executablePath) {
-    cannotStart = 'no chromium on PATH';
-    return;
-  }
-  try {
-    browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_ARGS, timeout: 60000 });
-  } catch (error) {
-    cannotStart = `chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}`;
-  }
+  ({ browser, cannotStart = null } = await launchChromium());
 });
 
 after(async () => {
@@ -928,11 +901,12 @@ describe('start values from the address', () => {
 
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
     if (skipping(t)) return;
-    await openPage({ viewport: VIEWPORT }, '?dfi=0&M=zz&colour=2&N=1.5');
+    await openPage({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
     const line = await page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
     assert.equal(await page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
-    for (const part of ['dfi=0', 'dfi is a whole number 1 or more', 'M=zz', 'M is a finite number', 'colour=2', 'one of AlphaP'])
+    for (const part of ['A=1%00 (A is a positive number)', 'dfi=0', 'dfi is a whole number 1 or more', 'M=zz',
+      'M is a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
     await press('x');

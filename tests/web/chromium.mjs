@@ -1,0 +1,33 @@
+// Debian's chromium for the browser tests: the one found on PATH, headless, without a GPU.
+import { accessSync, constants } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+
+function findOnPath(names) {
+  for (const folder of (process.env.PATH || '').split(delimiter)) {
+    for (const name of names) {
+      const candidate = join(folder, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// Resolves to { browser }, or to { cannotStart } saying why there is none.
+export async function launchChromium() {
+  const executablePath = findOnPath(['chromium', 'chromium-browser']);
+  if (!executablePath) return { cannotStart: 'no chromium on PATH' };
+  try {
+    return { browser: await chromium.launch({ executablePath, headless: true, args: CHROMIUM_ARGS, timeout: 60000 }) };
+  } catch (error) {
+    return { cannotStart: `chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}` };
+  }
+}
