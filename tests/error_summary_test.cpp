@@ -1,29 +1,42 @@
-// The error summary: the last whole turn across the wrap of the angle, samples without exact values.
+// The error summary: the last whole turn across the wrap of the angle, samples without exact values,
+// a long run's record kept to one turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "tools/replay/error_summary.h"
+#include "report/error_summary.h"
 
 namespace {
 
 constexpr long double TURN = 2 * 3.14159265358L;
 
+FrameComparison sampleWithExact(long double Xk, long double Yk, long double Yktt, bool exact) {
+    FrameComparison f;
+    f.sample = true;
+    f.exact = exact;
+    f.exactValue[0] = Xk;
+    f.exactValue[1] = Yk;
+    f.exactValue[5] = Yktt;
+    return f;
+}
+
 TEST(ErrorSummary, TakesTheSamplesOfTheLastWholeTurn) {
-    ErrorSummary summary;
-    startSummary(summary, TURN, 0);
-    // 1.575 turns in steps of 0.105 turns; the errors are the frame number and multiples of it.
-    long double Fi = 0;
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    // 1.575 turns in steps of 0.105 turns, a frame between samples; the errors are the frame
+    // number and multiples of it.
+    double Fi = 0;
     for (long frame = 1; frame <= 15; ++frame) {
-        Fi += TURN * 0.105L;
-        if (Fi > TURN) Fi -= TURN;
-        noteAngle(summary, Fi);
-        const long double program[QUANTITY_COUNT] = {0, 0, 0, 0, 0, 0};
-        const long double exact[QUANTITY_COUNT] = {1.0L * frame, -1.0L * frame, 0, 0, 0, 2.0L * frame};
-        addSample(summary, frame, program, frame == 9 ? nullptr : exact);
+        Fi += static_cast<double>(TURN * 0.105L);
+        if (Fi > static_cast<double>(TURN)) Fi -= static_cast<double>(TURN);
+        recordFrame(record, frame, Fi, sampleWithExact(frame, -frame, 2.0L * frame, frame != 9));
+        FrameComparison between = sampleWithExact(1000, 1000, 1000, true);
+        between.sample = false;
+        recordFrame(record, frame, Fi, between);
     }
-    const TurnErrors errors = lastTurnErrors(summary);
+    const TurnErrors errors = lastTurnErrors(record);
     ASSERT_TRUE(errors.whole);
     // The turn ending at frame 15 began after frame 5.
     EXPECT_EQ(errors.firstFrame, 6);
@@ -75,20 +88,30 @@ TEST(ErrorSummary, WritesItsColumns) {
 }
 
 TEST(ErrorSummary, SaysSoBeforeAWholeTurn) {
-    ErrorSummary summary;
-    startSummary(summary, TURN, 0);
-    noteAngle(summary, 6);
-    const long double values[QUANTITY_COUNT] = {};
-    addSample(summary, 1, values, values);
-    EXPECT_FALSE(lastTurnErrors(summary).whole);
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    writeTurnErrors(file, lastTurnErrors(summary));
-    std::rewind(file);
-    char line[200] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
-    std::fclose(file);
-    EXPECT_NE(std::string(line).find("before the cam had made a whole turn"), std::string::npos);
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    recordFrame(record, 1, 6, sampleWithExact(0, 0, 0, true));
+    EXPECT_FALSE(lastTurnErrors(record).whole);
+    EXPECT_EQ(written(lastTurnErrors(record)), "error summary: the run ended before the cam had made a whole turn\n");
+    EXPECT_EQ(lastTurnExactTable(record), "");
+}
+
+// A long run keeps about one turn: the frames before the last whole turn are let go.
+TEST(ErrorSummary, KeepsOnlyTheLastWholeTurn) {
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    double Fi = 0;
+    for (long frame = 1; frame <= 1000; ++frame) {
+        Fi += static_cast<double>(TURN / 10);
+        if (Fi >= static_cast<double>(TURN)) Fi -= static_cast<double>(TURN);
+        recordFrame(record, frame, Fi, sampleWithExact(0, 0, 0, true));
+    }
+    ASSERT_EQ(record.frames.size(), 10u);
+    EXPECT_EQ(record.frames.front().frame, 991);
+    const std::string table = lastTurnExactTable(record);
+    EXPECT_EQ(table.substr(0, 18), "frame,Fi,Xk,Xk_exa");
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
+    EXPECT_EQ(table.substr(table.find('\n') + 1, 4), "991,");
 }
 
 }  // namespace

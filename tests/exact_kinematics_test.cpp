@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/sim_state.h"
-#include "tools/replay/exact_kinematics.h"
+#include "core/exact_kinematics.h"
 
 namespace {
 

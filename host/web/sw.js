@@ -5,7 +5,8 @@
 'use strict';
 
 const CACHE = 'camsim-page';
-const FILES = ['./', 'index.html', 'page.js', 'camsim.js', 'camsim.wasm', 'manifest.webmanifest', 'icon.png'];
+const FILES = ['./', 'index.html', 'page.js', 'clock.js', 'keys.js', 'layout.js', 'lifecycle.js', 'link.js',
+  'program.js', 'reader.js', 'testapi.js', 'touch.js', 'camsim.js', 'camsim.wasm', 'manifest.webmanifest', 'icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

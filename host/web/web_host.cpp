@@ -3,6 +3,7 @@
 // its next animation frame (ASYNCIFY), so each poll is paced by the display's refresh.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "app/frame_loop.h"
 #include "app/start_values.h"
+#include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
 
@@ -38,7 +40,8 @@ int camsim_time_of_day();
 // when it fits with its terminating zero.
 int camsim_address_settings(char* out, int capacity);
 void camsim_settings_refused(const char* line);  // one line naming the refused values
-void camsim_started(const SimState* state);      // for camsim_current_settings
+// For camsim_current_settings and camsim_screen_text.
+void camsim_started(const SimState* state, const Display* display);
 void camsim_end(int status);  // never returns: the page shows that the program has ended
 }
 
@@ -126,6 +129,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     return static_cast<int>(query.size());
 }
 
+// The text of the shown page as Unicode code points, '\n' between its rows, each row without the
+// blanks at its end and the empty rows at the page's end left out; the count, written into out
+// when it fits.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, std::uint32_t* out, int capacity) {
+    std::u32string text;
+    std::size_t kept = 0;  // the text's length up to its last row with a character
+    for (int row = 1; row <= display->screen.textRows; ++row) {
+        if (row > 1) text += U'\n';
+        const std::size_t rowStart = text.size();
+        std::size_t used = rowStart;
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const char32_t c = CP866_TO_UNICODE[cellCharacter(*display, display->screen.shownPage, row, column)];
+            text += c == 0 ? U' ' : c;
+            if (c != 0 && c != U' ') used = text.size();
+        }
+        text.resize(used);
+        if (used > rowStart) kept = used;
+    }
+    text.resize(kept);
+    if (text.size() <= static_cast<std::size_t>(capacity)) std::copy(text.begin(), text.end(), out);
+    return static_cast<int>(text.size());
+}
+
 // The top of the program's heap: it rises only when its allocations outgrow what was freed, so a
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
@@ -170,10 +196,10 @@ int main() {
     const AddressSettings address = readAddressSettings(addressSettings());
     display->language = address.language;
     ProgramHooks hooks;
-    hooks.afterStartUp = [&address](SimState& s) {
+    hooks.afterStartUp = [&address, &display](SimState& s) {
         applyStartValues(s, address.starts);
         if (!address.refused.empty()) camsim_settings_refused(address.refused.c_str());
-        camsim_started(&s);
+        camsim_started(&s, display.get());
     };
     runSimulation(*display, hooks);
 }

@@ -1,16 +1,17 @@
 # Fails, naming the file and the include, where a source includes a folder beneath which its own
 # folder does not lie. The kinematics and the display stand on nothing of the project; the
-# windows and the screens on both; the frame loop on all of those; a host on everything but the
-# tools. tools/, bench/ and tests/ may use everything.
+# windows and the screens on both; the frame loop on all of those; the reports of a run on the
+# kinematics, the display's character set and the messages; a host on everything but the tools. tools/, bench/ and tests/ may use everything.
 set(allowed_core core)
 set(allowed_display display)
 set(allowed_sim sim core display)
 set(allowed_screens screens core display)
 set(allowed_app app sim screens core display)
-set(allowed_host host app sim screens core display)
+set(allowed_report report app core display)
+set(allowed_host host report app sim screens core display)
 
 set(breaches "")
-foreach(folder core display sim screens app host)
+foreach(folder core display sim screens app report host)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")

@@ -2,7 +2,7 @@
 // local server, on a desktop and on a phone's touch screen; the canvas is checked through
 // screenshots, and the pictures against those that camsim-replay makes of the same keys. The
 // page's server is checked on its own, without a browser.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -255,9 +255,9 @@ function differIn(shotA, shotB, rect) {
 }
 
 // Lets the program poll the keys a number of times (one poll per frame of the simulation).
-async function waitForPolls(count) {
+async function waitForPolls(count, timeout = 10000) {
   const target = (await page.evaluate(() => camsim.polls)) + count;
-  await page.waitForFunction((n) => camsim.polls >= n, target, { timeout: 10000 });
+  await page.waitForFunction((n) => camsim.polls >= n, target, { timeout });
 }
 
 async function press(key) {
@@ -336,39 +336,85 @@ describe('the page server', () => {
   });
 });
 
+// The page at the start of each test: a fresh context, the address's start values, and the keys
+// that lead to the screen the test needs.
+async function openAt(keys = [], options = { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, query = '?M=3&N=1.5') {
+  await openPage(options, query);
+  for (const key of keys) await press(key);
+}
+
+// Degrees the cam turned in about `ms` of wall time, from the graph cursor read every quarter
+// second (half a pixel per degree); at 359 degrees the cursor lies under the window's frame, and
+// that reading is left out.
+async function degreesTurned(ms) {
+  let column = -1, turned = 0, readings = 0, firstAt = 0, lastAt = 0;
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    const next = await cursorColumn();
+    const at = Date.now();
+    await page.waitForTimeout(250);
+    if (next < 0) continue;
+    if (column >= 0) turned += (((next - column) * 2) % 360 + 360) % 360;
+    else firstAt = at;
+    column = next;
+    lastAt = at;
+    readings += 1;
+  }
+  return { turned, readings, seconds: (lastAt - firstAt) / 1000 };
+}
+
 describe('the program in a browser', () => {
-  let titleShot;
+  afterEach(closePage);
 
-  // A mechanism whose contact point moves, so that the graphs show curves.
-  before(async () => {
-    if (!cannotStart) await openPage({ viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, '?M=3&N=1.5');
-  });
-  after(closePage);
-
-  test('the page: a 4:3 canvas fitted to the window, a whole multiple of the page behind it, keyboard focus', async (t) => {
+  test('the page: a 4:3 canvas fitted to the window, keyboard focus, the hint offers the keys', async (t) => {
     if (skipping(t)) return;
+    await openAt();
     const layout = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
       const lines = document.getElementById('lines').getBoundingClientRect();
       return { width: box.width, height: box.height, bottom: box.bottom, linesBottom: lines.bottom,
-        backing: [canvas.width, canvas.height], focused: document.activeElement === canvas,
-        keysHidden: document.getElementById('keys').hidden };
+        focused: document.activeElement === canvas, keysHidden: document.getElementById('keys').hidden };
     });
     assert.ok(layout.height > VIEWPORT.height * 0.8 && layout.linesBottom <= VIEWPORT.height,
       `height ${layout.height}, the lines under it end at ${layout.linesBottom}`);
     assert.ok(Math.abs(layout.width - layout.height * 4 / 3) < 1, `width ${layout.width}`);
-    const [width, height] = layout.backing;
-    assert.ok(width % 640 === 0 && height % 350 === 0, `backing ${width} x ${height}`);
-    assert.ok(width >= layout.width * PIXEL_RATIO && width < layout.width * PIXEL_RATIO + 640, `backing width ${width}`);
-    assert.ok(height >= layout.height * PIXEL_RATIO && height < layout.height * PIXEL_RATIO + 350, `backing height ${height}`);
     assert.ok(layout.focused, 'the canvas has the keyboard focus on load');
     assert.ok(layout.keysHidden, 'no on-screen keys with a keyboard and a mouse');
-    assert.match(await page.locator('#hint').innerText(), /клавиатуры.*keyboard-driven/s);
+    assert.match(await page.locator('#hint').innerText(), /клавиатуры; «Клавиши».*keyboard-driven; “Keys” shows/s);
+  });
+
+  // Enlarged, each page pixel is whole device pixels of its own colour; shrunk, neighbours blend
+  // rather than rows and columns dropping out.
+  test('the picture: enlarged without blending, shrunk smoothly', async (t) => {
+    if (skipping(t)) return;
+    for (const [options, blended] of [[{ viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, false],
+      [{ viewport: { width: 2000, height: 1200 }, deviceScaleFactor: 1 }, false],
+      [{ viewport: { width: 420, height: 300 }, deviceScaleFactor: 1 }, true]]) {
+      const name = `${options.viewport.width} x ${options.viewport.height} at ${options.deviceScaleFactor}`;
+      await openAt(['x'], options);
+      const shot = await screenshot();
+      const counts = await inPage(async (shot) => {
+        const img = await decode(shot);
+        const { data } = camsim.presentedImage();
+        const colours = new Set();
+        for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        // The outermost device pixels may share the box's fractional edge with the background.
+        let other = 0;
+        for (let y = 1; y < img.height - 1; ++y)
+          for (let x = 1, i = (y * img.width + 1) * 4; x < img.width - 1; ++x, i += 4)
+            if (!colours.has((img.data[i] << 16) | (img.data[i + 1] << 8) | img.data[i + 2])) other += 1;
+        return { other, pixels: img.data.length / 4 };
+      }, shot);
+      if (blended) assert.ok(counts.other > 100, `${name}: ${counts.other} blended pixels`);
+      else assert.equal(counts.other, 0, `${name}: pixels of no colour of the page`);
+      await closePage();
+    }
   });
 
   test('the on-screen keys: a button shows them beside the picture and hides them', async (t) => {
     if (skipping(t)) return;
+    await openAt();
     await page.locator('#show-keys').click();
     const shown = await page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
@@ -384,8 +430,9 @@ describe('the program in a browser', () => {
 
   test('keys: characters as code page 866 bytes, other keys as a zero byte and a scan code', async (t) => {
     if (skipping(t)) return;
+    await openAt();
     // [key, code, Shift, Caps Lock] and the bytes; a letter outside Latin is the US layout's
-    // character of its physical key, in the case it was typed in.
+    // character of its physical key, upper case when one of Shift and Caps Lock is on.
     const cases = [
       [['m'], [0x6d]], [['M'], [0x4d]], [[' '], [0x20]], [['+'], [0x2b]], [['ы'], [0xeb]], [['Я'], [0x9f]],
       [['ё'], [0xf1]], [['Enter'], [13]], [['Escape'], [27]], [['ArrowUp'], [0, 0x48]], [['PageDown'], [0, 0x51]],
@@ -402,36 +449,32 @@ describe('the program in a browser', () => {
     cases.forEach(([key, bytes], i) => assert.deepEqual(got[i], bytes, `key ${JSON.stringify(key)}`));
   });
 
-  test('the title: yellow on black, the same pixels as camsim-replay', async (t) => {
+  test('the title and the menu: the same pixels as camsim-replay', async (t) => {
     if (skipping(t)) return;
-    titleShot = await screenshot();
+    await openAt();
+    const titleShot = await screenshot();
     assert.ok((await colourShare(titleShot, YELLOW)) > 0.005, 'yellow text and frame on the title');
-    const replay = replayPng('');
-    assert.equal(await differencesFromPresented(replay), 0, 'presented page equals the replay');
-    const shown = await screenshotDifferences(titleShot, replay);
-    assert.ok(shown.sampled > 100000, `${shown.sampled} pixels sampled`);
-    assert.equal(shown.differing, 0, 'the canvas shows the replay picture');
+    for (const [keys, name] of [['', 'the title'], ['x', 'the menu']]) {
+      if (keys) await press(keys);
+      const shot = keys ? await screenshot() : titleShot;
+      const replay = replayPng(keys);
+      assert.equal(await differencesFromPresented(replay), 0, `${name}: the presented page equals the replay`);
+      const shown = await screenshotDifferences(shot, replay);
+      assert.ok(shown.sampled > 100000, `${name}: ${shown.sampled} pixels sampled`);
+      assert.equal(shown.differing, 0, `${name}: the canvas shows the replay picture`);
+    }
   });
 
-  test('the menu after a key, the same pixels as camsim-replay', async (t) => {
+  test('after "1" the cam window moves; the page\'s frame time against its goal', async (t) => {
     if (skipping(t)) return;
-    await press('x');
-    const shot = await screenshot();
-    assert.ok(await differIn(titleShot, shot, WHOLE_PAGE), 'the menu replaced the title');
-    assert.ok((await colourShare(shot, YELLOW)) > 0.005, 'yellow menu');
-    const replay = replayPng('x');
-    assert.equal(await differencesFromPresented(replay), 0, 'presented page equals the replay');
-    assert.equal((await screenshotDifferences(shot, replay)).differing, 0, 'the canvas shows the replay picture');
-  });
-
-  test('after "1" the cam window moves; the frame time against its goal', async (t) => {
-    if (skipping(t)) return;
-    await press('1');
+    await openAt(['x', '1']);
     await waitForPolls(60);
     const first = await screenshot();
     await waitForPolls(10);
-    const second = await screenshot();
-    assert.ok(await differIn(first, second, CAM_WINDOW), 'the cam window changed between two screenshots');
+    assert.ok(await differIn(first, await screenshot(), CAM_WINDOW), 'the cam window changed between two screenshots');
+    // One time for each run between two polls: none before the first.
+    const [times, polls] = await page.evaluate(() => [camsim.frameStats().count, camsim.polls]);
+    assert.equal(times, polls - 1, `${times} frame times for ${polls} polls`);
     await waitForPolls(300);
     const stats = await page.evaluate(() => camsim.frameStats(300));
     assert.ok(stats.count >= 300);
@@ -443,6 +486,8 @@ describe('the program in a browser', () => {
 
   test('a Russian layout: the key G, typing "п", switches the graphs; Caps Lock is shown', async (t) => {
     if (skipping(t)) return;
+    await openAt(['x', '1']);
+    await waitForPolls(120);  // curves long enough to see
     assert.equal(await presentedColourCount(GRAPH_WINDOW, ACCELERATION_COLOURS), 0, 'velocities at first');
     await dispatchKey({ key: 'п', code: 'KeyG' });
     await waitForPolls(3);
@@ -462,6 +507,7 @@ describe('the program in a browser', () => {
 
   test('the page neither scrolls nor acts on the keys the program takes', async (t) => {
     if (skipping(t)) return;
+    await openAt(['x', '1']);
     await page.evaluate(() => {
       window.unhandledKeys = [];
       window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) unhandledKeys.push(e.key); });
@@ -471,9 +517,67 @@ describe('the program in a browser', () => {
     assert.deepEqual(await page.evaluate(() => [window.unhandledKeys, window.scrollY]), [[], 0]);
   });
 
+  test('Tab, Shift+Tab and Escape stay the page\'s: the focus moves and the canvas shows it', async (t) => {
+    if (skipping(t)) return;
+    await openAt(['x']);
+    const focus = () => page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const style = getComputedStyle(canvas);
+      return { id: document.activeElement.id, canvasOutline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+        keysGiven: camsim.keysGiven };
+    });
+    const before = await focus();
+    await page.keyboard.press('Tab');
+    const away = await focus();
+    assert.equal(away.id, 'show-keys', 'Tab: the first button');
+    assert.equal(away.canvasOutline, false, 'no outline on the canvas without the focus');
+    await page.keyboard.press('Shift+Tab');
+    const back = await focus();
+    assert.equal(back.id, 'screen', 'Shift+Tab: the canvas again');
+    assert.ok(back.canvasOutline, 'the canvas shows the focus');
+    const escape = await page.locator('#screen').evaluate((canvas) => {
+      const e = new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
+      canvas.dispatchEvent(e);
+      return e.defaultPrevented;
+    });
+    assert.equal(escape, false, 'Escape is left to the page');
+    await waitForPolls(3);
+    assert.equal((await focus()).keysGiven, before.keysGiven, 'none of them reached the program');
+    assert.equal(await differencesFromPresented(replayPng('x')), 0, 'still the menu');
+  });
+
+  test('the screen\'s text for a screen reader: the menu, the data window, a few updates a second', async (t) => {
+    if (skipping(t)) return;
+    await openAt(['x']);
+    const read = async () => {
+      await page.waitForTimeout(700);
+      return page.locator('#screen-text').textContent();
+    };
+    const menu = await read();
+    for (const item of ['горизонтальным коромыслом', '4.Выход']) assert.ok(menu.includes(item), `the menu: ${item}`);
+    assert.ok(!/ $/m.test(menu) && !menu.endsWith('\n'), 'no blanks at the rows\' ends, no empty rows after the last');
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const canvas = nodes.find((n) => n.name && n.name.value === 'РАСЧЕТ КУЛАЧКА' && n.description);
+    assert.ok(canvas && canvas.description.value.includes('4.Выход'), 'the canvas is described by the text');
+    await press('1');
+    assert.match(await read(), /dfi= *30\b/, 'the data window\'s dfi');
+    await press('+');
+    assert.match(await read(), /dfi= *31\b/, 'dfi after "+"');
+    const changes = await page.evaluate(() => new Promise((resolve) => {
+      let count = 0;
+      const observer = new MutationObserver(() => { count += 1; });
+      observer.observe(document.getElementById('screen-text'), { childList: true, characterData: true, subtree: true });
+      setTimeout(() => { observer.disconnect(); resolve(count); }, 3000);
+    }));
+    assert.ok(changes >= 1 && changes <= 9, `${changes} updates in 3 s while the cam turns`);
+    await press('h');
+    assert.notEqual(await read(), '', 'the help\'s text');
+  });
+
   test('after "h" the overlay labels the frozen picture; Space runs the frames again', async (t) => {
     if (skipping(t)) return;
-    await press('h');
+    await openAt(['x', '1', 'h']);
     const frozen = await screenshot();
     assert.ok((await colourShare(frozen, WHITE, RETURN_HINT)) > 0.1, 'the white return hint');
     await waitForPolls(5);
@@ -489,6 +593,7 @@ describe('the program in a browser', () => {
 
   test('after "q" the page says that the program has ended and starts it again', async (t) => {
     if (skipping(t)) return;
+    await openAt(['x', '1']);
     await page.keyboard.press('q');
     await page.waitForFunction(() => camsim.status === 'ended', null, { timeout: 10000 });
     assert.equal(await page.evaluate(() => camsim.exitStatus), 0);
@@ -501,6 +606,19 @@ describe('the program in a browser', () => {
       return lit;
     });
     assert.equal(litPixels, 0, 'the canvas is cleared');
+    assert.equal(await page.evaluate(() => camsim.keyBytes('m')), null, 'no program to take a key');
+    // Every English text of the page, the notice's among them, is marked as English.
+    const unmarked = await page.evaluate(() => {
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const text = node.textContent.trim();
+        if (node.parentElement.closest('script, #screen-text') || !/[A-Za-z]{3}/.test(text) || /[А-яЁё]/.test(text)) continue;
+        if (node.parentElement.closest('[lang]').lang !== 'en') found.push(text);
+      }
+      return found;
+    });
+    assert.deepEqual(unmarked, [], 'English texts outside lang="en"');
     await page.locator('#restart').click();
     await waitForRunning();
     assert.equal(await differencesFromPresented(replayPng('')), 0, 'the title again');
@@ -512,17 +630,92 @@ describe('the program in a browser', () => {
   });
 });
 
-describe('on a phone: touch, no keyboard', () => {
-  before(async () => {
-    if (!cannotStart) await openPage(PHONE);
+// The main thread's whole time per frame (Chrome's TaskDuration: the program's frame, putting its
+// rows on the canvas, style, layout, paint and the commit to the compositor) and the frame rate,
+// beside the page's own frame figure: a benchmark, printed, never failed on its times.
+describe('the frame\'s cost at every size (benchmark)', () => {
+  afterEach(closePage);
+
+  test('main-thread time and frame rate while the cam turns', async (t) => {
+    if (skipping(t)) return;
+    for (const [width, height, ratio, goal] of [[1280, 800, 1, 2], [3840, 2160, 1, 3], [3840, 2160, 2, 3]]) {
+      await openAt(['x', '1'], { viewport: { width, height }, deviceScaleFactor: ratio });
+      await waitForPolls(60);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const sample = async () => {
+        const { metrics } = await cdp.send('Performance.getMetrics');
+        return { task: metrics.find((m) => m.name === 'TaskDuration').value, polls: await page.evaluate(() => camsim.polls),
+          at: performance.now() };
+      };
+      const from = await sample();
+      await page.waitForTimeout(3000);
+      const to = await sample();
+      const frames = to.polls - from.polls;
+      assert.ok(frames > 0, 'frames while measured');
+      const own = await page.evaluate((n) => camsim.frameStats(n), frames);
+      t.diagnostic(`${width} x ${height} at ${ratio}: ${(frames * 1000 / (to.at - from.at)).toFixed(1)} frames a second ` +
+        `(goal: 60), main thread ${((to.task - from.task) * 1000 / frames).toFixed(2)} ms a frame (goal: at most ${goal} ms), ` +
+        `the page's own frame ${own.mean.toFixed(2)} ms`);
+      await closePage();
+    }
   });
-  after(closePage);
+});
+
+describe('a slow machine', () => {
+  afterEach(closePage);
+
+  // Every frame of a slow machine counts in full (a clock that took the slow frames for pauses
+  // made it 1.3 degrees a second). The program measures its frame rate over 20 frames: it is
+  // measured twice at the slow rate before the cam is timed. The speed is held to half of dfi
+  // either way: the estimate trails a frame rate that wanders on a loaded machine, and slowed 60
+  // times the part of the frame the estimate leaves out (after the data window) grows.
+  test('the cam turns at dfi degrees a second with the processor slowed 20 and 60 times', async (t) => {
+    if (skipping(t)) return;
+    for (const rate of [20, 60]) {
+      await openAt(['x', '1'], { viewport: VIEWPORT });
+      await waitForPolls(30);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await waitForPolls(45, 60000);
+      const [polls, from] = [await page.evaluate(() => camsim.polls), Date.now()];
+      const { turned, readings, seconds } = await degreesTurned(6000);
+      const frameRate = ((await page.evaluate(() => camsim.polls)) - polls) * 1000 / (Date.now() - from);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      assert.ok(readings >= 4 && seconds > 2, `slowed ${rate} times: ${readings} readings in ${seconds} s`);
+      const speed = turned / seconds;
+      t.diagnostic(`slowed ${rate} times: ${speed.toFixed(1)} degrees a second (dfi: 30) at ${frameRate.toFixed(1)} frames a second`);
+      assert.ok(speed >= 15 && speed <= 45, `slowed ${rate} times: ${speed.toFixed(1)} degrees a second`);
+      await closePage();
+    }
+  });
+});
+
+describe('on a phone: touch, no keyboard', () => {
+  afterEach(closePage);
 
   const tapKey = (key) => page.locator(`#keys .key[data-key="${key}"]`).tap();
   const keysGiven = () => page.evaluate(() => camsim.keysGiven);
+  const keyCentre = async (key) => {
+    const box = await page.locator(`#keys .key[data-key="${key}"]`).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  const touches = async () => {
+    const cdp = await context.newCDPSession(page);
+    return (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  };
+  // The cam turning, started by touch; the touches to send.
+  const runningOnPhone = async () => {
+    await openAt([], PHONE);
+    await page.locator('#screen').tap();
+    await tapKey('1');
+    await waitForPolls(3);
+    return touches();
+  };
 
-  test('on-screen keys for every key the program acts on, under the picture, at least 44 pixels', async (t) => {
+  test('portrait: the picture at the top, keys of 44 pixels under it, the hint to turn the phone', async (t) => {
     if (skipping(t)) return;
+    await openAt([], PHONE);
     const layout = await page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const keys = [...document.querySelectorAll('#keys .key')].map((k) => {
@@ -530,11 +723,12 @@ describe('on a phone: touch, no keyboard', () => {
         return { key: k.dataset.key, label: k.innerText, top: box.top, bottom: box.bottom, left: box.left,
           right: box.right, width: box.width, height: box.height };
       });
-      return { canvas: { bottom: canvas.bottom, width: canvas.width, height: canvas.height }, keys };
+      return { canvas: { top: canvas.top, bottom: canvas.bottom, width: canvas.width, height: canvas.height }, keys };
     });
     assert.deepEqual(layout.keys.map((k) => k.key).sort(),
       [' ', '+', '-', '0', '1', '2', '3', '4', '5', 'Enter', 'g', 'h', 'm', 'q']);
     assert.ok(Math.abs(layout.canvas.width - PHONE.viewport.width) < 1, `picture ${layout.canvas.width} wide`);
+    assert.equal(layout.canvas.top, 0, 'the picture starts at the top');
     for (const k of layout.keys) {
       assert.ok(k.width >= 44 && k.height >= 44, `key ${JSON.stringify(k.key)}: ${k.width} x ${k.height}`);
       assert.ok(k.top >= layout.canvas.bottom, `key ${JSON.stringify(k.key)} under the picture`);
@@ -543,13 +737,39 @@ describe('on a phone: touch, no keyboard', () => {
     }
     assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
+    const hint = await page.locator('#hint').innerText();
+    assert.match(hint, /Поверните телефон.*Turn the phone/s, 'the hint to turn the phone');
+    assert.ok(!/Клавиши|Keys/.test(hint), `the shown keys are not offered again: ${hint}`);
   });
 
-  test('a tap on the picture leaves the title; "1" starts the cam; "+" raises dfi as the key does', async (t) => {
+  // The three kinds of pointer on the picture at the title: a touch and a pen are Enter, a mouse
+  // click only gives the canvas the keyboard.
+  test('a mouse click, a touch and a pen on the picture', async (t) => {
     if (skipping(t)) return;
+    for (const [kind, leaves] of [['mouse', false], ['touch', true], ['pen', true]]) {
+      await openAt([], kind === 'mouse' ? { viewport: VIEWPORT } : PHONE);
+      const box = await page.locator('#screen').boundingBox();
+      const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      if (kind === 'touch') {
+        await page.locator('#screen').tap();
+      } else {
+        const cdp = await context.newCDPSession(page);
+        for (const type of ['mousePressed', 'mouseReleased'])
+          await cdp.send('Input.dispatchMouseEvent', { type, ...at, button: 'left', clickCount: 1, pointerType: kind });
+      }
+      await waitForPolls(3);
+      assert.equal(await differencesFromPresented(replayPng(leaves ? 'enter' : '')), 0,
+        `${kind}: ${leaves ? 'the menu, as after Enter' : 'still the title'}`);
+      assert.ok(await page.evaluate(() => document.activeElement.id === 'screen'), `${kind}: the canvas has the keyboard`);
+      await closePage();
+    }
+  });
+
+  test('"1" starts the cam and "+" raises dfi as the keys do', async (t) => {
+    if (skipping(t)) return;
+    await openAt([], PHONE);
     await page.locator('#screen').tap();
     await waitForPolls(3);
-    assert.equal(await differencesFromPresented(replayPng('enter')), 0, 'the menu, as after Enter');
     await tapKey('1');
     await waitForPolls(60);
     const first = await screenshot();
@@ -564,43 +784,115 @@ describe('on a phone: touch, no keyboard', () => {
       'the row differs from dfi= 30');
   });
 
-  test('holding "+" for 2 s repeats it as a held key does', async (t) => {
+  test('holding "+", then "-", for 2 s repeats each as a held key does', async (t) => {
     if (skipping(t)) return;
-    const before = await keysGiven();
-    const box = await page.locator('#keys .key[data-key="+"]').boundingBox();
-    const touch = await context.newCDPSession(page);
-    const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-    await page.waitForTimeout(2000);
-    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    const presses = (await keysGiven()) - before;
-    // 1 at once, then 30 a second after 0.5 s: 46.
-    assert.ok(presses >= 35 && presses <= 56, `${presses} presses`);
-    await page.waitForTimeout(300);
-    assert.equal(await keysGiven(), before + presses, 'no more after the release');
-    await waitForPolls(5);
-    const replay = replayPng(`enter 1 enter +*${1 + presses}`, ['--frames', '100']);
-    assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, `dfi= ${31 + presses}`);
+    const touch = await runningOnPhone();
+    let keys = 'enter 1';
+    for (const key of ['+', '-']) {
+      const before = await keysGiven();
+      await touch('touchStart', [await keyCentre(key)]);
+      await page.waitForTimeout(2000);
+      await touch('touchEnd', []);
+      const presses = (await keysGiven()) - before;
+      // 1 at once, then 30 a second after 0.5 s: 46.
+      assert.ok(presses >= 35 && presses <= 56, `"${key}": ${presses} presses`);
+      await page.waitForTimeout(300);
+      assert.equal(await keysGiven(), before + presses, `"${key}": no more after the release`);
+      keys += ` ${key}*${presses}`;
+      await waitForPolls(5);
+      const replay = replayPng(keys, ['--frames', '100']);
+      assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, `"${key}": dfi as after ${keys}`);
+    }
+    const menu = await page.locator('#keys .key[data-key="+"]').evaluate((button) => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      button.dispatchEvent(e);
+      return e.defaultPrevented;
+    });
+    assert.ok(menu, 'a long press opens no menu over the key');
   });
 
-  test('in landscape the keys stand beside the picture', async (t) => {
+  // A held key ends with its finger: lifted off the key, cancelled, or joined by a second finger.
+  test('a held key stops when its finger leaves it, the touch is cancelled or a second finger comes', async (t) => {
     if (skipping(t)) return;
-    await page.setViewportSize({ width: 844, height: 390 });
-    await page.waitForFunction(() => !document.body.classList.contains('narrow'));
-    const layout = await page.evaluate(() => {
-      const canvas = document.getElementById('screen').getBoundingClientRect();
-      const keys = [...document.querySelectorAll('#keys .key')].map((k) => k.getBoundingClientRect());
-      return { canvasRight: canvas.right, canvasHeight: canvas.height, left: Math.min(...keys.map((k) => k.left)),
-        right: Math.max(...keys.map((k) => k.right)), bottom: Math.max(...keys.map((k) => k.bottom)),
-        smallest: Math.min(...keys.map((k) => Math.min(k.width, k.height))) };
+    const touch = await runningOnPhone();
+    const plus = await keyCentre('+');
+    const far = await keyCentre('q');
+    for (const [name, end, lifted] of [
+      ['slid off', () => touch('touchMove', [{ ...plus, y: plus.y - 200 }]), true],
+      ['cancelled', () => touch('touchCancel', []), false],
+      ['a second finger', () => touch('touchStart', [plus, far]), true],
+    ]) {
+      await touch('touchStart', [plus]);
+      await page.waitForTimeout(700);
+      await end();
+      const stopped = await keysGiven();
+      await page.waitForTimeout(400);
+      assert.equal(await keysGiven(), stopped, `${name}: no more presses`);
+      if (lifted) await touch('touchEnd', []);
+      assert.equal(await keysGiven(), stopped, `${name}: none at the lift`);
+    }
+    assert.equal(await page.evaluate(() => camsim.status), 'running', 'the second finger on "q" ended nothing');
+  });
+
+  test('a pinch over the keys presses none of them', async (t) => {
+    if (skipping(t)) return;
+    await openAt([], PHONE);
+    await page.locator('#screen').tap();
+    await waitForPolls(3);
+    const touch = await touches();
+    const [q, g] = [await keyCentre('q'), await keyCentre('g')];
+    const before = await keysGiven();
+    await touch('touchStart', [q]);
+    await touch('touchStart', [q, g]);
+    await touch('touchMove', [{ ...q, x: q.x - 10 }, { ...g, x: g.x + 10 }]);
+    await touch('touchEnd', [g]);
+    await touch('touchEnd', []);
+    await waitForPolls(3);
+    assert.equal(await keysGiven(), before, 'no key given');
+    assert.equal(await page.evaluate(() => camsim.status), 'running');
+  });
+
+  test('landscape: the keys beside the picture, all on a small phone; buttons of 44 pixels', async (t) => {
+    if (skipping(t)) return;
+    for (const viewport of [{ width: 844, height: 390 }, { width: 568, height: 320 }]) {
+      await openAt([], { ...PHONE, viewport });
+      const layout = await page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const keys = [...document.querySelectorAll('#keys .key')].map((k) => k.getBoundingClientRect());
+        const buttons = [...document.querySelectorAll('#lines button')].map((b) => b.getBoundingClientRect());
+        return { canvasRight: canvas.right, canvasHeight: canvas.height, canvasTop: canvas.top,
+          left: Math.min(...keys.map((k) => k.left)), right: Math.max(...keys.map((k) => k.right)),
+          top: Math.min(...keys.map((k) => k.top)), bottom: Math.max(...keys.map((k) => k.bottom)),
+          smallest: Math.min(...keys.map((k) => Math.min(k.width, k.height))),
+          buttons: Math.min(...buttons.map((b) => b.height)), linesBottom: buttons.length ? Math.max(...buttons.map((b) => b.bottom)) : 0 };
+      });
+      const name = `${viewport.width} x ${viewport.height}: ${JSON.stringify(layout)}`;
+      assert.ok(layout.left >= layout.canvasRight && layout.right <= viewport.width, name);
+      assert.ok(layout.top >= 0 && layout.bottom <= viewport.height, `every key on the screen, ${name}`);
+      assert.ok(layout.smallest >= 44 && layout.buttons >= 44, `44 pixels, ${name}`);
+      // Within the screen but for the box's fraction of a pixel.
+      assert.ok(layout.canvasTop > -0.5 && layout.linesBottom < viewport.height + 0.5 && layout.canvasHeight > 150, name);
+      await closePage();
+    }
+  });
+
+  test('the link\'s address wraps within the screen, to be copied by hand', async (t) => {
+    if (skipping(t)) return;
+    await openAt([], PHONE);
+    await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
+    await page.locator('#link').tap();
+    await page.waitForFunction(() => !document.getElementById('linked').hidden);
+    const line = await page.evaluate(() => {
+      const box = document.getElementById('linked').getBoundingClientRect();
+      return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
     });
-    assert.ok(layout.left >= layout.canvasRight && layout.right <= 844 && layout.bottom <= 390, JSON.stringify(layout));
-    assert.ok(layout.smallest >= 44 && layout.canvasHeight > 250, JSON.stringify(layout));
+    assert.ok(line.left >= 0 && line.right <= PHONE.viewport.width, `the line from ${line.left} to ${line.right}`);
+    assert.equal(line.text, `Ссылка · Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
   });
 });
 
 describe('start values from the address', () => {
-  after(closePage);
+  afterEach(closePage);
 
   test('?M=3&N=1.5 sets them before the title, as --set does; the link gives them back', async (t) => {
     if (skipping(t)) return;
@@ -622,6 +914,7 @@ describe('start values from the address', () => {
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
+    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована · Link copied: /, 'the line says so');
 
     await page.goto(link);
     await waitForRunning();
@@ -638,6 +931,7 @@ describe('start values from the address', () => {
     await openPage({ viewport: VIEWPORT }, '?dfi=0&M=zz&colour=2&N=1.5');
     const line = await page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
+    assert.equal(await page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
     for (const part of ['dfi=0', 'dfi is a whole number 1 or more', 'M=zz', 'M is a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
@@ -647,16 +941,83 @@ describe('start values from the address', () => {
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 30');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=%2.00 and N=%1.50');
   });
+  // A "+" in the address is a sign, as in "1e+2"; the link writes large values in that form and
+  // they must read back as written.
+  test('numbers with a signed exponent in the address, and the large values the link writes', async (t) => {
+    if (skipping(t)) return;
+    await openAt(['x', '1'], { viewport: VIEWPORT }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
+    assert.ok(await page.locator('#refused').isHidden(), await page.locator('#refused').innerText());
+    const replay = replayPng('x 1', ['--frames', '5', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
+    assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 100');
+    assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=-15.00 and N=2.50');
+    await closePage();
+
+    await openAt([], { viewport: VIEWPORT }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
+    await page.locator('#link').click();
+    await page.waitForFunction(() => !document.getElementById('linked').hidden);
+    const link = await page.evaluate(() => location.href);
+    for (const part of ['dfi=1e+15', 'M=-1e+300', 'A=1.5e+20', 'B=2.5e-300']) assert.ok(link.includes(part), `${part} in ${link}`);
+    const written = await page.evaluate(() => camsim.currentSettings());
+    await page.goto(link);
+    await waitForRunning();
+    assert.ok(await page.locator('#refused').isHidden(), await page.locator('#refused').innerText());
+    assert.equal(await page.evaluate(() => camsim.currentSettings()), written, 'the link reads back as written');
+  });
+});
+
+// The page's clock module driven with chosen wake times: the milliseconds each sequence of waits
+// takes out of the program's clock. A slow frame counts in full; a wait of more than a second, or
+// one across which the page was hidden, counts as one frame (the running mean of the waits).
+describe('the program\'s clock', () => {
+  afterEach(closePage);
+
+  test('only long waits and hidden ones are cut, to one frame', async (t) => {
+    if (skipping(t)) return;
+    await openAt([], { viewport: VIEWPORT });
+    const cases = [
+      { name: 'frames of 60 a second', waits: [16.7, 16.7, 16.7], hiddenBefore: -1, cut: [0, 0] },
+      { name: 'slow frames of 0.3 and 0.9 s', waits: [300, 900], hiddenBefore: -1, cut: [0, 0] },
+      { name: 'a wait of 1.5 s', waits: [16.7, 1500], hiddenBefore: -1, cut: [1500 - 40, 1500 - 10] },
+      { name: 'a wait of 0.5 s across a hidden page', waits: [16.7, 500], hiddenBefore: 1, cut: [500 - 40, 500 - 10] },
+      { name: 'a frame after the hidden one', waits: [500, 16.7], hiddenBefore: 0, cut: [500 - 40, 500 - 10] },
+    ];
+    const got = await page.evaluate(async (cases) => {
+      const clock = await import('./clock.js');
+      const setHidden = (hidden) => {
+        Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      // Milliseconds between the local time and the program's clock, to the clock's hundredths.
+      const behind = () => {
+        const now = new Date(performance.timeOrigin + performance.now());
+        const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+        return now.getTime() - midnight - clock.timeOfDay() * 10;
+      };
+      return cases.map(({ waits, hiddenBefore }) => {
+        clock.resetClock();
+        const before = behind();
+        let at = performance.now();
+        clock.wake(at);
+        waits.forEach((wait, i) => {
+          if (i === hiddenBefore) setHidden(true);
+          at += wait;
+          clock.wake(at);
+          if (i === hiddenBefore) setHidden(false);
+        });
+        return behind() - before;
+      });
+    }, cases);
+    cases.forEach(({ name, cut: [least, most] }, i) =>
+      assert.ok(got[i] >= least - 10 && got[i] <= most + 10, `${name}: ${got[i]} ms cut, not ${least} … ${most}`));
+  });
 });
 
 describe('a tab hidden behind another', () => {
-  after(closePage);
+  afterEach(closePage);
 
   test('the cam goes on at its speed after 5 s behind a second tab', async (t) => {
     if (skipping(t)) return;
-    await openPage({ viewport: VIEWPORT });
-    await press('x');
-    await press('1');
+    await openAt(['x', '1'], { viewport: VIEWPORT }, '');
     await waitForPolls(120);  // the frame rate is measured
     const other = await context.newPage();
     await other.goto(address());
@@ -664,19 +1025,7 @@ describe('a tab hidden behind another', () => {
     await other.waitForTimeout(5000);
     await other.close();
     await page.bringToFront();
-    // Degrees turned in the next 2 s, summed over quarter seconds (half a pixel per degree); at
-    // 359 degrees the cursor lies under the window's frame, and that reading is left out.
-    const shownAt = Date.now();
-    let column = await cursorColumn();
-    let turned = 0, readings = 0;
-    while (Date.now() - shownAt < 2000) {
-      await page.waitForTimeout(250);
-      const next = await cursorColumn();
-      if (next < 0) continue;
-      if (column >= 0) turned += (((next - column) * 2) % 360 + 360) % 360;
-      column = next;
-      readings += 1;
-    }
+    const { turned, readings } = await degreesTurned(2000);
     assert.ok(readings >= 5, `${readings} readings of the graph cursor`);
     t.diagnostic(`${turned} degrees turned in the 2 s after the tab came back (30 expected per second)`);
     assert.ok(turned >= 20 && turned <= 100, `${turned} degrees in 2 s at 30 degrees a second`);

@@ -7,8 +7,9 @@
 
 #include "display/cp866.h"
 #include "display/present.h"
+#include "report/error_summary.h"
+#include "report/utf8.h"
 #include "tools/replay/replay_run.h"
-#include "tools/replay/utf8.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ bool traceFrame(ReplayRun& run, std::FILE* file, long frame) {
     return flushLine(run.line, file);
 }
 
-bool endHistory(ReplayRun& run, std::FILE* file) {
-    writeHistoryHeader(run.line);
-    bool written = flushLine(run.line, file);
-    for (int i = 0; i < HISTORY_SIZE; ++i) {
-        writeHistoryRow(run.line, i, run.s);
-        written = flushLine(run.line, file) && written;
-    }
-    return written;
-}
+bool endHistory(ReplayRun& run, std::FILE* file) { return writeText(file, historyTable(run.s)); }
 
 bool beginExact(ReplayRun&, std::FILE* file) { return writeExactHeader(file); }
 
@@ -50,22 +43,21 @@ bool exactFrame(ReplayRun& run, std::FILE* file, long frame) {
     return writeExactRow(file, frame, run.s.Fi, compareFrame(run.comparison, frame, run.s));
 }
 
-bool beginSummary(ReplayRun& run, std::FILE*) {
-    startSummary(run.errors, 2 * static_cast<long double>(run.s.piValue), run.s.Fi);
+// The outputs of the last whole turn share one record, started and kept once.
+bool beginRecord(ReplayRun& run, std::FILE*) {
+    if (!run.recording) startRecord(run.turns, 2 * static_cast<long double>(run.s.piValue), run.s.Fi);
+    run.recording = true;
     return true;
 }
 
-bool summaryFrame(ReplayRun& run, std::FILE*, long frame) {
-    const FrameComparison& f = compareFrame(run.comparison, frame, run.s);
-    noteAngle(run.errors, run.s.Fi);
-    if (f.sample) addSample(run.errors, frame, f.program, f.exact ? f.exactValue : nullptr);
+bool recordTurn(ReplayRun& run, std::FILE*, long frame) {
+    if (run.recordedFrame == frame) return true;
+    recordFrame(run.turns, frame, run.s.Fi, compareFrame(run.comparison, frame, run.s));
+    run.recordedFrame = frame;
     return true;
 }
 
-bool endSummary(ReplayRun& run, std::FILE* file) {
-    writeTurnErrors(file, lastTurnErrors(run.errors));
-    return true;
-}
+bool endSummary(ReplayRun& run, std::FILE* file) { return writeTurnErrors(file, lastTurnErrors(run.turns)); }
 
 bool beginGif(ReplayRun& run, std::FILE* file) { return gifBegin(run.gif, file, run.options.gifAspect); }
 
@@ -88,7 +80,7 @@ const OutputRow OUTPUTS[OUTPUT_COUNT] = {
     {"--exact", true, "CSV of every frame's position, velocity and acceleration beside the exact values",
      {beginExact, exactFrame, nullptr}},
     {"--summary", false, "after the run, the largest and mean error of each over the last whole turn",
-     {beginSummary, summaryFrame, endSummary}},
+     {beginRecord, recordTurn, endSummary}},
     {"--gif", true, "the shown page as an animated GIF, frame delays from the virtual clock",
      {beginGif, gifFrame, endGif}},
 };

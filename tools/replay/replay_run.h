@@ -8,9 +8,9 @@
 #include "display/display.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/headless_run.h"
-#include "tools/replay/csv.h"
-#include "tools/replay/error_summary.h"
-#include "tools/replay/exact_comparison.h"
+#include "report/csv.h"
+#include "report/exact_comparison.h"
+#include "report/turn_record.h"
 #include "tools/replay/gif_writer.h"
 #include "tools/replay/options.h"
 
@@ -28,7 +28,10 @@ struct ReplayRun {
     const Display* picture = nullptr;  // at the end: the screen the run ended on
     CsvLine line;
     ExactComparison comparison;
-    ErrorSummary errors;
+    // The last whole turn, kept once for every output that needs it.
+    TurnRecord turns;
+    bool recording = false;
+    long recordedFrame = -1;
     GifRecorder gif;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/replay/csv.h"
+#include "report/csv.h"
 
 #include <charconv>
 #include <cstdint>
@@ -8,7 +8,8 @@
 
 #include "core/state_fields.h"
 #include "display/cp866.h"
-#include "tools/replay/utf8.h"
+#include "report/shortest_number.h"
+#include "report/utf8.h"
 
 namespace {
 
@@ -22,12 +23,18 @@ void append(CsvLine& line, std::string_view text) {
 void appendChar(CsvLine& line, char c) { append(line, std::string_view(&c, 1)); }
 
 // The shortest text that reads back to the same number.
-template <typename Number>
-void appendNumber(CsvLine& line, Number value) {
-    char digits[32];
+void appendNumber(CsvLine& line, double value) {
+    char digits[SHORTEST_NUMBER_CAPACITY];
+    append(line, std::string_view(digits, shortestNumber(value, digits)));
+}
+
+void appendNumber(CsvLine& line, long value) {
+    char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     append(line, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
+
+void appendNumber(CsvLine& line, int value) { appendNumber(line, static_cast<long>(value)); }
 
 void appendUtf8(CsvLine& line, char32_t c) {
     char bytes[3];
@@ -100,4 +107,21 @@ bool flushLine(CsvLine& line, std::FILE* file) {
     const bool written = std::fwrite(line.text, 1, line.size, file) == line.size;
     line.size = 0;
     return written;
+}
+
+void flushLine(CsvLine& line, std::string& text) {
+    text.append(line.text, line.size);
+    line.size = 0;
+}
+
+std::string historyTable(const SimState& s) {
+    CsvLine line;
+    std::string text;
+    writeHistoryHeader(line);
+    flushLine(line, text);
+    for (int i = 0; i < HISTORY_SIZE; ++i) {
+        writeHistoryRow(line, i, s);
+        flushLine(line, text);
+    }
+    return text;
 }

@@ -1,12 +1,16 @@
-// The program's estimates set beside the exact values, frame by frame: what the exact table
-// and the error summary of camsim-replay are written from.
+// The program's estimates set beside the exact values, frame by frame: what the exact table,
+// the error summary, the peaks and the figure of a run are made from.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
+#include "core/exact_kinematics.h"
 #include "core/sim_state.h"
-#include "tools/replay/error_summary.h"
-#include "tools/replay/exact_kinematics.h"
+
+constexpr int QUANTITY_COUNT = 6;
+// The quantities in the order of the arrays below: Xk, Yk, Xkt, Ykt, Xktt, Yktt.
+extern const char* const QUANTITY_NAMES[QUANTITY_COUNT];
 
 // One frame's values, in the order of QUANTITY_NAMES.
 struct FrameComparison {
@@ -32,6 +36,15 @@ const FrameComparison& compareFrame(ExactComparison& c, long frame, const SimSta
 // After every frame, once its outputs are written.
 void endComparedFrame(ExactComparison& c, const SimState& s);
 
-// The exact table's header and one frame's row; false on a write error.
+// The angle in whole degrees as the data window counts it: Fi turned to degrees and cut off.
+int wholeDegrees(double Fi);
+
+// The exact table's header and one frame's row, appended to `text` or written to `file` (false
+// on a write error).
+void appendExactHeader(std::string& text);
+void appendExactRow(std::string& text, long frame, double Fi, const FrameComparison& f);
 bool writeExactHeader(std::FILE* file);
 bool writeExactRow(std::FILE* file, long frame, double Fi, const FrameComparison& f);
+
+// Writes all of `text`; false on a write error.
+bool writeText(std::FILE* file, const std::string& text);

@@ -1,8 +1,9 @@
-// The CSV outputs of camsim-replay: the state after every frame and the history tables.
+// The CSV tables of a run: the state after every frame and the history tables.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "core/sim_state.h"
 
@@ -18,5 +19,9 @@ void writeTraceRow(CsvLine& line, long frame, const SimState& s);
 void writeHistoryHeader(CsvLine& line);
 void writeHistoryRow(CsvLine& line, int index, const SimState& s);
 
-// Appends the line to the file and empties it; false on a write error.
+// Appends the line to the file, or to the text, and empties it; false on a write error.
 bool flushLine(CsvLine& line, std::FILE* file);
+void flushLine(CsvLine& line, std::string& text);
+
+// The six history tables, header and rows.
+std::string historyTable(const SimState& s);

@@ -1,4 +1,4 @@
-#include "tools/replay/exact_kinematics.h"
+#include "core/exact_kinematics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,95 @@
+// The picture and the page around it. The canvas's backing store is the page itself, 640 × 350:
+// putting the changed rows there is all the main thread does for a frame, and the compositor
+// enlarges it to the canvas's box, pixel for pixel without blending (an enlargement by a whole
+// number is exact), and shrinks it smoothly when the box is smaller than the page.
+export const WIDTH = 640, HEIGHT = 350;
+// The smallest text row (the 43-row screens) in CSS pixels below which the hint suggests turning
+// the phone.
+const SMALL_ROW_PX = 7, SMALL_ROW_PAGE_PX = 8;
+
+const screen = document.getElementById('screen');
+const screenCtx = screen.getContext('2d');
+const hint = document.getElementById('hint');
+const keysPanel = document.getElementById('keys');
+const showKeys = document.getElementById('show-keys');
+screen.width = WIDTH;
+screen.height = HEIGHT;
+
+// Russian, then English marked as such.
+export function setBilingual(element, russian, english) {
+  const en = document.createElement('span');
+  en.lang = 'en';
+  en.textContent = english;
+  element.replaceChildren(russian + ' ', en);
+}
+
+let smallRows = false;
+function showHint() {
+  const keys = keysPanel.hidden;
+  const texts = [['Программа управляется с клавиатуры' + (keys ? '; «Клавиши» показывает экранные.' : '.'),
+    'The program is keyboard-driven' + (keys ? '; “Keys” shows on-screen keys.' : '.')]];
+  if (smallRows) texts.unshift(['Поверните телефон: картинка станет крупнее.', 'Turn the phone on its side for a larger picture.']);
+  hint.replaceChildren(...texts.map(([russian, english]) => {
+    const part = document.createElement('span');
+    setBilingual(part, russian, english);
+    return part;
+  }).flatMap((part, i) => (i ? [' ', part] : [part])));
+}
+
+// The canvas's box: the largest 4:3 rectangle beside (or, in a narrow window, under) the keys and
+// above its lines.
+export function fit() {
+  const narrow = window.innerWidth < window.innerHeight * 4 / 3;
+  document.body.classList.toggle('narrow', narrow);
+  const place = () => {
+    const lines = document.getElementById('lines').offsetHeight + 4;
+    const keysWidth = keysPanel.hidden || narrow ? 0 : keysPanel.offsetWidth + 8;
+    const keysHeight = keysPanel.hidden || !narrow ? 0 : keysPanel.offsetHeight + 8;
+    const freeWidth = Math.max(1, window.innerWidth - keysWidth);
+    const freeHeight = Math.max(1, window.innerHeight - keysHeight - lines);
+    const cssWidth = Math.floor(Math.min(freeWidth, freeHeight * 4 / 3));
+    const cssHeight = cssWidth * 3 / 4;
+    const ratio = window.devicePixelRatio || 1;
+    screen.style.width = cssWidth + 'px';
+    screen.style.height = cssHeight + 'px';
+    const enlarged = cssWidth * ratio >= WIDTH && cssHeight * ratio >= HEIGHT;
+    screen.style.imageRendering = enlarged ? 'pixelated' : 'auto';
+    return cssHeight * SMALL_ROW_PAGE_PX / HEIGHT < SMALL_ROW_PX && window.innerHeight > window.innerWidth;
+  };
+  // The hint's length changes the lines' height: placed once more when it changes.
+  const small = place();
+  if (small !== smallRows) {
+    smallRows = small;
+    showHint();
+    place();
+  }
+}
+
+export function setKeysShown(shown) {
+  keysPanel.hidden = !shown;
+  showKeys.setAttribute('aria-expanded', String(shown));
+  showHint();
+  fit();
+}
+
+export function keysShown() {
+  return !keysPanel.hidden;
+}
+
+// Rows of the program's RGBA page, straight from its memory.
+export function present(buffer, address, firstRow, rowCount) {
+  const rows = new Uint8ClampedArray(buffer, address + firstRow * WIDTH * 4, rowCount * WIDTH * 4);
+  screenCtx.putImageData(new ImageData(rows, WIDTH, rowCount), 0, firstRow);
+}
+
+export function clear() {
+  screenCtx.fillStyle = '#000';
+  screenCtx.fillRect(0, 0, WIDTH, HEIGHT);
+}
+
+// The last presented page as 640 × 350 RGBA.
+export function presentedImage() {
+  return screenCtx.getImageData(0, 0, WIDTH, HEIGHT);
+}
+
+window.addEventListener('resize', fit);

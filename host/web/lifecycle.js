@@ -1,0 +1,111 @@
+// A start of the program and its end: compiling it once, its side of the page (the imports in
+// camsim_library.js call these), and the notice with a new start when it has ended or failed.
+import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
+import { clearKeys, nextKey } from './keys.js';
+import { clear, fit, present, setBilingual } from './layout.js';
+import { addressSettings } from './link.js';
+import { program, status } from './program.js';
+import { startReading, stopReading } from './reader.js';
+
+const screen = document.getElementById('screen');
+const notice = document.getElementById('notice');
+const message = document.getElementById('message');
+const restart = document.getElementById('restart');
+const refusedLine = document.getElementById('refused');
+
+let compiled = null;   // the compiled program, kept for a new start
+
+function showNotice(russian, english) {
+  setBilingual(message, russian, english);
+  restart.hidden = false;
+  notice.hidden = false;
+  restart.focus();
+}
+
+function stopped() {
+  program.instance = null;
+  program.state = program.display = 0;
+  stopReading();
+  clear();
+}
+
+function failed(what) {
+  status.status = 'failed';
+  status.error = String(what);
+  stopped();
+  showNotice('Программа не запустилась.', 'The program could not start: ' + status.error);
+}
+
+function pageHost() {
+  return {
+    show(buffer, address, firstRow, rowCount) {
+      status.presents += 1;
+      if (rowCount > 0) present(buffer, address, firstRow, rowCount);
+    },
+    waitFrame(wakeUp) {
+      status.polls += 1;
+      frameEnded(performance.now());
+      requestAnimationFrame(() => {
+        wake(performance.now());
+        wakeUp();
+      });
+    },
+    nextKey,
+    timeOfDay,
+    addressSettings,
+    settingsRefused(line) {
+      status.refused = line;
+      setBilingual(refusedLine, 'Не принято из адреса ·', 'Ignored from the address: ' + line);
+      refusedLine.hidden = false;
+      fit();
+    },
+    started(state, display) {
+      program.state = state;
+      program.display = display;
+      startReading();
+    },
+    ended(exitStatus) {
+      status.status = 'ended';
+      status.exitStatus = exitStatus;
+      stopped();
+      showNotice('Программа завершена.', 'The program has ended.');
+    },
+  };
+}
+
+function compile() {
+  if (!compiled) {
+    compiled = WebAssembly.compileStreaming(fetch('camsim.wasm'))
+      .catch(() => fetch('camsim.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    compiled.catch(() => { compiled = null; });
+  }
+  return compiled;
+}
+
+export function start() {
+  clearKeys();
+  resetClock();
+  program.state = program.display = 0;
+  Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
+  refusedLine.hidden = true;
+  notice.hidden = true;
+  clear();
+  screen.focus();
+  const module = {
+    camsimPage: pageHost(),
+    instantiateWasm(imports, receive) {
+      compile()
+        .then((wasm) => WebAssembly.instantiate(wasm, imports).then((made) => receive(made, wasm)))
+        .catch(failed);
+      return {};
+    },
+    onRuntimeInitialized() {
+      status.status = 'running';
+    },
+    onAbort: failed,
+  };
+  program.instance = module;
+  createCamsim(module).catch(failed);
+}
+
+restart.addEventListener('click', start);

@@ -1,0 +1,44 @@
+// The address: its query as the program's start values, and the link button that puts the running
+// values into it. A "+" in the address is the number's sign, never a blank, so that "1e+20" (as the
+// link writes large values) reads back as written.
+import { fit, setBilingual } from './layout.js';
+import { currentSettings } from './program.js';
+
+function decoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return text;  // a stray "%" stays, and the program names the value it spoils
+  }
+}
+
+// The address's query as the program's "NAME=VALUE" settings, one a line.
+export function addressSettings() {
+  return location.search.slice(1).split('&').filter((part) => part !== '')
+    .map((part) => {
+      const equals = part.indexOf('=');
+      const [name, value] = equals < 0 ? [part, ''] : [part.slice(0, equals), part.slice(equals + 1)];
+      return `${decoded(name)}=${decoded(value)}`.replace(/[\r\n]/g, ' ');
+    })
+    .join('\n');
+}
+
+export function listenToLink(button, line, screen) {
+  button.addEventListener('click', async () => {
+    const query = currentSettings();
+    screen.focus();
+    if (query === null) return;
+    history.replaceState(null, '', `${location.pathname}?${query}${location.hash}`);
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(location.href);
+      copied = true;
+    } catch {
+      // no clipboard here (an insecure address, or refused): the line shows the link instead
+    }
+    if (copied) setBilingual(line, 'Ссылка скопирована ·', 'Link copied: ' + location.href);
+    else setBilingual(line, 'Ссылка ·', 'Link: ' + location.href);
+    line.hidden = false;
+    fit();
+  });
+}

@@ -1,0 +1,78 @@
+// The running program as the page sees it: its module, its records and the calls into its
+// exports, and the figures the page reports about it.
+
+export const program = {
+  instance: null,   // the running program's module
+  state: 0,         // its state record, for its current values
+  display: 0,       // its display record, for the shown page's text
+};
+
+export const status = {
+  status: 'loading',   // 'loading', 'running', 'ended' or 'failed'
+  exitStatus: null,
+  error: null,
+  presents: 0,
+  polls: 0,            // key polls, each one animation frame
+  keysGiven: 0,        // keys handed to the program's queue
+  refused: '',         // the address's refused start values, as the page names them
+};
+
+// Strings go on the program's stack for the length of one call. A direct call, not ccall: ccall
+// waits for a sleeping program to finish, and this program sleeps between all its frames.
+function withStrings(strings, call) {
+  const instance = program.instance;
+  const top = instance.stackSave();
+  try {
+    const addresses = strings.map((text) => {
+      const size = instance.lengthBytesUTF8(text) + 1;
+      const at = instance.stackAlloc(size);
+      instance.stringToUTF8(text, at, size);
+      return at;
+    });
+    return call(...addresses);
+  } finally {
+    instance.stackRestore(top);
+  }
+}
+
+// A text the program writes into a buffer, or null when it is longer than the capacity.
+function textFrom(write, capacity) {
+  const instance = program.instance;
+  const top = instance.stackSave();
+  try {
+    const at = instance.stackAlloc(capacity);
+    return write(at, capacity) < capacity ? instance.UTF8ToString(at) : null;
+  } finally {
+    instance.stackRestore(top);
+  }
+}
+
+// The program's packed key for a KeyboardEvent's key and code, Shift and Caps Lock; -1 for a key
+// it never sees.
+export function packedKey(key, code, shift, capsLock) {
+  if (!program.instance) return -1;
+  return withStrings([key, code || ''],
+    (keyAt, codeAt) => program.instance._camsim_key_from_dom(keyAt, codeAt, shift ? 1 : 0, capsLock ? 1 : 0));
+}
+
+// The program's settable values as an address query.
+export function currentSettings() {
+  if (!program.instance || !program.state) return null;
+  return textFrom((at, capacity) => program.instance._camsim_current_settings(program.state, at, capacity), 1024);
+}
+
+// The text of the shown page, a line a row (43 rows of 80 characters at the most).
+const SCREEN_TEXT_CAPACITY = 43 * 81;
+export function screenText() {
+  const instance = program.instance;
+  if (!instance || !program.display) return null;
+  const top = instance.stackSave();
+  try {
+    const at = instance.stackAlloc(SCREEN_TEXT_CAPACITY * 4);
+    const count = instance._camsim_screen_text(program.display, at, SCREEN_TEXT_CAPACITY);
+    if (count > SCREEN_TEXT_CAPACITY) return null;
+    return String.fromCodePoint(...instance.HEAPU32.subarray(at / 4, at / 4 + count));
+  } finally {
+    instance.stackRestore(top);
+  }
+}

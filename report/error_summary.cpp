@@ -1,0 +1,42 @@
+#include "report/error_summary.h"
+
+#include <cmath>
+
+#include "app/messages.h"
+
+TurnErrors lastTurnErrors(const TurnRecord& record) {
+    TurnErrors errors;
+    errors.whole = wholeTurn(record);
+    if (!errors.whole) return errors;
+    for (const RecordedFrame& f : record.frames) {
+        if (!f.values.sample || !inLastTurn(record, f)) continue;
+        if (errors.samples + errors.withoutExact == 0) errors.firstFrame = f.frame;
+        errors.lastFrame = f.frame;
+        if (!f.values.exact) {
+            ++errors.withoutExact;
+            continue;
+        }
+        ++errors.samples;
+        for (int q = 0; q < QUANTITY_COUNT; ++q) {
+            const long double error = std::fabs(f.values.program[q] - f.values.exactValue[q]);
+            errors.maxError[q] = std::fmax(errors.maxError[q], error);
+            errors.meanError[q] += error;
+        }
+    }
+    for (int q = 0; q < QUANTITY_COUNT && errors.samples > 0; ++q) errors.meanError[q] /= errors.samples;
+    return errors;
+}
+
+std::string turnErrorsText(const TurnErrors& errors) {
+    if (!errors.whole) return "error summary: the run ended before the cam had made a whole turn\n";
+    std::string text = formatted("error summary: last whole turn, frames %ld to %ld, %d samples", errors.firstFrame,
+                                 errors.lastFrame, errors.samples);
+    if (errors.withoutExact > 0) text += formatted(" (%d more without exact values)", errors.withoutExact);
+    text += "\nquantity   max |error|  mean |error|\n";
+    if (errors.samples == 0) return text;
+    for (int q = 0; q < QUANTITY_COUNT; ++q)
+        text += formatted("%-8s %12.4Le %12.4Le\n", QUANTITY_NAMES[q], errors.maxError[q], errors.meanError[q]);
+    return text;
+}
+
+bool writeTurnErrors(std::FILE* file, const TurnErrors& errors) { return writeText(file, turnErrorsText(errors)); }

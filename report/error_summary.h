@@ -1,0 +1,22 @@
+// How far the program's estimates lie from the exact values: the largest and the mean absolute
+// error of each quantity over the samples of the last whole turn of the cam.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "report/turn_record.h"
+
+struct TurnErrors {
+    bool whole = false;  // the cam has turned a whole turn since the start
+    long firstFrame = 0, lastFrame = 0;
+    int samples = 0;       // samples with exact values
+    int withoutExact = 0;  // samples left out for want of them
+    long double maxError[QUANTITY_COUNT] = {};
+    long double meanError[QUANTITY_COUNT] = {};
+};
+
+TurnErrors lastTurnErrors(const TurnRecord& record);
+// The summary as text, and written to a file (false on a write error).
+std::string turnErrorsText(const TurnErrors& errors);
+bool writeTurnErrors(std::FILE* file, const TurnErrors& errors);
