@@ -44,6 +44,8 @@ const char* const USAGE_TAIL = N_(
     "                            the one SDL chooses\n"
     "  CAMSIM_RENDERER           software or accelerated: how the window draws the\n"
     "                            picture, in place of the choice made at start-up\n"
+    "  CAMSIM_LANG               en: the screens' texts in English; ru, or unset:\n"
+    "                            in Russian\n"
     "\n"
     "Exit status:\n"
     "  0  the program was ended (q, menu item 4, the window closed), and after\n"
@@ -110,6 +112,16 @@ std::string camsimUsage() {
         line += " " + word;
     }
     return usage + line + "\n" + _(USAGE_TAIL);
+}
+
+ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {
+    ScreenLanguage language = ScreenLanguage::russian;
+    if (value != nullptr && *value != '\0' && !screenLanguageNamed(value, language))
+        std::fprintf(err, "camsim: %s\n",
+                     formatted(_("CAMSIM_LANG is \"ru\" or \"en\", not \"%s\"; the screens stay in Russian"),
+                               oneLine(value).c_str())
+                         .c_str());
+    return language;
 }
 
 // --help and --version answer only when no argument is refused; --set takes its value as the next

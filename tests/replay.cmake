@@ -1,6 +1,6 @@
 # End-to-end tests of camsim-replay: the real program run through the built tool.
 if(TARGET camsim-replay)
-  foreach(case pages first_frame trace edits repeat files signals stops)
+  foreach(case pages english first_frame trace edits repeat files signals stops)
     add_test(NAME replay_${case}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                      ${CMAKE_BINARY_DIR}/replay-e2e/${case} ${case})

@@ -46,6 +46,8 @@ set(replay_error_rows
   "unknown_field|2|unknown name for --set: fps=2 [(]one of AlphaP, BettaP, .*, dfi, profile, graphMode[)]|--set|fps=2"
   "unknown_field_one_letter|2|unknown name for --set: Q=1 [(]|--set|Q=1"
   "page_both|2|bad value for --page: both [(]shown or drawn[)]|--page|both"
+  "lang_other|2|bad value for --lang: de [(]ru or en[)]|--lang|de"
+  "lang_upper_case|2|bad value for --lang: EN [(]ru or en[)]|--lang|EN"
   "png_aspect_square|2|bad value for --png-aspect: 1:1 [(]native or 4:3[)]|--png-aspect|1:1"
   "gif_every_zero|2|bad value for --gif-every: 0 [(]a whole number 1 or more[)]|--gif-every|0"
   "empty_file_name|2|--png needs a file name [(]a file name, or - for standard output[)]|--png="

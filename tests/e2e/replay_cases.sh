@@ -70,6 +70,34 @@ case_pages() {
     [ "$(wc -l <exit.csv)" -eq 1 ] || fail "a run that never reached the frames has trace rows"
 }
 
+# --lang en: the same screens in English; --lang ru, and no --lang, the program's own.
+case_english() {
+    replay --lang en --keys "" --text title.txt
+    expect_page title.txt title.en.txt
+    replay --lang=en --keys "x" --text menu.txt
+    expect_page menu.txt menu.en.txt
+    replay --lang en --keys "x 3" --text help.txt
+    expect_page help.txt help.en.txt
+    replay --lang en --keys "x 2" --text about.txt
+    expect_page about.txt about.en.txt
+    replay --lang en --keys "x 1 1:h" --text overlay.txt
+    expect_page overlay.txt overlay.en.txt
+    replay --lang en --keys "x 1" --frames 1 --page drawn --text drawn.txt
+    sed -n '1,17p;30p' drawn.txt >data_window.txt
+    diff data_window.txt "$pages/first_frame_data_window.en.txt" || fail "English data window of the first frame"
+    replay --lang ru --keys "x 2" --text about-ru.txt
+    expect_page about-ru.txt about.txt "21 22"
+    # The language changes the words only: the same states, and the same picture but for them.
+    local keys="x 1 20:space 21:+ 40:g"
+    replay --keys "$keys" --frames 60 --trace default.csv --png default.png
+    replay --lang ru --keys "$keys" --frames 60 --trace ru.csv --png ru.png
+    replay --lang en --keys "$keys" --frames 60 --trace en.csv --png en.png
+    cmp -s default.csv ru.csv || fail "--lang ru changed the trace"
+    cmp -s default.csv en.csv || fail "--lang en changed the trace"
+    cmp -s default.png ru.png || fail "--lang ru changed the picture"
+    cmp -s default.png en.png && fail "--lang en left the picture Russian"
+}
+
 case_first_frame() {
     replay --keys "x 1" --frames 1 --page drawn --text drawn.txt
     sed -n '1,17p;30p' drawn.txt >data_window.txt

@@ -8,7 +8,8 @@
 # and restored must not stop it; under the Russian layout
 # the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title
 # and in a band under the picture, in the window and full screen. Both window names must say
-# "РАСЧЕТ КУЛАЧКА"; the cam must turn at about dfi degrees a second by the graph cursor; a renderer
+# "РАСЧЕТ КУЛАЧКА"; CAMSIM_LANG=en must show the title and the menu as camsim-replay --lang en
+# draws them; the cam must turn at about dfi degrees a second by the graph cursor; a renderer
 # that fails must be said once and the picture still shown by the processor's way.
 # Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW FAILING-RENDERER WORK-FOLDER
 set -uo pipefail
@@ -114,11 +115,13 @@ difference() {
     compare -metric AE -fuzz 5% a-crop.png b-crop.png null: 2>&1 | cut -d' ' -f1
 }
 
-# The screenshot, brought back to 640 × 350, against the page camsim-replay draws: the root
-# mean square error is about 0.03 for the same screen and above 0.1 for another.
+# The screenshot, brought back to 640 × 350, against the page camsim-replay draws (with the
+# options after the keys): the root mean square error is about 0.03 for the same screen and above
+# 0.1 for another.
 looks_like() {
     local image=$1 keys=$2
-    "$replay" --keys "$keys" --png "replay-${image%.png}.png" || return 1
+    shift 2
+    "$replay" --keys "$keys" "$@" --png "replay-${image%.png}.png" || return 1
     convert "$image" -resize '640x350!' small.png
     local error
     error=$(compare -metric RMSE small.png "replay-${image%.png}.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -350,6 +353,23 @@ wait_for_end
 [ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
 said=$(grep -c "renderer failed (refused by the window test); drawing with the processor" camsim-failing.err)
 [ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
+launch=(env)
+
+# --- the English run: CAMSIM_LANG=en ---------------------------------------------------------
+launch=(env CAMSIM_LANG=en)
+start_camsim english
+shot english-title
+looks_like english-title.png "" --lang en || fail "with CAMSIM_LANG=en the title does not look as camsim-replay --lang en draws it"
+# The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
+[ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
+xdotool key x
+sleep 1
+shot english-menu
+looks_like english-menu.png "x" --lang en || fail "with CAMSIM_LANG=en the menu does not look as camsim-replay --lang en draws it"
+xdotool key 4
+wait_for_end
+[ "$status" = 0 ] || fail "\"4\" in the English menu ended camsim with status $status: $(cat camsim-english.err)"
+[ ! -s camsim-english.err ] || fail "CAMSIM_LANG=en was complained of: $(head -1 camsim-english.err)"
 launch=(env)
 
 # --- the sixth run: minimised and restored by a window manager -----------------------------

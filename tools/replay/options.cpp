@@ -23,6 +23,7 @@ const char* const USAGE_OPTIONS =
     "  --start-time S     virtual time of day at start, seconds since midnight (43200)\n"
     "  --set NAME=VALUE   start value of dfi, AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, profile, graphMode\n"
     "  --page shown|drawn the page that --png and --text write (shown)\n"
+    "  --lang ru|en       the language of the screens' texts: Russian (ru) or English\n"
     "  --png-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
     "  --gif-every K      every K-th frame into the GIF (1)\n"
     "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
@@ -88,6 +89,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--start-time", "seconds since midnight, 0 or more and below 86400"},
     {"--set", "NAME=VALUE"},
     {"--page", "shown or drawn"},
+    {"--lang", "ru or en"},
     {"--png-aspect", "native or 4:3"},
     {"--gif-every", "a whole number 1 or more"},
     {"--gif-aspect", "native or 4:3"},
@@ -136,6 +138,8 @@ std::string applyOption(const ValueOption& option, std::string_view value, Repla
         if (value == "shown") options.page = PageChoice::shown;
         else if (value == "drawn") options.page = PageChoice::drawn;
         else return bad();
+    } else if (name == "--lang") {
+        if (!screenLanguageNamed(value, options.language)) return bad();
     } else if (name == "--gif-every") {
         if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
     } else if (name == "--gif-aspect") {

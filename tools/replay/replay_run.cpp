@@ -95,6 +95,7 @@ int replay(const ReplayOptions& options) {
     auto run = std::make_unique<ReplayRun>(options);
     ReplayRun& r = *run;
     const auto keepPicture = [&r] { r.lastPicture = r.d; };
+    r.d.language = options.language;
     r.host.script = options.script;
     r.host.startTime = options.startTime;
     r.host.pollTime = options.frameTime;
