@@ -28,10 +28,10 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
 }
 
 std::string turnErrorsText(const TurnErrors& errors) {
-    if (!errors.whole) return "error summary: the run ended before the cam had made a whole turn\n";
-    std::string text = formatted("error summary: last whole turn, frames %ld to %ld, %d samples", errors.firstFrame,
+    if (!errors.whole) return _("error summary: the run ended before the cam had made a whole turn\n");
+    std::string text = formatted(_("error summary: last whole turn, frames %ld to %ld, %d samples"), errors.firstFrame,
                                  errors.lastFrame, errors.samples);
-    if (errors.withoutExact > 0) text += formatted(" (%d more without exact values)", errors.withoutExact);
+    if (errors.withoutExact > 0) text += formatted(_(" (%d more without exact values)"), errors.withoutExact);
     text += "\nquantity   max |error|  mean |error|\n";
     if (errors.samples == 0) return text;
     for (int q = 0; q < QUANTITY_COUNT; ++q)

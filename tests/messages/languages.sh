@@ -30,6 +30,8 @@ run() {
 
 russian_refusal="camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help"
 english_refusal="camsim: bad value for --set: M=zz (M is a finite number); see camsim --help"
+russian_replay_refusal="camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help"
+english_replay_refusal="camsim-replay: bad value for --frames: x (a whole number 0 or more); see camsim-replay --help"
 
 # One row a case: the environment, the language the messages must come in.
 while IFS='|' read -r environment language; do
@@ -49,6 +51,22 @@ while IFS='|' read -r environment language; do
         fail "$environment: --help does not begin in $language: ${out%%$'\n'*}"
     while IFS= read -r line; do
         [ "${#line}" -le 80 ] || fail "$environment: a line of --help is wider than 80 characters: $line"
+    done <<<"$out"
+
+    # shellcheck disable=SC2086
+    run $environment -- "$replay" --frames x
+    [ "$status" = 2 ] || fail "$environment: camsim-replay --frames x: status $status, not 2"
+    expected=$english_replay_refusal
+    [ "$language" = ru ] && expected=$russian_replay_refusal
+    [ "$err" = "$expected" ] || fail "$environment: camsim-replay's refusal is not in $language: $err"
+    # shellcheck disable=SC2086
+    run $environment -- "$replay" --help
+    [ "$status" = 0 ] || fail "$environment: camsim-replay --help: status $status"
+    first="Usage: camsim-replay [OPTION]... [OUTPUT FILE]..."
+    [ "$language" = ru ] && first="Использование: camsim-replay [ПАРАМЕТР]... [ВЫВОД FILE]..."
+    [ "${out%%$'\n'*}" = "$first" ] || fail "$environment: camsim-replay --help does not begin in $language: ${out%%$'\n'*}"
+    while IFS= read -r line; do
+        [ "${#line}" -le 80 ] || fail "$environment: a line of camsim-replay --help is wider than 80 characters: $line"
     done <<<"$out"
 done <<'CASES'
 LANG=ru_RU.UTF-8|ru

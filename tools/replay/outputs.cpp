@@ -5,6 +5,7 @@
 #include <png.h>
 #include <vector>
 
+#include "app/messages.h"
 #include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
@@ -73,15 +74,15 @@ bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
 }  // namespace
 
 const OutputRow OUTPUTS[OUTPUT_COUNT] = {
-    {"--png", true, "the page as a PNG picture", {nullptr, nullptr, endPng}},
-    {"--text", true, "the text of the page, one line of 80 characters per text row", {nullptr, nullptr, endText}},
-    {"--trace", true, "CSV of the state after every frame", {beginTrace, traceFrame, nullptr}},
-    {"--history", true, "CSV of the six history tables at the end", {nullptr, nullptr, endHistory}},
-    {"--exact", true, "CSV of every frame's position, velocity and acceleration beside the exact values",
+    {"--png", true, N_("the page as a PNG picture"), {nullptr, nullptr, endPng}},
+    {"--text", true, N_("the text of the page, one line of 80 characters per text row"), {nullptr, nullptr, endText}},
+    {"--trace", true, N_("CSV of the state after every frame"), {beginTrace, traceFrame, nullptr}},
+    {"--history", true, N_("CSV of the six history tables at the end"), {nullptr, nullptr, endHistory}},
+    {"--exact", true, N_("CSV of every frame's position, velocity and acceleration beside the exact values"),
      {beginExact, exactFrame, nullptr}},
-    {"--summary", false, "after the run, the largest and mean error of each over the last whole turn",
+    {"--summary", false, N_("after the run, the largest and mean error of each over the last whole turn"),
      {beginRecord, recordTurn, endSummary}},
-    {"--gif", true, "the shown page as an animated GIF, frame delays from the virtual clock",
+    {"--gif", true, N_("the shown page as an animated GIF, frame delays from the virtual clock"),
      {beginGif, gifFrame, endGif}},
 };
 
