@@ -9,7 +9,7 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
     errors.whole = wholeTurn(record);
     if (!errors.whole) return errors;
     for (const RecordedFrame& f : record.frames) {
-        if (!f.values.sample || !inLastTurn(record, f)) continue;
+        if (!f.values.sample) continue;
         if (errors.samples + errors.withoutExact == 0) errors.firstFrame = f.frame;
         errors.lastFrame = f.frame;
         if (!f.values.exact) {
