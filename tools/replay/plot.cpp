@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -261,5 +262,9 @@ bool writeTurnFigure(std::FILE* file, FigureFormat format, const TurnRecord& rec
     cairo_surface_finish(surface);
     const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !sink.failed;
     cairo_surface_destroy(surface);
+    // The font caches of cairo and fontconfig are let go with the figure, so that a leak check
+    // of the run sees only the program's own memory.
+    cairo_debug_reset_static_data();
+    FcFini();
     return written;
 }
