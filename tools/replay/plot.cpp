@@ -117,7 +117,8 @@ void drawAxes(cairo_t* cr, const Frame& frame, const Panel& panel) {
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (int degree = 0; degree <= 360; degree += 45) showText(cr, frame.x(degree), frame.top + frame.height + 16, std::to_string(degree), 0.5);
-    for (double k = firstTick; k <= lastTick; ++k) showText(cr, frame.left - 6, frame.y(k * step) + 4, formatted("%g", k * step), 1);
+    // Adding 0 turns the tick at -0 into 0.
+    for (double k = firstTick; k <= lastTick; ++k) showText(cr, frame.left - 6, frame.y(k * step) + 4, formatted("%g", k * step + 0.0), 1);
     // The frame, drawn as one closed rectangle.
     cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
     cairo_stroke(cr);
