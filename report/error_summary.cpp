@@ -23,7 +23,8 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
             errors.meanError[q] += error;
         }
     }
-    for (int q = 0; q < QUANTITY_COUNT && errors.samples > 0; ++q) errors.meanError[q] /= errors.samples;
+    if (errors.samples > 0)
+        for (long double& mean : errors.meanError) mean /= errors.samples;
     return errors;
 }
 

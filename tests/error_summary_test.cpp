@@ -136,8 +136,9 @@ TEST(Peaks, NamesTheExtremesAndTheirDegrees) {
     EXPECT_EQ(table.substr(yk, table.find('\n', yk) - yk), "Yk,3,180,1,90,2.5,180,0.25,0") << table;
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7);
 
-    // A turn without exact values leaves their columns empty.
+    // A turn without exact values leaves their columns empty; the record starts again empty.
     startRecord(record, TURN, 0);
+    EXPECT_EQ(peaksTable(lastTurnPeaks(record)), header);
     for (int i = 0; i < 5; ++i) recordFrame(record, i + 1, static_cast<double>(TURN * ((i + 1) % 4) / 4), sampleWithExact(0, 0, 0, false));
     const std::string without = peaksTable(lastTurnPeaks(record));
     EXPECT_EQ(without.substr(header.size(), without.find('\n', header.size()) - header.size()), "Xk,0,180,0,180,,,,");

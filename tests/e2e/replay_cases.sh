@@ -393,6 +393,8 @@ case_conventions() {
     [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
     expect_field one.csv 1 frameStart 0.029999999329447746  # 0.03 in single precision
+    replay --keys "x 1" --frames 0 --start-time 86399.5 --trace last.csv
+    [ -s stderr.txt ] && fail "--start-time 86399.5 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 3 --gif-every 1 --gif every.gif
     replay --keys "x 1" --frames 3 --gif-every 3 --gif third.gif
     [ "$(identify every.gif | wc -l)" -eq 3 ] && [ "$(identify third.gif | wc -l)" -eq 1 ] ||
