@@ -88,6 +88,19 @@ TEST(ErrorSummary, WritesItsColumns) {
                                "quantity   max |error|  mean |error|\n");
 }
 
+// A whole turn whose samples all lack exact values has no errors to average: none, not NaN.
+TEST(ErrorSummary, ATurnWithoutExactValuesAveragesNothing) {
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    for (long frame = 1; frame <= 5; ++frame)
+        recordFrame(record, frame, static_cast<double>(TURN * (frame % 4) / 4), sampleWithExact(0, 0, 0, false));
+    const TurnErrors errors = lastTurnErrors(record);
+    ASSERT_TRUE(errors.whole);
+    EXPECT_EQ(errors.samples, 0);
+    EXPECT_EQ(errors.withoutExact, 4);
+    for (int q = 0; q < QUANTITY_COUNT; ++q) EXPECT_EQ(static_cast<double>(errors.meanError[q]), 0) << QUANTITY_NAMES[q];
+}
+
 TEST(ErrorSummary, SaysSoBeforeAWholeTurn) {
     TurnRecord record;
     startRecord(record, TURN, 0);
