@@ -60,8 +60,9 @@ export DISPLAY=":$(head -1 display.txt)"
 window=""
 launch=(env)  # what camsim is started under
 # Starts camsim and waits for its window, then gives it the keyboard (no window manager runs).
+arguments=()  # and with these arguments
 start_camsim() {
-    "${launch[@]}" "$camsim" >"camsim-$1.out" 2>"camsim-$1.err" &
+    "${launch[@]}" "$camsim" "${arguments[@]}" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
     for _ in $(seq 300); do
@@ -338,6 +339,23 @@ xdotool key Cyrillic_shorti  # й: "q"
 wait_for_end
 [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
 setxkbmap us
+
+# --- a start value: camsim --set graphMode=1 starts with the accelerations' graphs ----------
+arguments=(--set graphMode=1)
+start_camsim started
+xdotool key space
+sleep 0.3
+xdotool key 1
+sleep 1
+shot started
+# The word above the graph window, as in the Russian run's pictures of both graphs.
+[ "$(difference started.png accelerations.png 80 8 72 232)" -lt 20 ] 2>/dev/null &&
+    [ "$(difference started.png velocities.png 80 8 72 232)" -gt 50 ] 2>/dev/null ||
+    fail "with --set graphMode=1 the graphs are not the accelerations' from the start"
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "q after --set graphMode=1 ended camsim with status $status: $(cat camsim-started.err)"
+arguments=()
 
 # --- the fifth run: SDL's renderer fails at every copy ------------------------------------
 launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
