@@ -88,30 +88,14 @@ CommandLineResult refuse(const std::string& message, std::FILE* err) {
     return {false, 2};
 }
 
-// The columns a UTF-8 text takes: its characters, the bytes that begin one.
-std::size_t columns(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
 }  // namespace
 
 // The option's text with the settable names, wrapped within 80 columns.
 std::string camsimUsage() {
-    const std::string indent(20, ' ');
-    std::string usage = _(USAGE_HEAD), line = "  --set NAME=VALUE ";
-    std::istringstream words(formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
+    const std::string help = formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
                                          "--set N=1.5); NAME is one of %s"),
-                                       settableFieldNames().c_str()));
-    for (std::string word; words >> word;) {
-        if (line.size() > indent.size() && columns(line) + 1 + columns(word) > 80) {
-            usage += line + "\n";
-            line = indent.substr(1);
-        }
-        line += " " + word;
-    }
-    return usage + line + "\n" + _(USAGE_TAIL);
+                                       settableFieldNames().c_str());
+    return _(USAGE_HEAD) + optionHelp("  --set NAME=VALUE", help, 20) + _(USAGE_TAIL);
 }
 
 ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
@@ -68,4 +69,29 @@ std::string formatted(const char* format, ...) {
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
     return text;
+}
+
+std::size_t columns(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column) {
+    constexpr std::size_t WIDTH = 80;
+    std::string text, line = lead;
+    const std::size_t leadColumns = columns(lead);
+    line.append(leadColumns < column ? column - leadColumns : 1, ' ');
+    bool lineHasWord = false;
+    std::istringstream words(help);
+    for (std::string word; words >> word;) {
+        if (lineHasWord && columns(line) + 1 + columns(word) > WIDTH) {
+            text += line + "\n";
+            line = std::string(column, ' ');
+            lineHasWord = false;
+        }
+        line += (lineHasWord ? " " : "") + word;
+        lineHasWord = true;
+    }
+    return text + line + "\n";
 }

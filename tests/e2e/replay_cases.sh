@@ -394,7 +394,7 @@ case_conventions() {
 
     # "-" is standard output, for each output; the bytes are those of the file, and stderr is quiet.
     local script="x 1 5:g" option
-    for option in --png --text --trace --history --exact --gif; do
+    for option in --png --text --trace --history --exact --peaks --gif; do
         replay --keys "$script" --frames 8 "$option" file.out
         "$tool" --keys "$script" --frames 8 "$option" - >stdout.out 2>stderr.txt || fail "$option - fails"
         cmp -s file.out stdout.out || fail "$option - writes other bytes than $option FILE"
@@ -406,11 +406,11 @@ case_conventions() {
     # No output named: the run happens, and one line says that nothing was written.
     "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
     [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
-    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary and --gif" ] ||
+    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary, --plot, --peaks and --gif" ] ||
         fail "a run without outputs says: $(cat stderr.txt)"
     # --help names every output with its file, and says first how to leave the title.
     [ "$(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | sed -n '/--png FILE/,$p' | tr -s ' ' | tr '\n' '|')" = \
-        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --gif FILE |" ] ||
+        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --plot FILE | --peaks FILE | --gif FILE |" ] ||
         fail "--help lists the outputs as: $(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | tr '\n' '|')"
     head -4 help.txt | grep -q -- '--keys "x 1" leaves it and starts the simulation' ||
         fail "--help does not say at first how to leave the title"
@@ -421,6 +421,8 @@ case_conventions() {
     [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
     expect_field one.csv 1 frameStart 0.029999999329447746  # 0.03 in single precision
+    replay --keys "x 1" --frames 0 --start-time 86399.5 --trace last.csv
+    [ -s stderr.txt ] && fail "--start-time 86399.5 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 3 --gif-every 1 --gif every.gif
     replay --keys "x 1" --frames 3 --gif-every 3 --gif third.gif
     [ "$(identify every.gif | wc -l)" -eq 3 ] && [ "$(identify third.gif | wc -l)" -eq 1 ] ||

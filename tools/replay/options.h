@@ -65,7 +65,7 @@ std::string oneLine(const std::string& message);
 std::string usageText();
 // The options of the outputs, "--png, --text, … and --gif", for messages.
 std::string outputOptionList();
-// Ends every refusal of a command line.
-constexpr const char* HELP_POINTER = "; see camsim-replay --help";
+// Ends every refusal of a command line: "; see camsim-replay --help".
+const char* helpPointer();
 // "camsim-replay" and the project's version, one line.
 extern const char* const VERSION_LINE;
