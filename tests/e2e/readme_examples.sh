@@ -3,7 +3,8 @@
 # is a session of commands ("$ " lines, continued by a trailing "\") each followed by the output
 # it must print (trailing spaces aside). The pictures those commands write into docs/ must be
 # the committed ones, and every picture README links to must exist. A translation of README
-# shows the same examples: its code blocks are README's, byte for byte and in the same order.
+# shows the same examples: its code blocks are README's, byte for byte and in the same order, and
+# its headings stand at README's levels in README's order, so that a new section shows as missing.
 # Usage: readme_examples.sh TOOL README WORKDIR [TRANSLATION...]
 set -u
 
@@ -84,11 +85,25 @@ check_links() {
 check_links "$readme"
 
 code_blocks() { awk '/^```/ { inside = !inside; print; next } inside' "$1"; }
+headings() { awk '/^```/ { inside = !inside; next } !inside && /^#/' "$1"; }
+# Names the first of README's headings that the translation lacks or holds at another level.
+compare_headings() {
+    local ours theirs i our their
+    mapfile -t ours < <(headings "$readme")
+    mapfile -t theirs < <(headings "$1")
+    for ((i = 0; i < ${#ours[@]} || i < ${#theirs[@]}; i++)); do
+        our=${ours[i]-(none)} their=${theirs[i]-(none)}
+        [ "${our%% *}" = "${their%% *}" ] && continue
+        fail "$(basename "$1"): README's heading $((i + 1)), \"$our\", stands against \"$their\""
+        return
+    done
+}
 for translation in "${translations[@]}"; do
     if ! diff <(code_blocks "$readme") <(code_blocks "$translation") >blocks.diff; then
         fail "$(basename "$translation") has other code blocks than $(basename "$readme") (< README, > translation)"
         cat blocks.diff
     fi
+    compare_headings "$translation"
     check_links "$translation"
 done
 
