@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
     Refusal{{"--set", "fps=2"},
             "unknown name for --set: fps=2 (one of AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode)"},
     Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
+    Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M is a finite number)"},    // an exponent needs digits
+    Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M is a finite number)"},
     Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M is a finite number)"},
     Refusal{{"--set", "M=3", "--Set=N=1"}, unknown("--Set=N=1")},
     Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M is a finite number)"}));
