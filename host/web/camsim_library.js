@@ -1,6 +1,6 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
 // show(rgba, firstRow, rowCount), waitFrame(wakeUp), nextKey(), timeOfDay(), addressSettings(),
-// settingsRefused(line), started(state, display), ended(status).
+// settingsRefused(line), started(state, display, lab), ended(status).
 mergeInto(LibraryManager.library, {
   // The page's RGBA pixels stay in the program's memory; the page copies the changed rows.
   camsim_show: function (rgba, firstRow, rowCount) {
@@ -33,8 +33,8 @@ mergeInto(LibraryManager.library, {
     Module.camsimPage.settingsRefused(UTF8ToString(line));
   },
 
-  camsim_started: function (state, display) {
-    Module.camsimPage.started(state, display);
+  camsim_started: function (state, display, lab) {
+    Module.camsimPage.started(state, display, lab);
   },
 
   // The program has ended: the page is told, and the program's stack is put to sleep for good.

@@ -2,7 +2,9 @@
 // camsim_library.js call these), and the notice with a new start when it has ended or failed.
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
 import { clearKeys, nextKey } from './keys.js';
-import { clear, fit, present, setBilingual } from './layout.js';
+import { updateLab } from './lab.js';
+import { onLanguage, text } from './language.js';
+import { clear, fit, present } from './layout.js';
 import { addressSettings } from './link.js';
 import { program, status } from './program.js';
 import { startReading, stopReading } from './reader.js';
@@ -15,8 +17,10 @@ const refusedLine = document.getElementById('refused');
 
 let compiled = null;   // the compiled program, kept for a new start
 
-function showNotice(russian, english) {
-  setBilingual(message, russian, english);
+let noticeText = null;  // the notice's text in the page's language
+function showNotice(texts) {
+  noticeText = texts;
+  message.textContent = texts();
   restart.hidden = false;
   notice.hidden = false;
   restart.focus();
@@ -24,7 +28,7 @@ function showNotice(russian, english) {
 
 function stopped() {
   program.instance = null;
-  program.state = program.display = 0;
+  program.state = program.display = program.lab = 0;
   stopReading();
   clear();
 }
@@ -33,7 +37,7 @@ function failed(what) {
   status.status = 'failed';
   status.error = String(what);
   stopped();
-  showNotice('Программа не запустилась.', 'The program could not start: ' + status.error);
+  showNotice(() => text('failed') + status.error);
 }
 
 function pageHost() {
@@ -44,6 +48,7 @@ function pageHost() {
     },
     waitFrame(wakeUp) {
       status.polls += 1;
+      updateLab(performance.now());
       frameEnded(performance.now());
       requestAnimationFrame(() => {
         wake(performance.now());
@@ -55,20 +60,21 @@ function pageHost() {
     addressSettings,
     settingsRefused(line) {
       status.refused = line;
-      setBilingual(refusedLine, 'Не принято из адреса ·', 'Ignored from the address: ' + line);
+      refusedLine.textContent = text('refused') + line;
       refusedLine.hidden = false;
       fit();
     },
-    started(state, display) {
+    started(state, display, lab) {
       program.state = state;
       program.display = display;
+      program.lab = lab;
       startReading();
     },
     ended(exitStatus) {
       status.status = 'ended';
       status.exitStatus = exitStatus;
       stopped();
-      showNotice('Программа завершена.', 'The program has ended.');
+      showNotice(() => text('ended'));
     },
   };
 }
@@ -85,7 +91,7 @@ function compile() {
 export function start() {
   clearKeys();
   resetClock();
-  program.state = program.display = 0;
+  program.state = program.display = program.lab = 0;
   Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
   refusedLine.hidden = true;
   notice.hidden = true;
@@ -109,3 +115,7 @@ export function start() {
 }
 
 restart.addEventListener('click', start);
+onLanguage(() => {
+  if (noticeText) message.textContent = noticeText();
+  if (status.refused) refusedLine.textContent = text('refused') + status.refused;
+});

@@ -5,6 +5,7 @@ export const program = {
   instance: null,   // the running program's module
   state: 0,         // its state record, for its current values
   display: 0,       // its display record, for the shown page's text
+  lab: 0,           // its record of the run beside the exact motion, for the panel and the files
 };
 
 export const status = {
@@ -75,4 +76,12 @@ export function screenText() {
   } finally {
     instance.stackRestore(top);
   }
+}
+
+// The program's report of the given kind (0 the history tables, 1 the exact table of the last
+// whole turn, 2 the error summary), or null when it is not running.
+export function report(kind) {
+  const instance = program.instance;
+  if (!instance || !program.lab) return null;
+  return instance.UTF8ToString(instance._camsim_report(program.lab, program.state, kind));
 }

@@ -20,6 +20,7 @@
 #include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
+#include "host/web/lab.h"
 
 // The page's canvas holds the last presented picture: only the rows that differ from it are
 // converted and handed over.
@@ -40,8 +41,8 @@ int camsim_time_of_day();
 // when it fits with its terminating zero.
 int camsim_address_settings(char* out, int capacity);
 void camsim_settings_refused(const char* line);  // one line naming the refused values
-// For camsim_current_settings and camsim_screen_text.
-void camsim_started(const SimState* state, const Display* display);
+// For camsim_current_settings, camsim_screen_text and the exact-motion panel's calls.
+void camsim_started(const SimState* state, const Display* display, LabRecord* lab);
 void camsim_end(int status);  // never returns: the page shows that the program has ended
 }
 
@@ -217,10 +218,15 @@ int main() {
     auto host = std::make_unique<HostContext>();
     auto display = std::make_unique<Display>();
     display->host = host.get();
+    auto lab = std::make_unique<LabRecord>();
+    const SimState* state = nullptr;
     ProgramHooks hooks;
-    hooks.afterStartUp = [&display](SimState& s) {
+    hooks.afterStartUp = [&](SimState& s) {
         applyAddressSettings(s);
-        camsim_started(&s, display.get());
+        startLab(*lab, s);
+        state = &s;
+        camsim_started(&s, display.get(), lab.get());
     };
+    hooks.afterFrame = [&](long frame) { recordLabFrame(*lab, frame, *state); };
     runSimulation(*display, hooks);
 }

@@ -354,7 +354,7 @@ describe('the program in a browser', () => {
     assert.ok(Math.abs(layout.width - layout.height * 4 / 3) < 1, `width ${layout.width}`);
     assert.ok(layout.focused, 'the canvas has the keyboard focus on load');
     assert.ok(layout.keysHidden, 'no on-screen keys with a keyboard and a mouse');
-    assert.match(await page.locator('#hint').innerText(), /клавиатуры; «Клавиши».*keyboard-driven; “Keys” shows/s);
+    assert.match(await page.locator('#hint').innerText(), /^The program is keyboard-driven; “Keys” shows on-screen keys\.$/);
   });
 
   // Enlarged, each page pixel is whole device pixels of its own colour; shrunk, neighbours blend
@@ -711,7 +711,7 @@ describe('on a phone: touch, no keyboard', () => {
     assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
     const hint = await page.locator('#hint').innerText();
-    assert.match(hint, /Поверните телефон.*Turn the phone/s, 'the hint to turn the phone');
+    assert.match(hint, /^Turn the phone on its side/, 'the hint to turn the phone');
     assert.ok(!/Клавиши|Keys/.test(hint), `the shown keys are not offered again: ${hint}`);
   });
 
@@ -860,7 +860,7 @@ describe('on a phone: touch, no keyboard', () => {
       return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
     });
     assert.ok(line.left >= 0 && line.right <= PHONE.viewport.width, `the line from ${line.left} to ${line.right}`);
-    assert.equal(line.text, `Ссылка · Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
+    assert.equal(line.text, `Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
   });
 });
 
@@ -887,7 +887,7 @@ describe('start values from the address', () => {
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
-    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована · Link copied: /, 'the line says so');
+    assert.match(await page.locator('#linked').innerText(), /^Link copied: /, 'the line says so');
 
     await page.goto(link);
     await waitForRunning();
