@@ -109,6 +109,11 @@ export function updateLab(now) {
   }
 }
 
+// The plotted series (degrees, x and y estimated, x and y exact) and the y axis's label.
+export function plotted() {
+  return plot && !panel.hidden ? { data: plot.data.map((series) => Array.from(series)), axis: plot.axes[1].label } : null;
+}
+
 // The files are named by the profile and the semi-axes: camsim-ellipse-M3-N1.5-history.csv.
 function fileName(kind, extension) {
   const values = new URLSearchParams(currentSettings() || '');
@@ -152,10 +157,12 @@ export function listenToLab(button) {
     setLabShown(panel.hidden);
     plotMode = -1;   // made again at the panel's width
     updateLab(performance.now());
+    document.getElementById('screen').focus();
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {
       if (program.lab) DOWNLOADS[download.dataset.download]();
+      document.getElementById('screen').focus();
     });
   onLanguage(() => {
     if (!panel.hidden) updateLab(performance.now());

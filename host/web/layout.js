@@ -29,13 +29,16 @@ function showHint() {
 // The canvas's box: the largest 4:3 rectangle beside (or, in a narrow window, under) the keys and
 // above its lines; beside the exact-motion panel when both fit, else the panel goes under them.
 export function fit() {
+  // The panel goes under the picture when the picture beside it would be small; the page then
+  // scrolls to it, and the picture keeps its box.
   const narrow = window.innerWidth < window.innerHeight * 4 / 3;
+  const keysBeside = keysPanel.hidden ? 0 : keysPanel.offsetWidth + 8;
+  const labBeside = !lab.hidden && !narrow && window.innerWidth - keysBeside - LAB_WIDTH - 8 >= LAB_BESIDE_MIN_PICTURE;
   document.body.classList.toggle('narrow', narrow);
+  document.body.classList.toggle('lab-under', !lab.hidden && !labBeside);
   const place = () => {
     const lines = document.getElementById('lines').offsetHeight + 4;
     const keysWidth = keysPanel.hidden || narrow ? 0 : keysPanel.offsetWidth + 8;
-    const labBeside = !lab.hidden && !narrow && window.innerWidth - keysWidth - LAB_WIDTH - 8 >= LAB_BESIDE_MIN_PICTURE;
-    document.body.classList.toggle('lab-under', !lab.hidden && !labBeside);
     const labWidth = labBeside ? LAB_WIDTH + 8 : 0;
     const keysHeight = keysPanel.hidden || !narrow ? 0 : keysPanel.offsetHeight + 8;
     const freeWidth = Math.max(1, window.innerWidth - keysWidth - labWidth);

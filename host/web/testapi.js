@@ -2,6 +2,7 @@
 // conversions, for the browser tests and for anyone curious.
 import { frameStats } from './clock.js';
 import { keyBytes } from './keys.js';
+import { plotted } from './lab.js';
 import { presentedImage } from './layout.js';
 import { currentSettings, program, screenText, status } from './program.js';
 
@@ -12,6 +13,7 @@ export function publish() {
     keyBytes,
     currentSettings,  // the running program's settable values as an address query
     screenText,       // the shown page's text, a line a row
+    plotted,          // the exact-motion panel's series and axis
     // The top of the running program's heap in bytes, and its whole memory.
     memory() {
       const instance = program.instance;
