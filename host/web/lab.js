@@ -4,7 +4,7 @@
 import uPlot from './uPlot.esm.js';
 import { onLanguage, text } from './language.js';
 import { fit, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
-import { currentSettings, program, report } from './program.js';
+import { currentSettings, historyCsv, program } from './program.js';
 
 const DEGREES = 360;
 // The graph window's colours: velocities x and y, then accelerations x and y.
@@ -23,9 +23,41 @@ const degrees = Array.from({ length: DEGREES }, (_, d) => d);
 
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
-let curvesVersion = -1;
+let curves = null, curvesVersion = 0;     // the worker's latest, four rows of DEGREES
+let plottedVersion = -1;
 let exactCurves = [[], []];
+let exactRange = null;   // the y axis's extent: the exact curves', so that a stray estimate leaves the plot readable
 let plottedAt = -Infinity, errorsAt = -Infinity;
+
+// The exact motion and the record of the run beside it are the worker's.
+const worker = new Worker('lab_worker.js');
+const answers = new Map();   // report requests by id, waiting for their text
+let requests = 0;
+worker.onmessage = ({ data }) => {
+  if (data.curves) {
+    curves = data.curves;
+    curvesVersion = data.version;
+  } else {
+    answers.get(data.id)?.(data.text);
+    answers.delete(data.id);
+  }
+};
+
+// The worker's report of the given kind (1 the exact table of the last whole turn, 2 the error
+// summary); null when the program is not running.
+function workerReport(kind) {
+  const id = ++requests;
+  return new Promise((resolve) => {
+    answers.set(id, resolve);
+    worker.postMessage({ report: kind, id });
+  });
+}
+
+// The program's values after its start values (frame 0) and after each frame, for the worker.
+export function labValues(frame, buffer, address, count) {
+  const values = new Float64Array(buffer.slice(address, address + count * 8));
+  worker.postMessage(frame === 0 ? { start: values } : { frame, values }, [values.buffer]);
+}
 
 function doubles(address) {
   return new Float64Array(program.instance.HEAPU8.buffer, address, DEGREES);
@@ -39,8 +71,7 @@ function estimates(quantity) {
 }
 
 function exact(quantity) {
-  const curves = program.instance._camsim_exact_curves(program.lab);
-  return Array.from(doubles(curves + quantity * DEGREES * 8), (v) => (Number.isNaN(v) ? null : v));
+  return Array.from(curves.subarray(quantity * DEGREES, (quantity + 1) * DEGREES), (v) => (Number.isNaN(v) ? null : v));
 }
 
 function makePlot(mode) {
@@ -52,7 +83,7 @@ function makePlot(mode) {
   plot = new uPlot({
     width: Math.min(panel.clientWidth - 16, 600) || 380,
     height: PLOT_HEIGHT,
-    scales: { x: { time: false, range: [0, DEGREES - 1] } },
+    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: (u, min, max) => exactRange || [min, max] } },
     axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60 }],
     series: [
       { label: text('angle') },
@@ -68,8 +99,8 @@ function makePlot(mode) {
   plotLanguage = text('angle');
 }
 
-function showErrors(mode) {
-  const summary = report(2);
+async function showErrors(mode) {
+  const summary = await workerReport(2);
   if (summary === null) return;
   const heading = /frames (\d+) to (\d+), (\d+) samples/.exec(summary);
   turnLine.textContent = heading ? text('lastTurn', heading[1], heading[2], heading[3]) : text('noTurn');
@@ -90,14 +121,17 @@ function showErrors(mode) {
 // Called at the end of every frame of the program, within the frame's own time.
 export function updateLab(now) {
   const instance = program.instance;
-  if (panel.hidden || !instance || !program.lab) return;
+  if (panel.hidden || !instance || !program.state) return;
   const mode = instance._camsim_graph_mode(program.state);
-  const version = instance._camsim_curves_version(program.lab);
   const remade = mode !== plotMode || plotLanguage !== text('angle');
   if (remade) makePlot(mode);
-  if (remade || version !== curvesVersion) {
+  if (curves && (remade || curvesVersion !== plottedVersion)) {
     exactCurves = [exact(2 * mode), exact(2 * mode + 1)];
-    curvesVersion = version;
+    plottedVersion = curvesVersion;
+    const values = exactCurves.flat().filter((v) => v !== null);
+    const [low, high] = [Math.min(...values), Math.max(...values)];
+    const margin = (high - low) * 0.2 || 1;
+    exactRange = values.length ? [low - margin, high + margin] : null;
   } else if (now - plottedAt < PLOT_EVERY_MS) {
     return;
   }
@@ -147,9 +181,9 @@ function screenPicture() {
 
 const DOWNLOADS = {
   screen: async () => save(await screenPicture(), fileName('screen', 'png')),
-  history: () => save(new Blob([report(0)], { type: 'text/csv' }), fileName('history', 'csv')),
-  exact: () => save(new Blob([report(1)], { type: 'text/csv' }), fileName('exact', 'csv')),
-  summary: () => save(new Blob([report(2)], { type: 'text/plain' }), fileName('summary', 'txt')),
+  history: () => save(new Blob([historyCsv()], { type: 'text/csv' }), fileName('history', 'csv')),
+  exact: async () => save(new Blob([await workerReport(1)], { type: 'text/csv' }), fileName('exact', 'csv')),
+  summary: async () => save(new Blob([await workerReport(2)], { type: 'text/plain' }), fileName('summary', 'txt')),
 };
 
 export function listenToLab(button) {
@@ -161,7 +195,7 @@ export function listenToLab(button) {
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {
-      if (program.lab) DOWNLOADS[download.dataset.download]();
+      if (program.state) DOWNLOADS[download.dataset.download]();
       document.getElementById('screen').focus();
     });
   onLanguage(() => {

@@ -2,7 +2,7 @@
 // camsim_library.js call these), and the notice with a new start when it has ended or failed.
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
 import { clearKeys, nextKey } from './keys.js';
-import { updateLab } from './lab.js';
+import { labValues, updateLab } from './lab.js';
 import { onLanguage, text } from './language.js';
 import { clear, fit, present } from './layout.js';
 import { addressSettings } from './link.js';
@@ -28,7 +28,7 @@ function showNotice(texts) {
 
 function stopped() {
   program.instance = null;
-  program.state = program.display = program.lab = 0;
+  program.state = program.display = 0;
   stopReading();
   clear();
 }
@@ -57,6 +57,7 @@ function pageHost() {
     },
     nextKey,
     timeOfDay,
+    labValues,
     addressSettings,
     settingsRefused(line) {
       status.refused = line;
@@ -64,10 +65,9 @@ function pageHost() {
       refusedLine.hidden = false;
       fit();
     },
-    started(state, display, lab) {
+    started(state, display) {
       program.state = state;
       program.display = display;
-      program.lab = lab;
       startReading();
     },
     ended(exitStatus) {
@@ -91,7 +91,7 @@ function compile() {
 export function start() {
   clearKeys();
   resetClock();
-  program.state = program.display = program.lab = 0;
+  program.state = program.display = 0;
   Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
   refusedLine.hidden = true;
   notice.hidden = true;

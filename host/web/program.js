@@ -5,7 +5,6 @@ export const program = {
   instance: null,   // the running program's module
   state: 0,         // its state record, for its current values
   display: 0,       // its display record, for the shown page's text
-  lab: 0,           // its record of the run beside the exact motion, for the panel and the files
 };
 
 export const status = {
@@ -78,10 +77,10 @@ export function screenText() {
   }
 }
 
-// The program's report of the given kind (0 the history tables, 1 the exact table of the last
-// whole turn, 2 the error summary), or null when it is not running.
-export function report(kind) {
+// The history tables as camsim-replay's --history writes them.
+export function historyCsv() {
   const instance = program.instance;
-  if (!instance || !program.lab) return null;
-  return instance.UTF8ToString(instance._camsim_report(program.lab, program.state, kind));
+  if (!instance || !program.state) return null;
+  const length = instance._camsim_history_csv(program.state, 0, 0);
+  return textFrom((at, capacity) => instance._camsim_history_csv(program.state, at, capacity), length + 1);
 }

@@ -531,7 +531,8 @@ describe('the program in a browser', () => {
     assert.ok(!/ $/m.test(menu) && !menu.endsWith('\n'), 'no blanks at the rows\' ends, no empty rows after the last');
     const cdp = await context.newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const canvas = nodes.find((n) => n.name && n.name.value === 'РАСЧЕТ КУЛАЧКА' && n.description);
+    const name = await page.locator('#screen').getAttribute('aria-label');
+    const canvas = nodes.find((n) => n.name && n.name.value === name && n.description);
     assert.ok(canvas && canvas.description.value.includes('4.Выход'), 'the canvas is described by the text');
     await press('1');
     assert.match(await read(), /dfi= *30\b/, 'the data window\'s dfi');

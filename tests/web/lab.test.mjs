@@ -107,7 +107,7 @@ describe('the exact-motion panel', () => {
     await open(DESKTOP, '?M=3&N=1.5&dfi=30');
     await page.click('#show-lab');
     await run();
-    await page.waitForFunction(() => camsim.plotted());
+    await page.waitForFunction(() => camsim.plotted()?.data[3].length === 360);
     const slow = await page.evaluate(() => camsim.plotted());
     assert.match(slow.axis, /velocity, units\/s/);
     assert.equal(slow.data[0].length, 360);
@@ -119,14 +119,15 @@ describe('the exact-motion panel', () => {
       for (const d of [45, 90, 200]) {
         if (slow.data[series][d] === null) continue;
         const ratio = fast.data[series][d] / slow.data[series][d];
-        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ratio ${ratio}`);
+        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.data[series][d]} → ${fast.data[series][d]}`);
       }
     await page.keyboard.press('g');
     await page.waitForFunction(() => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await page.evaluate(() => camsim.plotted());
     const ratio = accelerations.data[3][90] / slow.data[3][90];
     assert.ok(Number.isFinite(ratio), 'the exact accelerations are plotted');
-    assert.match(await page.locator('#turn').innerText(), /not yet made a whole turn/, 'no errors before a whole turn');
+    // The errors under the plot follow the mode: the accelerations' rows.
+    await page.waitForFunction(() => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
   });
 });
 
