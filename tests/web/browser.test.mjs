@@ -12,7 +12,7 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
-import { launchChromium } from './chromium.mjs';
+import { closeSession, openSession } from './chromium.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -52,14 +52,9 @@ let cannotStart = null;
 let toldSkip = false;
 
 before(async () => {
-  server = await serve(WEB);
-  ({ browser, cannotStart = null } = await launchChromium());
+  ({ server, browser, cannotStart } = await openSession(WEB));
 });
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+after(() => closeSession({ server, browser }));
 
 function address(query = '') {
   return `http://127.0.0.1:${server.address().port}/${query}`;

@@ -8,8 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve } from '../../host/web/serve.mjs';
-import { launchChromium } from './chromium.mjs';
+import { closeSession, openSession } from './chromium.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -21,13 +20,9 @@ const LOW_PHONE = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 3,
 let server, browser, context, page, cannotStart = null;
 
 before(async () => {
-  server = await serve(WEB);
-  ({ browser, cannotStart = null } = await launchChromium());
+  ({ server, browser, cannotStart } = await openSession(WEB));
 });
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+after(() => closeSession({ server, browser }));
 afterEach(async () => {
   if (context) await context.close();
   context = page = null;
