@@ -49,6 +49,8 @@ docs: build
 	$(BUILD)/camsim-replay --keys "x 1 60:space*7 70:+*10" --set M=3 --set N=1.5 --set AlphaP=1.5 \
 	    --set BettaP=1 --frames 900 --png-aspect 4:3 --png docs/simulation.png
 	scripts/label-screen.sh $(BUILD)/camsim-replay docs/screen-labelled.png
+	$(BUILD)/camsim-replay --keys "x 1" --set M=3 --set N=1.5 --set AlphaP=1.5 --set BettaP=1 \
+	    --frames 1500 --plot docs/exact-motion.png
 
 BENCH_BUILD ?= build-release
 BENCH_CPU   ?= 1

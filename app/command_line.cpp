@@ -44,6 +44,8 @@ const char* const USAGE_TAIL = N_(
     "                            the one SDL chooses\n"
     "  CAMSIM_RENDERER           software or accelerated: how the window draws the\n"
     "                            picture, in place of the choice made at start-up\n"
+    "  CAMSIM_LANG               en: the screens' texts in English; ru, or unset:\n"
+    "                            in Russian\n"
     "\n"
     "Exit status:\n"
     "  0  the program was ended (q, menu item 4, the window closed), and after\n"
@@ -86,30 +88,24 @@ CommandLineResult refuse(const std::string& message, std::FILE* err) {
     return {false, 2};
 }
 
-// The columns a UTF-8 text takes: its characters, the bytes that begin one.
-std::size_t columns(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
 }  // namespace
 
 // The option's text with the settable names, wrapped within 80 columns.
 std::string camsimUsage() {
-    const std::string indent(20, ' ');
-    std::string usage = _(USAGE_HEAD), line = "  --set NAME=VALUE ";
-    std::istringstream words(formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
+    const std::string help = formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
                                          "--set N=1.5); NAME is one of %s"),
-                                       settableFieldNames().c_str()));
-    for (std::string word; words >> word;) {
-        if (line.size() > indent.size() && columns(line) + 1 + columns(word) > 80) {
-            usage += line + "\n";
-            line = indent.substr(1);
-        }
-        line += " " + word;
-    }
-    return usage + line + "\n" + _(USAGE_TAIL);
+                                       settableFieldNames().c_str());
+    return _(USAGE_HEAD) + optionHelp("  --set NAME=VALUE", help, 20) + _(USAGE_TAIL);
+}
+
+ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {
+    ScreenLanguage language = ScreenLanguage::russian;
+    if (value != nullptr && *value != '\0' && !screenLanguageNamed(value, language))
+        std::fprintf(err, "camsim: %s\n",
+                     formatted(_("CAMSIM_LANG is \"ru\" or \"en\", not \"%s\"; the screens stay in Russian"),
+                               oneLine(value).c_str())
+                         .c_str());
+    return language;
 }
 
 // --help and --version answer only when no argument is refused; --set takes its value as the next

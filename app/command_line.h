@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/start_values.h"
+#include "display/language.h"
 
 struct CommandLineResult {
     bool goOn;   // open the window and run
@@ -19,3 +20,8 @@ struct CommandLineResult {
 CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 std::string camsimUsage();
+
+// The language of the screens from the value of CAMSIM_LANG (null when it is unset): "en" is
+// English; "ru", an empty value and none are Russian; any other value is named on `err` and
+// leaves the screens in Russian.
+ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err);

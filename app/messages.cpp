@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
@@ -34,16 +35,18 @@ std::string programFolder() {
 
 void setUpMessages() {
 #ifndef __EMSCRIPTEN__
-    // Only the messages and the characters follow the environment: LC_NUMERIC stays "C", so that
-    // strtod and printf keep the decimal point in every locale.
+    // Only the messages follow the environment. LC_NUMERIC stays "C", so that strtod and printf
+    // keep the decimal point in every locale; and LC_CTYPE too, since SDL's X11 keyboard reads past
+    // the end of a key's text under a UTF-8 character type (the catalogue's own codeset below gives
+    // the translations in UTF-8 all the same).
     std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_CTYPE, "");
     const std::string folder = programFolder();
     if (!folder.empty()) {
         const std::string inBuildTree = folder + "/locale";
         bindtextdomain(MESSAGE_DOMAIN, (isFolder(inBuildTree) ? inBuildTree : folder + "/../share/locale").c_str());
     }
     bind_textdomain_codeset(MESSAGE_DOMAIN, "UTF-8");
+    bind_textdomain_codeset("libc", "UTF-8");  // strerror's texts
 #endif
 }
 
@@ -66,4 +69,29 @@ std::string formatted(const char* format, ...) {
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
     return text;
+}
+
+std::size_t columns(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column) {
+    constexpr std::size_t WIDTH = 80;
+    std::string text, line = lead;
+    const std::size_t leadColumns = columns(lead);
+    line.append(leadColumns < column ? column - leadColumns : 1, ' ');
+    bool lineHasWord = false;
+    std::istringstream words(help);
+    for (std::string word; words >> word;) {
+        if (lineHasWord && columns(line) + 1 + columns(word) > WIDTH) {
+            text += line + "\n";
+            line = std::string(column, ' ');
+            lineHasWord = false;
+        }
+        line += (lineHasWord ? " " : "") + word;
+        lineHasWord = true;
+    }
+    return text + line + "\n";
 }

@@ -3,6 +3,7 @@
 // columns, key names, exit statuses) is never translated.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The message catalogue of both programs.
@@ -18,6 +19,14 @@ const char* translate(const char* english);
 
 // printf's format, with the result as a string.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The columns a UTF-8 text takes: its characters.
+std::size_t columns(const std::string& text);
+
+// One option of a usage: the lead ("  --set NAME=VALUE") and its help from `column` on, the help's
+// words wrapped within 80 columns, each line after the first indented to `column`; ends with a
+// line break.
+std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column);
 
 // Marks a message for the catalogue: xgettext collects the texts inside _() and N_().
 #define _(english) translate(english)

@@ -1,5 +1,6 @@
 #include "app/start_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -100,4 +101,34 @@ std::string setRefusal(std::string_view setting, const StartValueParse& parsed) 
         case StartValueFault::badValue: format = _("bad value for --set: %s (%s)"); break;
     }
     return formatted(format, std::string(setting).c_str(), parsed.rule.c_str());
+}
+
+AddressSettings readAddressSettings(std::string_view lines) {
+    constexpr std::string_view LANGUAGE = "lang=";
+    AddressSettings address;
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        const std::string_view setting = lines.substr(at, end - at);
+        at = end + 1;
+        std::string rule;
+        if (setting.substr(0, LANGUAGE.size()) == LANGUAGE) {
+            if (screenLanguageNamed(setting.substr(LANGUAGE.size()), address.language)) continue;
+            rule = _("lang is ru or en");
+        } else {
+            const StartValueParse parsed = parseStartValue(setting);
+            if (parsed.fault == StartValueFault::none) {
+                address.starts.push_back(parsed.start);
+                continue;
+            }
+            rule = parsed.rule;
+        }
+        if (!address.refused.empty()) address.refused += "; ";
+        // The line reaches the page as a C string: a NUL is named as the address writes it.
+        for (const char c : setting) {
+            if (c == '\0') address.refused += "%00";
+            else address.refused += c;
+        }
+        address.refused.append(" (").append(rule).append(")");
+    }
+    return address;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state_fields.h"
+#include "display/language.h"
 
 struct StartValue {
     double SimState::*field;
@@ -31,3 +32,14 @@ void applyStartValues(SimState& s, const std::vector<StartValue>& starts);
 // The one-line refusal of a setting given to --set, "bad value for --set: M=zz (M is a finite
 // number)"; empty when it parsed.
 std::string setRefusal(std::string_view setting, const StartValueParse& parsed);
+
+// The page's address as "NAME=VALUE" lines, one a line: the start values that parse, in their
+// order; the language of the screens, Russian but where "lang=en" is given (the last lang= counts);
+// and the refused lines with their rules, "M=zz (M is a finite number); lang=de (lang is ru or
+// en)", empty when none is refused.
+struct AddressSettings {
+    std::vector<StartValue> starts;
+    ScreenLanguage language = ScreenLanguage::russian;
+    std::string refused;
+};
+AddressSettings readAddressSettings(std::string_view lines);

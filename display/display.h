@@ -8,6 +8,7 @@
 
 #include "display/fill.h"
 #include "display/key_queue.h"
+#include "display/language.h"
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;
@@ -72,6 +73,8 @@ struct Display {
     alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
+    // The language the screens print their fixed texts in, chosen once at start-up.
+    ScreenLanguage language = ScreenLanguage::russian;
     // What a layer above keeps with the display from frame to frame, made by it when first
     // needed, so that a fresh display starts with none.
     std::shared_ptr<void> callerMemory;

@@ -9,7 +9,7 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
     errors.whole = wholeTurn(record);
     if (!errors.whole) return errors;
     for (const RecordedFrame& f : record.frames) {
-        if (!f.values.sample || !inLastTurn(record, f)) continue;
+        if (!f.values.sample) continue;
         if (errors.samples + errors.withoutExact == 0) errors.firstFrame = f.frame;
         errors.lastFrame = f.frame;
         if (!f.values.exact) {
@@ -23,15 +23,16 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
             errors.meanError[q] += error;
         }
     }
-    for (int q = 0; q < QUANTITY_COUNT && errors.samples > 0; ++q) errors.meanError[q] /= errors.samples;
+    if (errors.samples > 0)
+        for (long double& mean : errors.meanError) mean /= errors.samples;
     return errors;
 }
 
 std::string turnErrorsText(const TurnErrors& errors) {
-    if (!errors.whole) return "error summary: the run ended before the cam had made a whole turn\n";
-    std::string text = formatted("error summary: last whole turn, frames %ld to %ld, %d samples", errors.firstFrame,
+    if (!errors.whole) return _("error summary: the run ended before the cam had made a whole turn\n");
+    std::string text = formatted(_("error summary: last whole turn, frames %ld to %ld, %d samples"), errors.firstFrame,
                                  errors.lastFrame, errors.samples);
-    if (errors.withoutExact > 0) text += formatted(" (%d more without exact values)", errors.withoutExact);
+    if (errors.withoutExact > 0) text += formatted(_(" (%d more without exact values)"), errors.withoutExact);
     text += "\nquantity   max |error|  mean |error|\n";
     if (errors.samples == 0) return text;
     for (int q = 0; q < QUANTITY_COUNT; ++q)

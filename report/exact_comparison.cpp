@@ -46,7 +46,7 @@ int wholeDegrees(double Fi) {
 }
 
 void appendExactHeader(std::string& text) {
-    text += "frame,Fi";
+    text += "frame,Fi,Fi_degrees";
     for (const char* name : QUANTITY_NAMES) {
         const std::string q = name;
         text += "," + q + "," + q + "_exact," + q + "_error";
@@ -59,6 +59,7 @@ void appendExactHeader(std::string& text) {
 void appendExactRow(std::string& text, long frame, double Fi, const FrameComparison& f) {
     text += std::to_string(frame) + ",";
     appendNumber(text, Fi);
+    text += "," + std::to_string(wholeDegrees(Fi));
     for (int q = 0; q < QUANTITY_COUNT; ++q) {
         text += ",";
         appendNumber(text, static_cast<double>(f.program[q]));

@@ -1,5 +1,12 @@
 #include "report/turn_record.h"
 
+namespace {
+
+// The frame lies within the last whole turn: after the angle one turn back.
+bool inLastTurn(const TurnRecord& record, const RecordedFrame& f) { return f.angle > record.angle - record.turn; }
+
+}  // namespace
+
 void startRecord(TurnRecord& record, long double turn, long double Fi) {
     record = TurnRecord{};
     record.turn = turn;
@@ -16,8 +23,6 @@ void recordFrame(TurnRecord& record, long frame, double Fi, const FrameCompariso
 }
 
 bool wholeTurn(const TurnRecord& record) { return record.angle >= record.turn; }
-
-bool inLastTurn(const TurnRecord& record, const RecordedFrame& f) { return f.angle > record.angle - record.turn; }
 
 std::string lastTurnExactTable(const TurnRecord& record) {
     std::string text;

@@ -18,7 +18,7 @@ struct TurnRecord {
     long double turn = 0;    // a whole turn in the program's radians
     long double angle = 0;   // turned since the start, up to the last frame recorded
     long double lastFi = 0;
-    std::deque<RecordedFrame> frames;
+    std::deque<RecordedFrame> frames;  // those of the last whole turn, or all before one
 };
 
 // `turn` is the program's whole turn, 2 × piValue; `Fi` the angle at the start.
@@ -28,8 +28,6 @@ void startRecord(TurnRecord& record, long double turn, long double Fi);
 void recordFrame(TurnRecord& record, long frame, double Fi, const FrameComparison& values);
 // The cam has turned a whole turn since the start.
 bool wholeTurn(const TurnRecord& record);
-// The frame starts the last whole turn or lies within it.
-bool inLastTurn(const TurnRecord& record, const RecordedFrame& f);
 
 // The exact table of the frames of the last whole turn, with its header; empty before a whole
 // turn.

@@ -2,37 +2,23 @@
 
 #include <utility>
 
-#include "display/cp866.h"
 #include "screens/placed_text.h"
+#include "screens/screen_texts.h"
 
 namespace {
 
 // Printed over the last complete picture, white on black, each where it names a window.
-void printLabels(Display& d) {
-    static const PlacedText labels[] = {
-        {35, 45, CP866("Это окно отображает кулачок")},
-        {36, 46, CP866("и траекторию точки касания")},
-        {1, 1, CP866("Это окно отображает данные:  ")},
-        {2, 1, CP866("угол,скорости,ускорения,координаты")},
-        {28, 1, CP866("Это окно отображает графики ")},
-        {29, 2, CP866("скорости и ускорения")},
-        {17, 1, CP866("Пробел - выбор изменяемых")},
-        {18, 1, CP866(" параметров (текущий подчеркнут)")},
-        {19, 1, CP866("+/- - изменение значения подчеркнутого параметра")},
-        {20, 1, CP866("g -переключатель окна графиков скорость/ускорение")},
-        {3, 31, CP866("и изменяемые параметры")},
-        {4, 31, CP866("Скорость вращения кулачка - dfi ")},
-        {5, 31, CP866("Координаты полюса вращения - Alpha(P)/Betta(P)")},
-        {6, 31, CP866("Координаты центра кулачка - Alpha(C)/Betta(C)")},
-        {7, 31, CP866("Полуоси эллиптического кулачка - M,N ")},
-        {8, 31, CP866("Масштаб графиков - А")},  // ends in a Cyrillic А
-        {8, 52, CP866("Масштаб кулачка - В")},   // ends in a Cyrillic В
-        {35, 24, CP866("Y-красный ")},  // a Latin Y
-        {36, 24, CP866("X-зеленый")},   // a Latin X
-        {41, 50, CP866("Для возврата нажмите пробел")},
-    };
-    printPlacedTexts(d, labels);
-}
+constexpr TextPlace LABEL_PLACES[] = {
+    {35, 45}, {36, 46},  // the cam window, low
+    {1, 1},   {2, 1},    // the data window, above it
+    {28, 1},  {29, 2},   // the graph window, above it
+    {17, 1},  {18, 1},   // the keys, in the data window below its key lines
+    {19, 1},  {20, 1},   // … reaching into the cam window
+    {3, 31},             // the data window, its right part
+    {4, 31},  {5, 31},  {6, 31}, {7, 31}, {8, 31}, {8, 52},  // the parameters, into the cam window
+    {35, 24}, {36, 24},  // the curves' colours, right of the graph window
+    {41, 50},            // the return, at the bottom of the cam window
+};
 
 }  // namespace
 
@@ -42,7 +28,7 @@ void showRunHelp(SimState& s, Display& d) {
     clearScreen(d, 0);
     setScreenPages(d, s.activePage, s.visiblePage);  // the text colour becomes white
     s.keyPressed.clear();
-    printLabels(d);
+    printPlacedTexts(d, LABEL_PLACES, screenTexts(d).labels);
     std::swap(s.activePage, s.visiblePage);
     setScreenPages(d, s.activePage, s.visiblePage);
     do {

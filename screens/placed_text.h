@@ -1,4 +1,4 @@
-// Fixed texts of the screens, each placed at its row and column and printed with a line end.
+// The places of the screens' fixed texts: each text printed at its row and column with a line end.
 #pragma once
 
 #include <cstddef>
@@ -6,16 +6,16 @@
 
 #include "display/display.h"
 
-struct PlacedText {
+struct TextPlace {
     int row;
     int column;
-    std::string_view text;
 };
 
+// The texts of a screen's table, each at the place of the same rank.
 template <std::size_t N>
-void printPlacedTexts(Display& d, const PlacedText (&texts)[N]) {
-    for (const PlacedText& placed : texts) {
-        locate(d, placed.row, placed.column);
-        printText(d, placed.text, true);
+void printPlacedTexts(Display& d, const TextPlace (&places)[N], const std::string_view (&texts)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        locate(d, places[i].row, places[i].column);
+        printText(d, texts[i], true);
     }
 }

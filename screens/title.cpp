@@ -1,9 +1,9 @@
 #include "screens/title.h"
 
-#include "display/cp866.h"
 #include "display/draw.h"
 #include "screens/pages.h"
 #include "screens/placed_text.h"
+#include "screens/screen_texts.h"
 
 namespace {
 
@@ -14,26 +14,22 @@ constexpr int ABSOLUTE = -1;
 // One pass of the title: the texts are printed anew on every pass, so the screen stays as it is.
 void drawTitle(Display& d) {
     setColor(d, YELLOW);
+    const ScreenTexts& texts = screenTexts(d);
     locate(d, 2, 24);
-    printText(d, CP866("Молверак Р.В., Квентарикс Л.Т."), true);
+    printText(d, texts.credit, true);
     setView(d, 200, 40, 390, 270, NO_FILL, YELLOW, ABSOLUTE);
     locate(d, 10, 31);
-    printText(d, CP866("РАСЧЕТ КУЛАЧКА"), true);
+    printText(d, texts.name, true);
     locate(d, 19, 27);
-    printText(d, CP866("Press any key to begin"), true);
+    printText(d, texts.pressAnyKey, true);
 }
 
 // One pass of the menu. The text colour is the title's yellow, which no page changes.
 void drawMenu(Display& d) {
     setTextRows(d, 80, 43);  // resets the display only on the first pass after the 25-row title
     setView(d, 150, 40, 490, 270, NO_FILL, YELLOW, ABSOLUTE);
-    static const PlacedText items[] = {
-        {10, 25, CP866("1.C горизонтальным коромыслом")},  // a Latin C
-        {12, 25, CP866("2.О программе...")},               // a Cyrillic О
-        {14, 25, CP866("3.Помощь по работе с программой")},
-        {16, 25, CP866("4.Выход")},
-    };
-    printPlacedTexts(d, items);
+    static constexpr TextPlace ITEM_PLACES[] = {{10, 25}, {12, 25}, {14, 25}, {16, 25}};
+    printPlacedTexts(d, ITEM_PLACES, screenTexts(d).menu);
 }
 
 }  // namespace

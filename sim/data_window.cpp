@@ -9,6 +9,21 @@ namespace {
 
 constexpr int UNDERLINE_COLOUR = 12;
 
+// The window's words in each language of the screens; the names of the values and the key
+// lines read the same in both.
+struct WindowWords {
+    std::string_view perSecond;  // the unit of dfi
+    std::string_view results;    // the heading of the contact point's values
+    std::string_view velocity;   // the quantity the graphs show
+    std::string_view acceleration;
+};
+
+const WindowWords& windowWords(const Display& d) {
+    static const WindowWords russian{"grad/sec", CP866("Текущие параметры"), CP866("Скорость"), CP866("Ускорение")};
+    static const WindowWords english{"deg/sec", "Current values", "Velocity", "Acceleration"};
+    return d.language == ScreenLanguage::english ? english : russian;
+}
+
 // A label and its value through ".##", the cursor left after the value or on the next row.
 void printValue(Display& d, int row, int column, std::string_view label, double value, bool lineEnd) {
     locate(d, row, column);
@@ -24,7 +39,7 @@ void printParameters(const SimState& s, Display& d) {
     locate(d, 4, 1);
     printText(d, " dfi=", false);
     printNumber(d, s.dfi, false);
-    printText(d, "grad/sec", true);
+    printText(d, windowWords(d).perSecond, true);
     printValue(d, 5, 2, "Alpha(P)=", s.AlphaP, true);
     printValue(d, 5, 15, " Betta(P)=", s.BettaP, true);
     printValue(d, 6, 2, "Alpha(C)=", s.AlphaC, true);
@@ -37,7 +52,7 @@ void printParameters(const SimState& s, Display& d) {
 
 void printResults(const SimState& s, Display& d) {
     locate(d, 9, 1);
-    printText(d, CP866("Текущие параметры"), true);
+    printText(d, windowWords(d).results, true);
     printValue(d, 10, 1, "Xk=", s.Xk, true);
     printValue(d, 10, 15, " Yk=", s.Yk, true);
     printValue(d, 11, 1, "Xkt=", s.Xkt, true);
@@ -57,7 +72,8 @@ void printKeys(Display& d) {
 
 void printGraphName(const SimState& s, Display& d) {
     locate(d, 30, 10);
-    printText(d, s.graphMode == 0 ? CP866("Скорость") : CP866("Ускорение"), true);
+    const WindowWords& words = windowWords(d);
+    printText(d, s.graphMode == 0 ? words.velocity : words.acceleration, true);
 }
 
 // dfi alone on row 4, then the pairs 4 and 5 … 10 and 11 on rows 5 … 8: odd indices left, even right.

@@ -153,4 +153,33 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsStatusOne) {
     EXPECT_EQ(message, "camsim: cannot write the answer: No space left on device\n");
 }
 
+// CAMSIM_LANG: English only for "en"; another value is named in one line and leaves Russian.
+TEST(CommandLine, ScreenLanguageFromTheEnvironment) {
+    const struct {
+        const char* value;
+        ScreenLanguage language;
+        std::string said;
+    } cases[] = {
+        {nullptr, ScreenLanguage::russian, ""},
+        {"", ScreenLanguage::russian, ""},
+        {"ru", ScreenLanguage::russian, ""},
+        {"en", ScreenLanguage::english, ""},
+        {"EN", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"EN\"; the screens stay in Russian\n"},
+        {"en_GB.UTF-8", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"en_GB.UTF-8\"; the screens stay in Russian\n"},
+        {"en\n", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"en\\x0a\"; the screens stay in Russian\n"},
+    };
+    for (const auto& c : cases) {
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* err = open_memstream(&text, &size);
+        const ScreenLanguage language = screenLanguageFrom(c.value, err);
+        std::fclose(err);
+        const std::string said(text, size);
+        std::free(text);
+        const std::string shown = c.value ? testing::PrintToString(std::string(c.value)) : "unset";
+        EXPECT_EQ(language, c.language) << shown;
+        EXPECT_EQ(said, c.said) << shown;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "report/error_summary.h"
+#include "report/peaks.h"
 
 namespace {
 
@@ -87,6 +88,19 @@ TEST(ErrorSummary, WritesItsColumns) {
                                "quantity   max |error|  mean |error|\n");
 }
 
+// A whole turn whose samples all lack exact values has no errors to average: none, not NaN.
+TEST(ErrorSummary, ATurnWithoutExactValuesAveragesNothing) {
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    for (long frame = 1; frame <= 5; ++frame)
+        recordFrame(record, frame, static_cast<double>(TURN * (frame % 4) / 4), sampleWithExact(0, 0, 0, false));
+    const TurnErrors errors = lastTurnErrors(record);
+    ASSERT_TRUE(errors.whole);
+    EXPECT_EQ(errors.samples, 0);
+    EXPECT_EQ(errors.withoutExact, 4);
+    for (int q = 0; q < QUANTITY_COUNT; ++q) EXPECT_EQ(static_cast<double>(errors.meanError[q]), 0) << QUANTITY_NAMES[q];
+}
+
 TEST(ErrorSummary, SaysSoBeforeAWholeTurn) {
     TurnRecord record;
     startRecord(record, TURN, 0);
@@ -109,9 +123,38 @@ TEST(ErrorSummary, KeepsOnlyTheLastWholeTurn) {
     ASSERT_EQ(record.frames.size(), 10u);
     EXPECT_EQ(record.frames.front().frame, 991);
     const std::string table = lastTurnExactTable(record);
-    EXPECT_EQ(table.substr(0, 18), "frame,Fi,Xk,Xk_exa");
+    EXPECT_EQ(table.substr(0, 29), "frame,Fi,Fi_degrees,Xk,Xk_exa");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
     EXPECT_EQ(table.substr(table.find('\n') + 1, 4), "991,");
+}
+
+// The peaks of a turn in steps of 90 degrees: Yk estimated 3, 3, 2, 1 (the first of two equal
+// values keeps the peak), exact 2.5, missing (-7 is not counted), 0.25, 1.5.
+TEST(Peaks, NamesTheExtremesAndTheirDegrees) {
+    TurnRecord record;
+    startRecord(record, TURN, 0);
+    const std::string header = "quantity,estimated_max,estimated_max_degree,estimated_min,estimated_min_degree,"
+                               "exact_max,exact_max_degree,exact_min,exact_min_degree\n";
+    EXPECT_EQ(peaksTable(lastTurnPeaks(record)), header);
+    const long double estimated[] = {1, 3, 3, 2}, exact[] = {1.5, 2.5, -7, 0.25};
+    for (int i = 0; i < 5; ++i) {
+        FrameComparison f = sampleWithExact(0, exact[i % 4], 0, i != 2);
+        f.program[1] = estimated[i % 4];
+        recordFrame(record, i + 1, static_cast<double>(TURN * ((i + 1) % 4) / 4), f);
+    }
+    const std::string table = peaksTable(lastTurnPeaks(record));
+    ASSERT_EQ(table.substr(0, header.size()), header);
+    // Frames 2 … 5 make the last whole turn, at 180, 270, 0 and 90 degrees (57.3 × the angle, cut off).
+    const std::size_t yk = table.find("\nYk,") + 1;
+    EXPECT_EQ(table.substr(yk, table.find('\n', yk) - yk), "Yk,3,180,1,90,2.5,180,0.25,0") << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7);
+
+    // A turn without exact values leaves their columns empty; the record starts again empty.
+    startRecord(record, TURN, 0);
+    EXPECT_EQ(peaksTable(lastTurnPeaks(record)), header);
+    for (int i = 0; i < 5; ++i) recordFrame(record, i + 1, static_cast<double>(TURN * ((i + 1) % 4) / 4), sampleWithExact(0, 0, 0, false));
+    const std::string without = peaksTable(lastTurnPeaks(record));
+    EXPECT_EQ(without.substr(header.size(), without.find('\n', header.size()) - header.size()), "Xk,0,180,0,180,,,,");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # End-to-end tests of camsim-replay: the real program run through the built tool.
 if(TARGET camsim-replay)
-  foreach(case pages first_frame trace edits repeat files signals stops)
+  foreach(case pages english first_frame trace edits repeat files signals stops)
     add_test(NAME replay_${case}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                      ${CMAKE_BINARY_DIR}/replay-e2e/${case} ${case})
@@ -10,8 +10,10 @@ if(TARGET camsim-replay)
   add_test(NAME replay_conventions
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                    ${CMAKE_BINARY_DIR}/replay-e2e/conventions conventions ${PROJECT_VERSION})
-  # README's worked examples and the pictures they make, so that README cannot drift.
+  # README's worked examples and the pictures they make, and the Russian README's examples the
+  # same as README's, so that neither can drift.
   add_test(NAME replay_readme_examples
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/readme_examples.sh $<TARGET_FILE:camsim-replay>
-                   ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/replay-e2e/readme)
+                   ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/replay-e2e/readme
+                   ${CMAKE_SOURCE_DIR}/README.ru.md)
 endif()

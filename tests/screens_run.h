@@ -24,10 +24,11 @@ struct ScreensRun {
 };
 
 // The run stops when a waiting screen finds the script used up, when the program ends, or
-// after maxFrames frames.
-inline std::unique_ptr<ScreensRun> runScript(std::string_view script, long maxFrames = 0,
-                                             const std::function<void(ScreensRun&, long)>& afterFrame = {}) {
+// after maxFrames frames. The screens speak the language given, Russian unless told.
+inline std::unique_ptr<ScreensRun> runScriptIn(ScreenLanguage language, std::string_view script, long maxFrames = 0,
+                                               const std::function<void(ScreensRun&, long)>& afterFrame = {}) {
     auto run = std::make_unique<ScreensRun>();
+    run->d->language = language;
     KeyScriptResult keys = parseKeyScript(script);
     EXPECT_EQ(keys.error, "") << script;
     run->host.script = keys.keys;
@@ -36,6 +37,11 @@ inline std::unique_ptr<ScreensRun> runScript(std::string_view script, long maxFr
     if (afterFrame) hook = [&r, &afterFrame](long frame) { afterFrame(r, frame); };
     r.result = runHeadless(*r.d, *r.s, r.host, maxFrames, hook);
     return run;
+}
+
+inline std::unique_ptr<ScreensRun> runScript(std::string_view script, long maxFrames = 0,
+                                             const std::function<void(ScreensRun&, long)>& afterFrame = {}) {
+    return runScriptIn(ScreenLanguage::russian, script, maxFrames, afterFrame);
 }
 
 // The characters of the cells from (row, column) on, as CP866 bytes (0 where none stands).

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "app/messages.h"
 #include "display/keyboard.h"
 
 namespace {
@@ -22,9 +23,9 @@ bool parseCount(std::string_view text, long& value) {
 
 }  // namespace
 
-const char* const KEY_TOKEN_RULE =
+const char* const KEY_TOKEN_RULE = N_(
     "KEY, KEY*COUNT or FRAME:KEY[*COUNT]; KEY is one character or space, enter, esc, tab, backspace, "
-    "up, down, left, right, f1 … f12";
+    "up, down, left, right, f1 … f12");
 
 bool keyByName(std::string_view name, Key& key) {
     char32_t c = 0;
@@ -54,7 +55,7 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 parseCount(rest.substr(0, colon), frame)) {
                 rest = rest.substr(colon + 1);
                 if (frame < 1) {
-                    result.error = "frame numbers count from 1: " + std::string(token);
+                    result.error = formatted(_("frame numbers count from 1: %s"), std::string(token).c_str());
                     return result;
                 }
             }
@@ -62,11 +63,11 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 const std::size_t star = rest.rfind('*');
                 if (star == std::string_view::npos || star == 0 || !parseCount(rest.substr(star + 1), count) ||
                     !keyByName(rest.substr(0, star), key)) {
-                    result.error = "bad key token: " + std::string(token) + " (" + KEY_TOKEN_RULE + ")";
+                    result.error = formatted(_("bad key token: %s (%s)"), std::string(token).c_str(), _(KEY_TOKEN_RULE));
                     return result;
                 }
                 if (count < 1 || count > MAX_REPEAT) {
-                    result.error = "repeat count outside 1 … 1000000: " + std::string(token);
+                    result.error = formatted(_("repeat count outside 1 … 1000000: %s"), std::string(token).c_str());
                     return result;
                 }
             }

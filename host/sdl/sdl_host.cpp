@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     openWindow(*host);
     auto display = std::make_unique<Display>();
     display->host = host.get();
+    display->language = screenLanguageFrom(std::getenv("CAMSIM_LANG"), stderr);
     ProgramHooks hooks;
     hooks.afterStartUp = [&command](SimState& s) { applyStartValues(s, command.startValues); };
     runSimulation(*display, hooks);

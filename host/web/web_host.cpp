@@ -69,31 +69,6 @@ std::string addressSettings() {
     return text;
 }
 
-// Applies each setting that parses; the refused ones are named with their rule in one line.
-void applyAddressSettings(SimState& s) {
-    const std::string text = addressSettings();
-    std::string refused;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view setting(text.data() + at, end - at);
-        at = end + 1;
-        const StartValueParse parsed = parseStartValue(setting);
-        if (parsed.fault == StartValueFault::none) {
-            applyStartValue(s, parsed.start);
-            continue;
-        }
-        if (!refused.empty()) refused += "; ";
-        // The line reaches the page as a C string: a NUL is named as the address writes it.
-        for (const char c : setting) {
-            if (c == '\0') refused += "%00";
-            else refused += c;
-        }
-        refused.append(" (").append(parsed.rule).append(")");
-    }
-    if (!refused.empty()) camsim_settings_refused(refused.c_str());
-}
-
 // The shortest decimal form that reads back as the same double; whole numbers without an exponent.
 std::string shortestNumber(double value) {
     char text[32];
@@ -216,16 +191,20 @@ void hostEnd(HostContext&, int status) {
     __builtin_unreachable();
 }
 
-// As camsim-replay's --set: the address's start values after the initial state, before the title.
+// As camsim-replay's --lang and --set: the address's language of the screens from the start,
+// its start values after the initial state, before the title.
 int main() {
     auto host = std::make_unique<HostContext>();
     auto display = std::make_unique<Display>();
     display->host = host.get();
+    const AddressSettings address = readAddressSettings(addressSettings());
+    display->language = address.language;
     const SimState* state = nullptr;
     double labValues[LAB_FIELD_COUNT];
     ProgramHooks hooks;
     hooks.afterStartUp = [&](SimState& s) {
-        applyAddressSettings(s);
+        applyStartValues(s, address.starts);
+        if (!address.refused.empty()) camsim_settings_refused(address.refused.c_str());
         state = &s;
         packLabFrame(s, labValues);
         camsim_lab_values(0, labValues, LAB_FIELD_COUNT);

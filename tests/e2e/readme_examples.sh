@@ -2,14 +2,18 @@
 # README's worked examples, run as written: every code block whose first line starts with "$ "
 # is a session of commands ("$ " lines, continued by a trailing "\") each followed by the output
 # it must print (trailing spaces aside). The pictures those commands write into docs/ must be
-# the committed ones, and every picture README links to must exist.
-# Usage: readme_examples.sh TOOL README WORKDIR
+# the committed ones, and every picture README links to must exist. A translation of README
+# shows the same examples: its code blocks are README's, byte for byte and in the same order, and
+# its headings stand at README's levels in README's order, so that a new section shows as missing.
+# Usage: readme_examples.sh TOOL README WORKDIR [TRANSLATION...]
 set -u
 
 tool_dir=$(cd "$(dirname "$1")" && pwd)
 source_dir=$(cd "$(dirname "$2")" && pwd)
 readme=$source_dir/$(basename "$2")
 work=$3
+translations=()
+for translation in "${@:4}"; do translations+=("$(cd "$(dirname "$translation")" && pwd)/$(basename "$translation")"); done
 rm -rf "$work" && mkdir -p "$work/docs" && cd "$work" || exit 1
 # The examples call the tool as build/camsim-replay.
 ln -s "$tool_dir" build
@@ -72,8 +76,35 @@ for picture in docs/*; do
     [ -e "$picture" ] || continue
     cmp -s "$picture" "$source_dir/$picture" || fail "$picture from README's command differs from the committed one"
 done
-for link in $(grep -o '](docs/[^)]*)' "$readme" | sed 's/^](//; s/)$//'); do
-    [ -e "$source_dir/$link" ] || fail "README links to $link, which is missing"
+check_links() {
+    local link
+    for link in $(grep -o '](docs/[^)]*)' "$1" | sed 's/^](//; s/)$//'); do
+        [ -e "$source_dir/$link" ] || fail "$(basename "$1") links to $link, which is missing"
+    done
+}
+check_links "$readme"
+
+code_blocks() { awk '/^```/ { inside = !inside; print; next } inside' "$1"; }
+headings() { awk '/^```/ { inside = !inside; next } !inside && /^#/' "$1"; }
+# Names the first of README's headings that the translation lacks or holds at another level.
+compare_headings() {
+    local ours theirs i our their
+    mapfile -t ours < <(headings "$readme")
+    mapfile -t theirs < <(headings "$1")
+    for ((i = 0; i < ${#ours[@]} || i < ${#theirs[@]}; i++)); do
+        our=${ours[i]-(none)} their=${theirs[i]-(none)}
+        [ "${our%% *}" = "${their%% *}" ] && continue
+        fail "$(basename "$1"): README's heading $((i + 1)), \"$our\", stands against \"$their\""
+        return
+    done
+}
+for translation in "${translations[@]}"; do
+    if ! diff <(code_blocks "$readme") <(code_blocks "$translation") >blocks.diff; then
+        fail "$(basename "$translation") has other code blocks than $(basename "$readme") (< README, > translation)"
+        cat blocks.diff
+    fi
+    compare_headings "$translation"
+    check_links "$translation"
 done
 
 if [ "$failures" -ne 0 ]; then

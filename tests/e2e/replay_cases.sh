@@ -70,6 +70,34 @@ case_pages() {
     [ "$(wc -l <exit.csv)" -eq 1 ] || fail "a run that never reached the frames has trace rows"
 }
 
+# --lang en: the same screens in English; --lang ru, and no --lang, the program's own.
+case_english() {
+    replay --lang en --keys "" --text title.txt
+    expect_page title.txt title.en.txt
+    replay --lang=en --keys "x" --text menu.txt
+    expect_page menu.txt menu.en.txt
+    replay --lang en --keys "x 3" --text help.txt
+    expect_page help.txt help.en.txt
+    replay --lang en --keys "x 2" --text about.txt
+    expect_page about.txt about.en.txt
+    replay --lang en --keys "x 1 1:h" --text overlay.txt
+    expect_page overlay.txt overlay.en.txt
+    replay --lang en --keys "x 1" --frames 1 --page drawn --text drawn.txt
+    sed -n '1,17p;30p' drawn.txt >data_window.txt
+    diff data_window.txt "$pages/first_frame_data_window.en.txt" || fail "English data window of the first frame"
+    replay --lang ru --keys "x 2" --text about-ru.txt
+    expect_page about-ru.txt about.txt "21 22"
+    # The language changes the words only: the same states, and the same picture but for them.
+    local keys="x 1 20:space 21:+ 40:g"
+    replay --keys "$keys" --frames 60 --trace default.csv --png default.png
+    replay --lang ru --keys "$keys" --frames 60 --trace ru.csv --png ru.png
+    replay --lang en --keys "$keys" --frames 60 --trace en.csv --png en.png
+    cmp -s default.csv ru.csv || fail "--lang ru changed the trace"
+    cmp -s default.csv en.csv || fail "--lang en changed the trace"
+    cmp -s default.png ru.png || fail "--lang ru changed the picture"
+    cmp -s default.png en.png && fail "--lang en left the picture Russian"
+}
+
 case_first_frame() {
     replay --keys "x 1" --frames 1 --page drawn --text drawn.txt
     sed -n '1,17p;30p' drawn.txt >data_window.txt
@@ -366,7 +394,7 @@ case_conventions() {
 
     # "-" is standard output, for each output; the bytes are those of the file, and stderr is quiet.
     local script="x 1 5:g" option
-    for option in --png --text --trace --history --exact --gif; do
+    for option in --png --text --trace --history --exact --peaks --gif; do
         replay --keys "$script" --frames 8 "$option" file.out
         "$tool" --keys "$script" --frames 8 "$option" - >stdout.out 2>stderr.txt || fail "$option - fails"
         cmp -s file.out stdout.out || fail "$option - writes other bytes than $option FILE"
@@ -378,11 +406,11 @@ case_conventions() {
     # No output named: the run happens, and one line says that nothing was written.
     "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
     [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
-    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary and --gif" ] ||
+    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary, --plot, --peaks and --gif" ] ||
         fail "a run without outputs says: $(cat stderr.txt)"
     # --help names every output with its file, and says first how to leave the title.
     [ "$(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | sed -n '/--png FILE/,$p' | tr -s ' ' | tr '\n' '|')" = \
-        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --gif FILE |" ] ||
+        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --plot FILE | --peaks FILE | --gif FILE |" ] ||
         fail "--help lists the outputs as: $(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | tr '\n' '|')"
     head -4 help.txt | grep -q -- '--keys "x 1" leaves it and starts the simulation' ||
         fail "--help does not say at first how to leave the title"
@@ -393,6 +421,8 @@ case_conventions() {
     [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
     expect_field one.csv 1 frameStart 0.029999999329447746  # 0.03 in single precision
+    replay --keys "x 1" --frames 0 --start-time 86399.5 --trace last.csv
+    [ -s stderr.txt ] && fail "--start-time 86399.5 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 3 --gif-every 1 --gif every.gif
     replay --keys "x 1" --frames 3 --gif-every 3 --gif third.gif
     [ "$(identify every.gif | wc -l)" -eq 3 ] && [ "$(identify third.gif | wc -l)" -eq 1 ] ||

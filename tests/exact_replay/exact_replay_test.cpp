@@ -4,7 +4,9 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +207,155 @@ TEST_F(ExactReplay, EccentricCircleMatchesItsClosedForm) {
             EXPECT_NEAR(table.number(row, "Xkt"), expected[2], speedOfK / 2) << "frame " << frame << ": Xkt";
             EXPECT_NEAR(table.number(row, "Ykt"), expected[3], speedOfK / 2) << "frame " << frame << ": Ykt";
         }
+    }
+}
+
+// A path of the figure: its style and its points, in the figure's coordinates.
+struct FigurePath {
+    std::string style;
+    std::vector<std::vector<std::pair<double, double>>> strokes;  // one a "M" and its "L"s
+};
+
+// The paths of cairo's SVG, whichever way its version writes the style (one attribute or many).
+std::vector<FigurePath> svgPaths(const std::string& svg) {
+    std::vector<FigurePath> paths;
+    for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) {
+        std::string element = svg.substr(at, svg.find('>', at) - at);
+        const std::size_t d = element.find(" d=\"");
+        if (d == std::string::npos) continue;
+        FigurePath path;
+        for (char c : element.substr(0, d) + element.substr(element.find('"', d + 4)))
+            if (c != ' ') path.style += c == '=' ? ':' : c == '"' ? ';' : c;
+        std::stringstream in(element.substr(d + 4, element.find('"', d + 4) - d - 4));
+        std::string command;
+        double x = 0, y = 0;
+        while (in >> command) {
+            if (command == "M" && in >> x >> y) path.strokes.push_back({{x, y}});
+            else if (command == "L" && in >> x >> y && !path.strokes.empty()) path.strokes.back().push_back({x, y});
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+bool hasStroke(const FigurePath& path, const std::string& colour, const std::string& width) {
+    return path.style.find("stroke:" + colour + ";") != std::string::npos &&
+           path.style.find("stroke-width:" + width + ";") != std::string::npos;
+}
+
+// The longest path of the colour and width: a curve, not its sample in the legend.
+const FigurePath* curve(const std::vector<FigurePath>& paths, const std::string& colour, const std::string& width) {
+    const FigurePath* longest = nullptr;
+    std::size_t points = 0;
+    for (const FigurePath& path : paths) {
+        std::size_t n = 0;
+        for (const auto& stroke : path.strokes) n += stroke.size();
+        if (hasStroke(path, colour, width) && n > points) longest = &path, points = n;
+    }
+    return longest;
+}
+
+// The curve's height at x, between the two points around it; NaN where it does not pass.
+double heightAt(const FigurePath& path, double x) {
+    for (const auto& stroke : path.strokes)
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+            if (stroke[i - 1].first <= x && x <= stroke[i].first) {
+                const double part = (x - stroke[i - 1].first) / (stroke[i].first - stroke[i - 1].first);
+                return stroke[i - 1].second + part * (stroke[i].second - stroke[i - 1].second);
+            }
+    return NAN;
+}
+
+// README's disc: radius 2 about the pole (2, 2), its centre (3, 2), at 30 degrees a second. The
+// figure's exact velocities pass through the closed form's values, read back from the SVG with
+// the axes the panel's frame and the values it spans (all it draws, from the peaks, with a
+// twentieth spare on each side); the peaks are the closed form's and the --exact table's; the
+// degrees are those the data window prints.
+TEST_F(ExactReplay, TheDiscsFigurePeaksAndDegreesAreTheClosedForms) {
+    ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --frames 1500 --plot disc.svg --peaks peaks.csv --exact disc.csv "
+                     "--text page.txt --summary"),
+              0)
+        << read("stderr.txt");
+    const double w = 30 / 57.29999923706055, dx = 1;  // the centre one unit right of the pole
+    const auto closedVelocity = [&](int q, double degree) {
+        const double F = degree / 57.29999923706055;
+        return q == 2 ? -w * dx * std::sin(F) : w * dx * std::cos(F);
+    };
+    const Table peaks = readTable("peaks.csv");
+    ASSERT_EQ(peaks.rows.size(), 6u);
+    double low = INFINITY, high = -INFINITY;
+    for (std::size_t row = 0; row < 6; ++row) {
+        EXPECT_EQ(peaks.text(row, "quantity"), QUANTITIES[row]);
+        // The exact extremes: K's height 3 … 5 and each velocity ±w·1, at the closed form's degrees.
+        const double exactMax[] = {3, 5, w, w, w * w, w * w}, maxDegree[] = {0, 90, 270, 0, 180, 270};
+        EXPECT_NEAR(peaks.number(row, "exact_max"), exactMax[row], 1e-4) << QUANTITIES[row];
+        const double degree = peaks.number(row, "exact_max_degree");
+        EXPECT_LE(std::fabs(std::remainder(degree - maxDegree[row], 360)), 1.5) << QUANTITIES[row] << " at " << degree;
+        if (row == 2 || row == 3)
+            for (const char* column : {"estimated_max", "estimated_min", "exact_max", "exact_min"}) {
+                low = std::min(low, peaks.number(row, column));
+                high = std::max(high, peaks.number(row, column));
+            }
+    }
+    // The estimates' peaks: the largest value of the samples of the last turn in the exact table.
+    const Table table = readTable("disc.csv");
+    // The summary names the first and the last sample of the turn.
+    long first = 0, last = 0;
+    ASSERT_EQ(std::sscanf(read("stdout.txt").c_str(), "error summary: last whole turn, frames %ld to %ld", &first, &last), 2)
+        << read("stdout.txt");
+    double estimatedMax = -INFINITY;
+    int estimatedMaxDegree = -1;
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        // A degree is 57.3 in single precision, multiplied in extended precision.
+        const double Fi = table.number(row, "Fi");
+        EXPECT_EQ(table.number(row, "Fi_degrees"), std::floor(static_cast<long double>(57.3f) * Fi)) << "row " << row;
+        const long frame = std::stol(table.text(row, "frame"));
+        if (frame >= first && frame <= last && table.text(row, "sample") == "1" && table.number(row, "Ykt") > estimatedMax) {
+            estimatedMax = table.number(row, "Ykt");
+            estimatedMaxDegree = static_cast<int>(table.number(row, "Fi_degrees"));
+        }
+    }
+    EXPECT_EQ(peaks.number(3, "estimated_max"), estimatedMax);
+    EXPECT_EQ(peaks.number(3, "estimated_max_degree"), estimatedMaxDegree);
+    // The data window's Fi on the last page is the last row's degree.
+    const std::string page = read("page.txt");
+    const std::size_t fi = page.find(" Fi=");
+    ASSERT_NE(fi, std::string::npos) << page;
+    EXPECT_EQ(std::stoi(page.substr(fi + 4)), std::stoi(table.text(table.rows.size() - 1, "Fi_degrees")));
+
+    const std::vector<FigurePath> paths = svgPaths(read("disc.svg"));
+    std::vector<const FigurePath*> frames;
+    for (const FigurePath& path : paths)
+        if (hasStroke(path, "rgb(0%,0%,0%)", "1") && path.strokes.size() >= 1 && path.strokes[0].size() == 4)
+            frames.push_back(&path);
+    ASSERT_GE(frames.size(), 1u) << "no panel frame in the figure";
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const auto& [x, y] : frames[0]->strokes[0]) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const double spare = (high - low) / 20;
+    low -= spare, high += spare;
+    // The graph window's colours: x velocity green, y velocity red.
+    const std::pair<int, std::string> curves[] = {{2, "rgb(0%,66.666667%,0%)"}, {3, "rgb(66.666667%,0%,0%)"}};
+    for (const auto& [q, colour] : curves) {
+        const FigurePath* exact = curve(paths, colour, "2");
+        ASSERT_NE(exact, nullptr) << "no exact " << QUANTITIES[q] << " curve";
+        for (const double degree : {5.0, 45.0, 90.0, 135.0, 200.0, 270.0, 333.0, 355.0}) {
+            const double y = heightAt(*exact, left + (right - left) * degree / 360);
+            const double value = high - (y - top) / (bottom - top) * (high - low);
+            EXPECT_NEAR(value, closedVelocity(q, degree), 0.003) << QUANTITIES[q] << " at " << degree << " degrees";
+        }
+    }
+}
+
+// The figure's format follows its file name's extension, in any case; a run shorter than a turn
+// still draws its axes.
+TEST_F(ExactReplay, TheFigureIsWrittenAsItsExtensionSays) {
+    const std::pair<const char*, std::string> formats[] = {
+        {"turn.svg", "<?xml"}, {"turn.pdf", "%PDF-"}, {"turn.PNG", "\x89PNG"}, {"turn.Svg", "<?xml"}};
+    for (const auto& [file, start] : formats) {
+        ASSERT_EQ(replay(std::string("--keys 'x 1' --frames 30 --plot ") + file), 0) << file << ": " << read("stderr.txt");
+        EXPECT_EQ(read(file).substr(0, start.size()), start) << file;
     }
 }
 

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.error.empty()) {
         if (parsed.error.find('\n') != std::string::npos || parsed.error.find('\r') != std::string::npos)
             breach("an error message of more than one line", parsed.error);
-        const std::string_view pointer = HELP_POINTER;
+        const std::string_view pointer = helpPointer();
         if (parsed.error.size() < pointer.size() ||
             parsed.error.compare(parsed.error.size() - pointer.size(), pointer.size(), pointer) != 0)
             breach("a refusal without the pointer to --help", parsed.error);

@@ -28,28 +28,36 @@ run() {
     err=$(cat "$work/err.txt")
 }
 
-russian_refusal="camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help"
-english_refusal="camsim: bad value for --set: M=zz (M is a finite number); see camsim --help"
+# speaks ENVIRONMENT LANGUAGE PROGRAM REFUSED ENGLISH RUSSIAN HELP-ENGLISH HELP-RUSSIAN: under the
+# environment the program refuses the argument REFUSED (status 2) and begins --help (status 0,
+# every line within 80 characters) in the language.
+speaks() {
+    local environment=$1 language=$2 program=$3 refused=$4 expected=$5 first=$7 name
+    [ "$language" = ru ] && expected=$6 first=$8
+    name=$(basename "$program")
+    # shellcheck disable=SC2086
+    run $environment -- "$program" $refused
+    [ "$status" = 2 ] || fail "$environment: $name $refused: status $status, not 2"
+    [ "$err" = "$expected" ] || fail "$environment: $name's refusal is not in $language: $err"
+    # shellcheck disable=SC2086
+    run $environment -- "$program" --help
+    [ "$status" = 0 ] || fail "$environment: $name --help: status $status"
+    [ "${out%%$'\n'*}" = "$first" ] || fail "$environment: $name --help does not begin in $language: ${out%%$'\n'*}"
+    while IFS= read -r line; do
+        [ "${#line}" -le 80 ] || fail "$environment: a line of $name --help is wider than 80 characters: $line"
+    done <<<"$out"
+}
 
 # One row a case: the environment, the language the messages must come in.
 while IFS='|' read -r environment language; do
-    # shellcheck disable=SC2086
-    run $environment -- "$camsim" --set M=zz
-    [ "$status" = 2 ] || fail "$environment: camsim --set M=zz: status $status, not 2"
-    expected=$english_refusal
-    [ "$language" = ru ] && expected=$russian_refusal
-    [ "$err" = "$expected" ] || fail "$environment: the refusal is not in $language: $err"
-    # shellcheck disable=SC2086
-    run $environment -- "$camsim" --help
-    [ "$status" = 0 ] || fail "$environment: camsim --help: status $status"
-    first=Usage:
-    [ "$language" = ru ] && first=Использование:
-    [ "${out%%$'\n'*}" = "$first camsim [--set NAME=VALUE]..." ] ||
-        [ "${out%%$'\n'*}" = "$first camsim [--set ИМЯ=ЗНАЧЕНИЕ]..." ] ||
-        fail "$environment: --help does not begin in $language: ${out%%$'\n'*}"
-    while IFS= read -r line; do
-        [ "${#line}" -le 80 ] || fail "$environment: a line of --help is wider than 80 characters: $line"
-    done <<<"$out"
+    speaks "$environment" "$language" "$camsim" "--set M=zz" \
+        "camsim: bad value for --set: M=zz (M is a finite number); see camsim --help" \
+        "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" \
+        "Usage: camsim [--set NAME=VALUE]..." "Использование: camsim [--set ИМЯ=ЗНАЧЕНИЕ]..."
+    speaks "$environment" "$language" "$replay" "--frames x" \
+        "camsim-replay: bad value for --frames: x (a whole number 0 or more); see camsim-replay --help" \
+        "camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help" \
+        "Usage: camsim-replay [OPTION]... [OUTPUT FILE]..." "Использование: camsim-replay [ПАРАМЕТР]... [ВЫВОД FILE]..."
 done <<'CASES'
 LANG=ru_RU.UTF-8|ru
 LC_ALL=ru_RU.UTF-8|ru
@@ -63,6 +71,12 @@ LANG=xx_YY.UTF-8|en
 LANG=ru_UA.KOI8-U|en
 |en
 CASES
+
+# The C library's own texts come in the same language and in UTF-8 (the character type of the
+# program stays C, which would make them question marks or a transliteration).
+err=$(env -i PATH="$PATH" LOCPATH="$work" LANG=ru_RU.UTF-8 "$camsim" --help 2>&1 >/dev/full)
+[ "$err" = "camsim: не удалось вывести ответ: На устройстве не осталось свободного места" ] ||
+    fail "LANG=ru_RU.UTF-8: camsim --help >/dev/full: $err"
 
 # Numbers keep their decimal point under the Russian locale: a start value is read and every
 # file is written as under C.

@@ -42,7 +42,9 @@ expected_files() {
     printf '%s\n' usr/bin/camsim usr/bin/camsim-replay usr/share/applications/camsim.desktop \
         usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
-        usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz
+        usr/share/locale/ru/LC_MESSAGES/camsim.mo \
+        usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
+        usr/share/man/ru/man1/camsim-replay.1.gz usr/share/man/ru/man1/camsim.1.gz
 }
 files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C sort); }
 check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
@@ -90,10 +92,11 @@ validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fa
 check "desktop-file-validate accepts camsim.desktop" validate
 entry() {
     grep -qx 'Exec=camsim' "$desktop" && [ -x "$bin/camsim" ] && grep -qx 'Icon=camsim' "$desktop" &&
-        grep -qx 'Name\[ru\]=Расчёт кулачка' "$desktop" && grep -qx 'Terminal=false' "$desktop" &&
+        grep -qx 'Name\[ru\]=Расчёт кулачка' "$desktop" && grep -q '^Comment\[ru\]=.*коромысл' "$desktop" &&
+        grep -qx 'Terminal=false' "$desktop" &&
         grep -qx 'Categories=Education;Science;Engineering;' "$desktop" || { cat "$desktop"; return 1; }
 }
-check "the desktop entry starts camsim with its icon, Russian name and categories" entry
+check "the desktop entry starts camsim with its icon, Russian name and comment, and categories" entry
 
 png_size() {  # the width and height of a PNG from its header
     od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'
@@ -107,16 +110,21 @@ icons() {
 }
 check "the icons are 256 x 256 and 48 x 48 pictures" icons
 
-render() {  # render MANPAGE.gz: groff with every warning, and no output on stderr
+# render MANPAGE.gz SECTION: groff with every warning and no output on stderr, and the page holds
+# SECTION. The Russian pages are UTF-8, which groff reads through preconv (-k), as man does.
+render() {
     local errors
-    errors=$(zcat "$1" | groff -man -Tutf8 -ww -z 2>&1) && [ -z "$errors" ] || { echo "$errors"; return 1; }
+    errors=$(zcat "$1" | groff -k -man -Tutf8 -ww -z 2>&1) && [ -z "$errors" ] || { echo "$errors"; return 1; }
     # The terminal's bold is each letter, a backspace and the letter again.
     local text
-    text=$(zcat "$1" | groff -man -Tutf8 -ww 2>/dev/null | sed 's/.\x08//g')
-    grep -q '^EXIT STATUS' <<<"$text" || { echo "no section EXIT STATUS"; return 1; }
+    text=$(zcat "$1" | groff -k -man -Tutf8 -ww 2>/dev/null | sed 's/.\x08//g')
+    grep -q "^$2" <<<"$text" || { echo "no section $2"; return 1; }
 }
 for page in camsim camsim-replay; do
-    check "the manual page $page(1) renders without warnings" render "$unpacked/usr/share/man/man1/$page.1.gz"
+    check "the manual page $page(1) renders without warnings" \
+        render "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS'
+    check "the Russian manual page $page(1) renders without warnings" \
+        render "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'КОД ВЫХОДА'
 done
 
 notices() {

@@ -44,6 +44,15 @@ function replayPng(keys, options = []) {
   }
 }
 
+// camsim-replay's text of the shown page after the keys, each row without the blanks at its end
+// and the empty rows at the end left out.
+function replayText(keys) {
+  const rows = execFileSync(REPLAY, ['--keys', keys, '--text', '-'], { encoding: 'utf8' }).split('\n')
+    .map((row) => row.replace(/ +$/, ''));
+  while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+  return rows.join('\n');
+}
+
 let server;
 let browser;
 let context;
@@ -522,8 +531,8 @@ describe('the program in a browser', () => {
       return page.locator('#screen-text').textContent();
     };
     const menu = await read();
-    for (const item of ['горизонтальным коромыслом', '4.Выход']) assert.ok(menu.includes(item), `the menu: ${item}`);
-    assert.ok(!/ $/m.test(menu) && !menu.endsWith('\n'), 'no blanks at the rows\' ends, no empty rows after the last');
+    assert.ok(menu.includes('4.Выход'), `the menu: ${menu}`);
+    assert.equal(menu, replayText('x'), 'the menu\'s rows as camsim-replay prints them');
     const cdp = await context.newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const name = await page.locator('#screen').getAttribute('aria-label');

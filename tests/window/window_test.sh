@@ -8,7 +8,8 @@
 # and restored must not stop it; under the Russian layout
 # the physical keys G and Q must switch the graphs and end it, and Caps Lock must show in the title
 # and in a band under the picture, in the window and full screen. Both window names must say
-# "РАСЧЕТ КУЛАЧКА"; the cam must turn at about dfi degrees a second by the graph cursor; a renderer
+# "РАСЧЕТ КУЛАЧКА"; CAMSIM_LANG=en must show the title and the menu as camsim-replay --lang en
+# draws them; the cam must turn at about dfi degrees a second by the graph cursor; a renderer
 # that fails must be said once and the picture still shown by the processor's way.
 # Usage: window_test.sh CAMSIM CAMSIM-REPLAY CLOSE-WINDOW FAILING-RENDERER WORK-FOLDER
 set -uo pipefail
@@ -59,8 +60,9 @@ export DISPLAY=":$(head -1 display.txt)"
 window=""
 launch=(env)  # what camsim is started under
 # Starts camsim and waits for its window, then gives it the keyboard (no window manager runs).
+arguments=()  # and with these arguments
 start_camsim() {
-    "${launch[@]}" "$camsim" >"camsim-$1.out" 2>"camsim-$1.err" &
+    "${launch[@]}" "$camsim" "${arguments[@]}" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
     for _ in $(seq 300); do
@@ -114,11 +116,13 @@ difference() {
     compare -metric AE -fuzz 5% a-crop.png b-crop.png null: 2>&1 | cut -d' ' -f1
 }
 
-# The screenshot, brought back to 640 × 350, against the page camsim-replay draws: the root
-# mean square error is about 0.03 for the same screen and above 0.1 for another.
+# The screenshot, brought back to 640 × 350, against the page camsim-replay draws (with the
+# options after the keys): the root mean square error is about 0.03 for the same screen and above
+# 0.1 for another.
 looks_like() {
     local image=$1 keys=$2
-    "$replay" --keys "$keys" --png "replay-${image%.png}.png" || return 1
+    shift 2
+    "$replay" --keys "$keys" "$@" --png "replay-${image%.png}.png" || return 1
     convert "$image" -resize '640x350!' small.png
     local error
     error=$(compare -metric RMSE small.png "replay-${image%.png}.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -336,6 +340,23 @@ wait_for_end
 [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
 setxkbmap us
 
+# --- a start value: camsim --set graphMode=1 starts with the accelerations' graphs ----------
+arguments=(--set graphMode=1)
+start_camsim started
+xdotool key space
+sleep 0.3
+xdotool key 1
+sleep 1
+shot started
+# The word above the graph window, as in the Russian run's pictures of both graphs.
+[ "$(difference started.png accelerations.png 80 8 72 232)" -lt 20 ] 2>/dev/null &&
+    [ "$(difference started.png velocities.png 80 8 72 232)" -gt 50 ] 2>/dev/null ||
+    fail "with --set graphMode=1 the graphs are not the accelerations' from the start"
+xdotool key q
+wait_for_end
+[ "$status" = 0 ] || fail "q after --set graphMode=1 ended camsim with status $status: $(cat camsim-started.err)"
+arguments=()
+
 # --- the fifth run: SDL's renderer fails at every copy ------------------------------------
 launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
 start_camsim failing
@@ -350,6 +371,23 @@ wait_for_end
 [ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
 said=$(grep -c "renderer failed (refused by the window test); drawing with the processor" camsim-failing.err)
 [ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
+launch=(env)
+
+# --- the English run: CAMSIM_LANG=en ---------------------------------------------------------
+launch=(env CAMSIM_LANG=en)
+start_camsim english
+shot english-title
+looks_like english-title.png "" --lang en || fail "with CAMSIM_LANG=en the title does not look as camsim-replay --lang en draws it"
+# The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
+[ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
+xdotool key x
+sleep 1
+shot english-menu
+looks_like english-menu.png "x" --lang en || fail "with CAMSIM_LANG=en the menu does not look as camsim-replay --lang en draws it"
+xdotool key 4
+wait_for_end
+[ "$status" = 0 ] || fail "\"4\" in the English menu ended camsim with status $status: $(cat camsim-english.err)"
+[ ! -s camsim-english.err ] || fail "CAMSIM_LANG=en was complained of: $(head -1 camsim-english.err)"
 launch=(env)
 
 # --- the sixth run: minimised and restored by a window manager -----------------------------

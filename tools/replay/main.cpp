@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/messages.h"
 #include "tools/replay/options.h"
 #include "tools/replay/replay_run.h"
 
 int main(int argc, char** argv) {
+    setUpMessages();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     const std::string error = parsed.error.empty() ? sharedFileRefusal(parsed.options) : parsed.error;

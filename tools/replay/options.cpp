@@ -5,53 +5,69 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/messages.h"
+#include "core/state_fields.h"
 #include "host/headless/key_script.h"
 
 namespace {
 
-// The usage but for the outputs, which follow from their table.
-const char* const USAGE_OPTIONS =
+const char* const USAGE_HEAD = N_(
     "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
     "       camsim-replay -h | --help | --version\n"
-    "Runs camsim from its title screen on a virtual display, keyboard and clock. The title waits\n"
-    "for a key: --keys \"x 1\" leaves it and starts the simulation.\n"
-    "  --keys SCRIPT      key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces;\n"
-    "                     KEY is a character or (in any case) space enter esc tab backspace\n"
-    "                     up down left right f1 ... f12\n"
-    "  --frames N         stop after simulation frame N (600)\n"
-    "  --frame-time S     virtual seconds each key poll takes (1/60)\n"
-    "  --start-time S     virtual time of day at start, seconds since midnight (43200)\n"
-    "  --set NAME=VALUE   start value of dfi, AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, profile, graphMode\n"
-    "  --page shown|drawn the page that --png and --text write (shown)\n"
-    "  --png-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
-    "  --gif-every K      every K-th frame into the GIF (1)\n"
-    "  --gif-aspect native|4:3  640 x 350 (native), or 640 x 480 with rows repeated\n"
-    "  -h, --help         this text\n"
-    "  --version          the name and version\n"
-    "Outputs (a FILE of - is standard output, for one output at most):\n";
+    "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
+    "The title waits for a key: --keys \"x 1\" leaves it and starts the simulation.\n");
+
+// The options but for the outputs, which follow from their table: the lead and its help.
+struct UsageLine {
+    const char* lead;
+    const char* help;
+};
+
+const UsageLine USAGE_OPTIONS[] = {
+    {"  --keys SCRIPT", N_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a "
+                           "character or (in any case) space enter esc tab backspace up down left right f1 ... f12")},
+    {"  --frames N", N_("stop after simulation frame N (600)")},
+    {"  --frame-time S", N_("virtual seconds each key poll takes (1/60)")},
+    {"  --start-time S", N_("virtual time of day at start, seconds since midnight (43200)")},
+    {"  --set NAME=VALUE", nullptr},  // the settable fields' names
+    {"  --page shown|drawn", N_("the page that --png and --text write (shown)")},
+    {"  --lang ru|en", N_("the language of the screens' texts: Russian (ru) or English")},
+    {"  --png-aspect native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+    {"  --gif-every K", N_("every K-th frame into the GIF (1)")},
+    {"  --gif-aspect native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+    {"  -h, --help", N_("this text")},
+    {"  --version", N_("the name and version")},
+};
 
 constexpr std::size_t HELP_COLUMN = 21;
 
 }  // namespace
 
 std::string usageText() {
-    std::string usage = USAGE_OPTIONS;
-    for (const OutputRow& row : OUTPUTS) {
-        std::string named = std::string("  ") + row.option + (row.namesFile ? " FILE" : "");
-        named.resize(std::max(HELP_COLUMN, named.size() + 1), ' ');
-        usage += named + row.help + "\n";
+    std::string usage = _(USAGE_HEAD);
+    for (const UsageLine& line : USAGE_OPTIONS) {
+        const std::string help = line.help != nullptr
+                                     ? _(line.help)
+                                     : formatted(_("start value of one of %s"), settableFieldNames().c_str());
+        usage += optionHelp(line.lead, help, HELP_COLUMN);
     }
-    return usage + "Messages go to standard error.\n";
+    usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
+    for (const OutputRow& row : OUTPUTS)
+        usage += optionHelp(std::string("  ") + row.option + (row.namesFile ? " FILE" : ""), _(row.help), HELP_COLUMN);
+    return usage + _("Messages go to standard error.\n");
 }
 
 std::string outputOptionList() {
     std::string list;
     for (int i = 0; i < OUTPUT_COUNT; ++i)
-        list += std::string(i == 0 ? "" : i + 1 == OUTPUT_COUNT ? " and " : ", ") + OUTPUTS[i].option;
+        // TRANSLATORS: before the last of a list of options.
+        list += std::string(i == 0 ? "" : i + 1 == OUTPUT_COUNT ? _(" and ") : ", ") + OUTPUTS[i].option;
     return list;
 }
 
 const char* const VERSION_LINE = "camsim-replay " CAMSIM_VERSION "\n";
+
+const char* helpPointer() { return _("; see camsim-replay --help"); }
 
 namespace {
 
@@ -79,18 +95,19 @@ struct ValueOption {
     const char* valid;
 };
 
-const char* const A_FILE = "a file name, or - for standard output";
+const char* const A_FILE = N_("a file name, or - for standard output");
 
 const ValueOption VALUE_OPTIONS[] = {
-    {"--keys", KEY_TOKEN_RULE},
-    {"--frames", "a whole number 0 or more"},
-    {"--frame-time", "a number of seconds above 0"},
-    {"--start-time", "seconds since midnight, 0 or more and below 86400"},
+    {"--keys", KEY_TOKEN_RULE},  // translated where it is used
+    {"--frames", N_("a whole number 0 or more")},
+    {"--frame-time", N_("a number of seconds above 0")},
+    {"--start-time", N_("seconds since midnight, 0 or more and below 86400")},
     {"--set", "NAME=VALUE"},
-    {"--page", "shown or drawn"},
-    {"--png-aspect", "native or 4:3"},
-    {"--gif-every", "a whole number 1 or more"},
-    {"--gif-aspect", "native or 4:3"},
+    {"--page", N_("shown or drawn")},
+    {"--lang", N_("ru or en")},
+    {"--png-aspect", N_("native or 4:3")},
+    {"--gif-every", N_("a whole number 1 or more")},
+    {"--gif-aspect", N_("native or 4:3")},
 };
 
 const ValueOption* valueOption(std::string_view name) {
@@ -117,7 +134,8 @@ int outputIndex(std::string_view name) {
 std::string applyOption(const ValueOption& option, std::string_view value, ReplayOptions& options) {
     const std::string_view name = option.name;
     const auto bad = [&] {
-        return "bad value for " + std::string(name) + ": " + std::string(value) + " (" + option.valid + ")";
+        return formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(), std::string(value).c_str(),
+                         _(option.valid));
     };
     if (name == "--keys") {
         KeyScriptResult parsed = parseKeyScript(value);
@@ -136,6 +154,8 @@ std::string applyOption(const ValueOption& option, std::string_view value, Repla
         if (value == "shown") options.page = PageChoice::shown;
         else if (value == "drawn") options.page = PageChoice::drawn;
         else return bad();
+    } else if (name == "--lang") {
+        if (!screenLanguageNamed(value, options.language)) return bad();
     } else if (name == "--gif-every") {
         if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
     } else if (name == "--gif-aspect") {
@@ -152,8 +172,8 @@ std::string standardOutputConflict(const ReplayOptions& options) {
     for (const NamedOutput& output : namedOutputs(options)) {
         if (*output.file != STANDARD_OUTPUT) continue;
         if (first != nullptr)
-            return std::string(first) + " and " + output.option +
-                   " both write to standard output (-); name a file for one of them";
+            return formatted(_("%s and %s both write to standard output (-); name a file for one of them"), first,
+                             output.option);
         first = output.option;
     }
     return {};
@@ -172,8 +192,9 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             return parsed;
         }
         if (name.substr(0, 2) != "--") {
-            parsed.error = "unexpected argument: " + std::string(name) +
-                           " (options begin with --, and every file follows its option)";
+            parsed.error = formatted(_("unexpected argument: %s (options begin with --, and every file follows its "
+                                       "option)"),
+                                     std::string(name).c_str());
             return parsed;
         }
         // The value follows as the next argument, or after "=" in the same one.
@@ -187,7 +208,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         const int output = outputIndex(name);
         if (output >= 0 && !OUTPUTS[output].namesFile) {
             if (joined) {
-                parsed.error = std::string(name) + " takes no value";
+                parsed.error = formatted(_("%s takes no value"), std::string(name).c_str());
                 return parsed;
             }
             parsed.options.outputFiles[output] = STANDARD_OUTPUT;
@@ -195,13 +216,13 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         }
         const ValueOption* option = valueOption(name);
         if (option == nullptr && output < 0) {
-            parsed.error = "unknown option: " + std::string(name);
+            parsed.error = formatted(_("unknown option: %s"), std::string(name).c_str());
             return parsed;
         }
-        const char* valid = option != nullptr ? option->valid : A_FILE;
+        const char* valid = _(option != nullptr ? option->valid : A_FILE);
         if (!joined) {
             if (i + 1 == args.size()) {
-                parsed.error = std::string(name) + " needs a value (" + valid + ")";
+                parsed.error = formatted(_("%s needs a value (%s)"), std::string(name).c_str(), valid);
                 return parsed;
             }
             value = args[++i];
@@ -210,7 +231,11 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             parsed.error = applyOption(*option, value, parsed.options);
             if (!parsed.error.empty()) return parsed;
         } else if (value.empty()) {
-            parsed.error = std::string(name) + " needs a file name (" + valid + ")";
+            parsed.error = formatted(_("%s needs a file name (%s)"), std::string(name).c_str(), valid);
+            return parsed;
+        } else if (OUTPUTS[output].acceptsFile != nullptr && !OUTPUTS[output].acceptsFile(value)) {
+            parsed.error = formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(),
+                                     std::string(value).c_str(), _(OUTPUTS[output].validFile));
             return parsed;
         } else {
             parsed.options.outputFiles[output] = std::string(value);
@@ -234,8 +259,9 @@ std::string sharedFileRefusal(const ReplayOptions& options) {
     for (std::size_t i = 0; i < named.size(); ++i)
         for (std::size_t j = i + 1; j < named.size(); ++j)
             if (*named[i].file != STANDARD_OUTPUT && sameTarget(*named[i].file, *named[j].file))
-                return std::string(named[i].option) + " and " + named[j].option + " both name the file " +
-                       oneLine(*named[j].file) + " (each output needs its own file)" + HELP_POINTER;
+                return formatted(_("%s and %s both name the file %s (each output needs its own file)"),
+                                 named[i].option, named[j].option, oneLine(*named[j].file).c_str()) +
+                       helpPointer();
     return {};
 }
 
@@ -258,7 +284,7 @@ std::string oneLine(const std::string& message) {
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     ParsedOptions parsed = parseArguments(args);
-    if (!parsed.error.empty()) parsed.error = oneLine(parsed.error) + HELP_POINTER;
+    if (!parsed.error.empty()) parsed.error = oneLine(parsed.error) + helpPointer();
     return parsed;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/start_values.h"
 #include "core/sim_state.h"
+#include "display/language.h"
 #include "host/headless/headless_host.h"
 #include "tools/replay/output_file.h"
 #include "tools/replay/outputs.h"
@@ -27,6 +28,7 @@ struct ReplayOptions {
     std::string outputFiles[OUTPUT_COUNT];
     PageChoice page = PageChoice::shown;
     PictureAspect pngAspect = PictureAspect::native;
+    ScreenLanguage language = ScreenLanguage::russian;  // --lang: of the screens' texts
     long gifEvery = 1;
     PictureAspect gifAspect = PictureAspect::native;
     bool help = false;     // -h or --help: print the usage
@@ -63,7 +65,7 @@ std::string oneLine(const std::string& message);
 std::string usageText();
 // The options of the outputs, "--png, --text, … and --gif", for messages.
 std::string outputOptionList();
-// Ends every refusal of a command line.
-constexpr const char* HELP_POINTER = "; see camsim-replay --help";
+// Ends every refusal of a command line: "; see camsim-replay --help".
+const char* helpPointer();
 // "camsim-replay" and the project's version, one line.
 extern const char* const VERSION_LINE;

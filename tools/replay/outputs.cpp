@@ -5,10 +5,13 @@
 #include <png.h>
 #include <vector>
 
+#include "app/messages.h"
 #include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
+#include "report/peaks.h"
 #include "report/utf8.h"
+#include "tools/replay/plot.h"
 #include "tools/replay/replay_run.h"
 
 namespace {
@@ -70,19 +73,44 @@ bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
 
 bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
 
+// The format the command line checked, by the name of the file the figure goes to.
+bool endPlot(ReplayRun& run, std::FILE* file) {
+    FigureFormat format = FigureFormat::svg;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        if (OUTPUTS[i].writer.end == endPlot) figureFormat(run.options.outputFiles[i], format);
+    return writeTurnFigure(file, format, run.turns, run.s);
+}
+
+bool endPeaks(ReplayRun& run, std::FILE* file) { return writePeaks(file, lastTurnPeaks(run.turns)); }
+
+bool isFigureFile(std::string_view file) {
+    FigureFormat format;
+    return figureFormat(file, format);
+}
+
 }  // namespace
 
 const OutputRow OUTPUTS[OUTPUT_COUNT] = {
-    {"--png", true, "the page as a PNG picture", {nullptr, nullptr, endPng}},
-    {"--text", true, "the text of the page, one line of 80 characters per text row", {nullptr, nullptr, endText}},
-    {"--trace", true, "CSV of the state after every frame", {beginTrace, traceFrame, nullptr}},
-    {"--history", true, "CSV of the six history tables at the end", {nullptr, nullptr, endHistory}},
-    {"--exact", true, "CSV of every frame's position, velocity and acceleration beside the exact values",
-     {beginExact, exactFrame, nullptr}},
-    {"--summary", false, "after the run, the largest and mean error of each over the last whole turn",
-     {beginRecord, recordTurn, endSummary}},
-    {"--gif", true, "the shown page as an animated GIF, frame delays from the virtual clock",
-     {beginGif, gifFrame, endGif}},
+    {"--png", true, N_("the page as a PNG picture"), {nullptr, nullptr, endPng}, nullptr, nullptr},
+    {"--text", true, N_("the text of the page, one line of 80 characters per text row"), {nullptr, nullptr, endText},
+     nullptr, nullptr},
+    {"--trace", true, N_("CSV of the state after every frame"), {beginTrace, traceFrame, nullptr}, nullptr, nullptr},
+    {"--history", true, N_("CSV of the six history tables at the end"), {nullptr, nullptr, endHistory}, nullptr,
+     nullptr},
+    {"--exact", true, N_("CSV of every frame's position, velocity and acceleration beside the exact values"),
+     {beginExact, exactFrame, nullptr}, nullptr, nullptr},
+    {"--summary", false, N_("after the run, the largest and mean error of each over the last whole turn"),
+     {beginRecord, recordTurn, endSummary}, nullptr, nullptr},
+    {"--plot", true,
+     N_("the figure of the last whole turn: velocities and accelerations, estimated and exact, as SVG, PDF or PNG "
+        "by the file name's extension"),
+     {beginRecord, recordTurn, endPlot}, isFigureFile, N_("a file name ending in .svg, .pdf or .png")},
+    {"--peaks", true,
+     N_("CSV of the largest and smallest value of each quantity over the last whole turn, estimated and exact, "
+        "with their degrees"),
+     {beginRecord, recordTurn, endPeaks}, nullptr, nullptr},
+    {"--gif", true, N_("the shown page as an animated GIF, frame delays from the virtual clock"),
+     {beginGif, gifFrame, endGif}, nullptr, nullptr},
 };
 
 bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect aspect) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "display/display.h"
 #include "tools/replay/picture_aspect.h"
@@ -25,9 +26,12 @@ struct OutputRow {
     bool namesFile;    // false: a flag whose output goes to standard output
     const char* help;  // for the usage, after the option and its FILE
     OutputWriter writer;
+    // The files the output can be written as (null: any) and what a valid one is.
+    bool (*acceptsFile)(std::string_view file);
+    const char* validFile;
 };
 
-constexpr int OUTPUT_COUNT = 7;
+constexpr int OUTPUT_COUNT = 9;
 extern const OutputRow OUTPUTS[OUTPUT_COUNT];
 
 // The page as an RGBA picture in the default colours: 640 × 350, or 640 × 480 with rows repeated.

@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/messages.h"
+
 namespace {
 
 void reportWriteError(const OutputFile& out) {
-    std::fprintf(stderr, "camsim-replay: cannot write %s: %s\n", oneLine(targetName(out)).c_str(),
-                 std::strerror(errno));
+    const std::string message = formatted(_("cannot write %s: %s"), oneLine(targetName(out)).c_str(), std::strerror(errno));
+    std::fprintf(stderr, "camsim-replay: %s\n", message.c_str());
 }
 
 void discardAll(std::vector<OutputFile>& files) {
@@ -67,23 +69,24 @@ WaitingScreen waitingScreen(const Display& d) {
 
 std::string stopNote(const RunResult& result, const Display& d, long framesAsked) {
     if (result.ending != RunEnding::scriptExhausted || result.frames >= framesAsked) return {};
-    const char* screen = "the menu (or a page opened from it)";
-    const char* onwards = "\"0 1\" at the end of --keys goes on to the simulation";
+    const char* screen = _("the menu (or a page opened from it)");
+    const char* onwards = _("\"0 1\" at the end of --keys goes on to the simulation");
     switch (waitingScreen(d)) {
     case WaitingScreen::title:
-        screen = "the title screen";
-        onwards = result.frames == 0 ? "--keys \"x 1\" leaves the title and starts the simulation"
-                                     : "\"x 1\" at the end of --keys leaves the title and goes back to the simulation";
+        screen = _("the title screen");
+        onwards = result.frames == 0 ? _("--keys \"x 1\" leaves the title and starts the simulation")
+                                     : _("\"x 1\" at the end of --keys leaves the title and goes back to the simulation");
         break;
     case WaitingScreen::overlay:
-        screen = "the help overlay";
-        onwards = "space at the end of --keys goes back to the simulation";
+        screen = _("the help overlay");
+        onwards = _("space at the end of --keys goes back to the simulation");
         break;
     case WaitingScreen::menu:
         break;
     }
-    return "the run stopped before frame " + std::to_string(result.frames + 1) + " of " + std::to_string(framesAsked) +
-           ": " + screen + " waits for a key and the script has none left; " + onwards;
+    // TRANSLATORS: the frame, the frames asked for, the waiting screen and how to go on.
+    return formatted(_("the run stopped before frame %ld of %ld: %s waits for a key and the script has none left; %s"),
+                     result.frames + 1, framesAsked, screen, onwards);
 }
 
 int replay(const ReplayOptions& options) {
@@ -95,6 +98,7 @@ int replay(const ReplayOptions& options) {
     auto run = std::make_unique<ReplayRun>(options);
     ReplayRun& r = *run;
     const auto keepPicture = [&r] { r.lastPicture = r.d; };
+    r.d.language = options.language;
     r.host.script = options.script;
     r.host.startTime = options.startTime;
     r.host.pollTime = options.frameTime;
@@ -128,6 +132,7 @@ int replay(const ReplayOptions& options) {
     if (!note.empty()) std::fprintf(stderr, "camsim-replay: %s\n", note.c_str());
     // A run without outputs is useful only as a check that it runs; say so, in case one was meant.
     if (named.empty())
-        std::fprintf(stderr, "camsim-replay: the run wrote nothing; the outputs are %s\n", outputOptionList().c_str());
+        std::fprintf(stderr, "camsim-replay: %s\n",
+                     formatted(_("the run wrote nothing; the outputs are %s"), outputOptionList().c_str()).c_str());
     return commitOutputs(files);
 }

@@ -1,0 +1,177 @@
+// The screens in English: the words change, and nothing else does. Each screen is run in both
+// languages on the same keys and clock, and the English page is read against the Russian one.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/page_checks.h"
+#include "tests/screens_run.h"
+
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    const char* keys;
+    long frames;
+    bool drawnPage;  // the page the last frame drew on, not the page shown
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+std::string caseName(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; }
+
+struct BothLanguages : ::testing::TestWithParam<LanguageCase> {
+    std::unique_ptr<ScreensRun> russian, english;
+    int page = 0;
+
+    void SetUp() override {
+        const LanguageCase& c = GetParam();
+        russian = runScriptIn(ScreenLanguage::russian, c.keys, c.frames);
+        english = runScriptIn(ScreenLanguage::english, c.keys, c.frames);
+        page = c.drawnPage ? english->d->screen.drawPage : english->d->screen.shownPage;
+        ASSERT_EQ(english->result.ending, russian->result.ending);
+        ASSERT_EQ(english->result.frames, russian->result.frames);
+        ASSERT_EQ(english->d->screen.textRows, russian->d->screen.textRows);
+        ASSERT_EQ(english->d->screen.shownPage, russian->d->screen.shownPage);
+        ASSERT_EQ(english->d->screen.drawPage, russian->d->screen.drawPage);
+    }
+    const Display& ru() const { return *russian->d; }
+    const Display& en() const { return *english->d; }
+    // The character of the cell that holds pixel (x, y), 0 where none stands or below the grid.
+    static int characterOver(const Display& d, int page, int x, int y) {
+        const int row = y / cellHeight(d) + 1;
+        return row > d.screen.textRows ? 0 : cellCharacter(d, page, row, x / 8 + 1);
+    }
+};
+
+// The English texts go through the same code-page-866 font as plain ASCII.
+TEST_P(BothLanguages, EveryEnglishCharacterIsAscii) {
+    for (int row = 1; row <= en().screen.textRows; ++row)
+        for (int column = 1; column <= TEXT_COLUMNS; ++column)
+            EXPECT_LT(cellCharacter(en(), page, row, column), 0x80) << "row " << row << ", column " << column;
+}
+
+// Frames, rectangles, curves and the cam stand as they do in Russian: every pixel outside the
+// cells that hold a character in either language is the same.
+TEST_P(BothLanguages, ThePictureBesideTheTextIsTheSame) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            if (characterOver(ru(), page, x, y) != 0 || characterOver(en(), page, x, y) != 0) continue;
+            ASSERT_EQ(pixelAt(en(), page, x, y), pixelAt(ru(), page, x, y)) << "pixel " << x << "," << y;
+        }
+}
+
+// Each English text stands in a row where a Russian one does, in the colours of that row's
+// Russian text.
+TEST_P(BothLanguages, EachRowsTextInTheColoursOfTheRussian) {
+    const int height = cellHeight(en());
+    for (int row = 1; row <= en().screen.textRows; ++row) {
+        std::set<int> russianColours, englishColours;
+        for (int y = (row - 1) * height; y < row * height; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                if (characterOver(ru(), page, x, y) != 0) russianColours.insert(pixelAt(ru(), page, x, y));
+                if (characterOver(en(), page, x, y) != 0) englishColours.insert(pixelAt(en(), page, x, y));
+            }
+        for (int colour : englishColours)
+            EXPECT_TRUE(russianColours.count(colour)) << "row " << row << ": colour " << colour;
+    }
+}
+
+// Where an English text is longer than the Russian one, the cells it takes beyond it held
+// nothing but black in Russian: it runs into no frame, no picture and no other text.
+TEST_P(BothLanguages, NoLongerTextCoversWhatTheRussianScreenShows) {
+    const int height = cellHeight(en());
+    for (int row = 1; row <= en().screen.textRows; ++row)
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            if (cellCharacter(en(), page, row, column) == 0 || cellCharacter(ru(), page, row, column) != 0) continue;
+            for (int y = (row - 1) * height; y < row * height; ++y)
+                for (int x = (column - 1) * 8; x < column * 8; ++x) {
+                    const int shown = pixelAt(ru(), page, x, y);
+                    ASSERT_TRUE(shown == 0 || shown == pixelAt(en(), page, x, y))
+                        << "row " << row << ", column " << column << " covers colour " << shown << " at pixel " << x
+                        << "," << y;
+                }
+        }
+}
+
+// A text too long for the rest of its row would start on the next one; an English text begins
+// where a Russian one does, and only grows or shrinks at its end.
+TEST_P(BothLanguages, EachEnglishTextStartsWhereARussianOneDoes) {
+    for (int row = 1; row <= en().screen.textRows; ++row)
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const bool starts = cellCharacter(en(), page, row, column) != 0 &&
+                                (column == 1 || cellCharacter(en(), page, row, column - 1) == 0);
+            if (!starts) continue;
+            EXPECT_NE(cellCharacter(ru(), page, row, column), 0) << "row " << row << ", column " << column;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BothLanguages,
+                         ::testing::Values(LanguageCase{"title", "", 0, false}, LanguageCase{"menu", "x", 0, false},
+                                           LanguageCase{"help", "x 3", 0, false},
+                                           LanguageCase{"about", "x 2", 0, false},
+                                           LanguageCase{"overlay_first_frame", "x 1 1:h", 5, false},
+                                           LanguageCase{"overlay_turning_cam", "x 1 100:h", 200, false},
+                                           LanguageCase{"velocities", "x 1", 1, true},
+                                           LanguageCase{"accelerations", "x 1 g", 1, true},
+                                           LanguageCase{"turning_cam", "x 1 40:space 41:+ 42:g", 120, true}),
+                         caseName);
+
+// The English pages whichever way they were reached.
+TEST(EnglishPages, AsTheirGoldenFiles) {
+    const struct {
+        const char* keys;
+        long frames;
+        const char* golden;
+    } cases[] = {
+        {"", 0, "title.en.txt"},
+        {"x", 0, "menu.en.txt"},
+        {"x 1 20:m x", 30, "menu.en.txt"},
+        {"x 3", 0, "help.en.txt"},
+        {"x 2 3", 0, "help.en.txt"},
+        {"x 2", 0, "about.en.txt"},
+        // "h" in the first frame labels the page shown during it, still blank.
+        {"x 1 1:h", 5, "overlay.en.txt"},
+    };
+    for (const auto& c : cases) {
+        auto run = runScriptIn(ScreenLanguage::english, c.keys, c.frames);
+        EXPECT_TRUE(matchesGoldenPage(*run->d, run->d->screen.shownPage, c.golden)) << c.keys;
+    }
+}
+
+// The data window's words in English, each where the Russian word stands.
+TEST(EnglishDataWindow, WordsInTheirPlaces) {
+    const struct {
+        const char* keys;
+        int row, column;
+        const char* text;
+    } cases[] = {
+        {"x 1", 4, 10, "deg/sec"},
+        {"x 1", 9, 1, "Current values"},
+        {"x 1", 30, 10, "Velocity"},
+        {"x 1 g", 30, 10, "Acceleration"},
+        {"x 1 g 2:g", 30, 10, "Velocity"},
+    };
+    for (const auto& c : cases) {
+        auto run = runScriptIn(ScreenLanguage::english, c.keys, 2);
+        const Display& d = *run->d;
+        EXPECT_TRUE(textStandsAt(d, d.screen.drawPage, c.row, c.column, c.text)) << c.keys << ": " << c.text;
+    }
+}
+
+// The values and their names read the same in both languages, in a run whose numbers have moved
+// away from the start: only the unit of dfi and the heading of the results are words.
+TEST(EnglishDataWindow, NamesAndNumbersAsInRussian) {
+    const char* keys = "x 1 10:space 11:+ 12:+ 30:g";
+    auto russian = runScriptIn(ScreenLanguage::russian, keys, 90);
+    auto english = runScriptIn(ScreenLanguage::english, keys, 90);
+    const int page = english->d->screen.drawPage;
+    for (int row = 1; row <= 17; ++row) {
+        if (row == 9) continue;
+        const std::size_t length = row == 4 ? 8 : TEXT_COLUMNS;  // " dfi= 30", then the unit
+        EXPECT_EQ(textAt(*english->d, page, row, 1, length), textAt(*russian->d, page, row, 1, length)) << "row " << row;
+    }
+}
+
+}  // namespace
