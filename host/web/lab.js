@@ -81,7 +81,7 @@ function makePlot(mode) {
     paths: () => null });
   const axis = { stroke: '#aaa', grid: { stroke: '#333', width: 1 }, ticks: { stroke: '#333', width: 1 } };
   plot = new uPlot({
-    width: Math.min(panel.clientWidth - 16, 600) || 380,
+    width: Math.min(panel.clientWidth - 16, 600),
     height: PLOT_HEIGHT,
     scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: (u, min, max) => exactRange || [min, max] } },
     axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60 }],
@@ -202,7 +202,7 @@ export function listenToLab(button) {
     if (!panel.hidden) updateLab(performance.now());
   });
   window.addEventListener('resize', () => {
-    if (plot && !panel.hidden) plot.setSize({ width: Math.min(panel.clientWidth - 16, 600) || 380, height: PLOT_HEIGHT });
+    if (plot && !panel.hidden) plot.setSize({ width: Math.min(panel.clientWidth - 16, 600), height: PLOT_HEIGHT });
   });
   fit();
 }

@@ -119,8 +119,18 @@ describe('the exact-motion panel', () => {
     await page.keyboard.press('g');
     await page.waitForFunction(() => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await page.evaluate(() => camsim.plotted());
-    const ratio = accelerations.data[3][90] / slow.data[3][90];
-    assert.ok(Number.isFinite(ratio), 'the exact accelerations are plotted');
+    // The estimates are the program's history tables, as the graph window has them: held still by
+    // the help overlay, beside the tables' CSV.
+    await page.keyboard.press('h');
+    await page.waitForTimeout(600);
+    const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
+    const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+    for (const [series, column] of [[1, 3], [2, 4]]) {
+      const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
+      assert.deepEqual(held.data[series], expected, `series ${series}: the history table's column ${column}`);
+      assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${series}: values to compare`);
+    }
+    assert.notDeepEqual(accelerations.data[3], fast.data[3], 'the exact accelerations in place of the velocities');
     // The errors under the plot follow the mode: the accelerations' rows.
     await page.waitForFunction(() => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
   });
