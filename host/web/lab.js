@@ -130,7 +130,8 @@ export function updateLab(now) {
     plottedVersion = curvesVersion;
     const values = exactCurves.flat().filter((v) => v !== null);
     const [low, high] = [Math.min(...values), Math.max(...values)];
-    const margin = (high - low) * 0.2 || 1;
+    // A still contact point (exact values of about 0) keeps a readable extent.
+    const margin = Math.max((high - low) * 0.2, 0.1);
     exactRange = values.length ? [low - margin, high + margin] : null;
   } else if (now - plottedAt < PLOT_EVERY_MS) {
     return;
