@@ -218,10 +218,10 @@ describe('the page\'s language', () => {
         else assert.equal(texts[i], words[i], `${locale} ${query}: text ${i}`);
       await context.close();
     }
-    await open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?M=3');
+    await open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
     await page.click('#language');
     assert.equal(await page.locator('#show-keys').textContent(), 'Клавиши');
-    assert.equal(new URL(page.url()).search, '?M=3&lang=ru');
+    assert.equal(new URL(page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
     await page.click('#link');
     assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована: .*&lang=ru$/);
   });
