@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need, only what is missing.
-# Usage: scripts/install-web-deps.sh build   Debian's emscripten (and Node.js for its tools)
+# Usage: scripts/install-web-deps.sh build   Debian's emscripten (and Node.js for its tools), npm and
+#                                            the page's bundled packages
 #        scripts/install-web-deps.sh test    also Debian's chromium and the test's npm packages
 set -euo pipefail
 mode="${1:-build}"
@@ -9,14 +10,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(emscripten)
 [ "$mode" = test ] && packages+=(chromium)
 command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || [ "$mode" != test ] || packages+=(npm)
+command -v npm >/dev/null || packages+=(npm)
 "$root/scripts/install-deps.sh" "${packages[@]}"
+
+# The page's build bundles uPlot: the exact versions of host/web's lock file.
+install_locked() {
+    local folder="$1"
+    if [ ! -f "$folder/node_modules/.package-lock.json" ] || [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+        (cd "$folder" && npm ci --no-audit --no-fund)
+    fi
+}
+install_locked "$root/host/web"
 
 if [ "$mode" = test ]; then
     # The exact versions of the lock file; playwright-core downloads no browser.
-    lock="$root/tests/web/package-lock.json"
-    stamp="$root/tests/web/node_modules/.package-lock.json"
-    if [ ! -f "$stamp" ] || [ "$lock" -nt "$stamp" ]; then
-        (cd "$root/tests/web" && npm ci --no-audit --no-fund)
-    fi
+    install_locked "$root/tests/web"
 fi

@@ -1,6 +1,6 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
 // show(rgba, firstRow, rowCount), waitFrame(wakeUp), nextKey(), timeOfDay(), addressSettings(),
-// settingsRefused(line), started(state, display), ended(status).
+// settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status).
 mergeInto(LibraryManager.library, {
   // The page's RGBA pixels stay in the program's memory; the page copies the changed rows.
   camsim_show: function (rgba, firstRow, rowCount) {
@@ -35,6 +35,11 @@ mergeInto(LibraryManager.library, {
 
   camsim_started: function (state, display) {
     Module.camsimPage.started(state, display);
+  },
+
+  // The values stay in the program's memory; the page copies them for the exact-motion worker.
+  camsim_lab_values: function (frame, values, count) {
+    Module.camsimPage.labValues(frame, HEAPU8.buffer, values, count);
   },
 
   // The program has ended: the page is told, and the program's stack is put to sleep for good.

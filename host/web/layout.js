@@ -2,6 +2,8 @@
 // putting the changed rows there is all the main thread does for a frame, and the compositor
 // enlarges it to the canvas's box, pixel for pixel without blending (an enlargement by a whole
 // number is exact), and shrinks it smoothly when the box is smaller than the page.
+import { onLanguage, text } from './language.js';
+
 export const WIDTH = 640, HEIGHT = 350;
 // The smallest text row (the 43-row screens) in CSS pixels below which the hint suggests turning
 // the phone.
@@ -12,40 +14,34 @@ const screenCtx = screen.getContext('2d');
 const hint = document.getElementById('hint');
 const keysPanel = document.getElementById('keys');
 const showKeys = document.getElementById('show-keys');
+const lab = document.getElementById('lab');
+// The panel's width beside the picture; with less room than this for the picture it goes under.
+const LAB_WIDTH = 400, LAB_BESIDE_MIN_PICTURE = 480;
 screen.width = WIDTH;
 screen.height = HEIGHT;
 
-// Russian, then English marked as such.
-export function setBilingual(element, russian, english) {
-  const en = document.createElement('span');
-  en.lang = 'en';
-  en.textContent = english;
-  element.replaceChildren(russian + ' ', en);
-}
-
 let smallRows = false;
 function showHint() {
-  const keys = keysPanel.hidden;
-  const texts = [['Программа управляется с клавиатуры' + (keys ? '; «Клавиши» показывает экранные.' : '.'),
-    'The program is keyboard-driven' + (keys ? '; “Keys” shows on-screen keys.' : '.')]];
-  if (smallRows) texts.unshift(['Поверните телефон: картинка станет крупнее.', 'Turn the phone on its side for a larger picture.']);
-  hint.replaceChildren(...texts.map(([russian, english]) => {
-    const part = document.createElement('span');
-    setBilingual(part, russian, english);
-    return part;
-  }).flatMap((part, i) => (i ? [' ', part] : [part])));
+  const keys = text(keysPanel.hidden ? 'hintKeys' : 'hint');
+  hint.textContent = smallRows ? `${text('turnPhone')} ${keys}` : keys;
 }
 
 // The canvas's box: the largest 4:3 rectangle beside (or, in a narrow window, under) the keys and
-// above its lines.
+// above its lines; beside the exact-motion panel when both fit, else the panel goes under them.
 export function fit() {
+  // The panel goes under the picture when the picture beside it would be small; the page then
+  // scrolls to it, and the picture keeps its box.
   const narrow = window.innerWidth < window.innerHeight * 4 / 3;
+  const keysBeside = keysPanel.hidden ? 0 : keysPanel.offsetWidth + 8;
+  const labBeside = !lab.hidden && !narrow && window.innerWidth - keysBeside - LAB_WIDTH - 8 >= LAB_BESIDE_MIN_PICTURE;
   document.body.classList.toggle('narrow', narrow);
+  document.body.classList.toggle('lab-under', !lab.hidden && !labBeside);
   const place = () => {
     const lines = document.getElementById('lines').offsetHeight + 4;
     const keysWidth = keysPanel.hidden || narrow ? 0 : keysPanel.offsetWidth + 8;
+    const labWidth = labBeside ? LAB_WIDTH + 8 : 0;
     const keysHeight = keysPanel.hidden || !narrow ? 0 : keysPanel.offsetHeight + 8;
-    const freeWidth = Math.max(1, window.innerWidth - keysWidth);
+    const freeWidth = Math.max(1, window.innerWidth - keysWidth - labWidth);
     const freeHeight = Math.max(1, window.innerHeight - keysHeight - lines);
     const cssWidth = Math.floor(Math.min(freeWidth, freeHeight * 4 / 3));
     const cssHeight = cssWidth * 3 / 4;
@@ -72,6 +68,12 @@ export function setKeysShown(shown) {
   fit();
 }
 
+export function setLabShown(shown) {
+  lab.hidden = !shown;
+  document.getElementById('show-lab').setAttribute('aria-expanded', String(shown));
+  fit();
+}
+
 export function keysShown() {
   return !keysPanel.hidden;
 }
@@ -93,3 +95,7 @@ export function presentedImage() {
 }
 
 window.addEventListener('resize', fit);
+onLanguage(() => {
+  showHint();
+  fit();
+});

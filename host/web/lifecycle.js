@@ -2,7 +2,9 @@
 // camsim_library.js call these), and the notice with a new start when it has ended or failed.
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
 import { clearKeys, nextKey } from './keys.js';
-import { clear, fit, present, setBilingual } from './layout.js';
+import { labValues, updateLab } from './lab.js';
+import { onLanguage, text } from './language.js';
+import { clear, fit, present } from './layout.js';
 import { addressSettings } from './link.js';
 import { program, status } from './program.js';
 import { startReading, stopReading } from './reader.js';
@@ -15,8 +17,10 @@ const refusedLine = document.getElementById('refused');
 
 let compiled = null;   // the compiled program, kept for a new start
 
-function showNotice(russian, english) {
-  setBilingual(message, russian, english);
+let noticeText = null;  // the notice's text in the page's language
+function showNotice(texts) {
+  noticeText = texts;
+  message.textContent = texts();
   restart.hidden = false;
   notice.hidden = false;
   restart.focus();
@@ -33,7 +37,7 @@ function failed(what) {
   status.status = 'failed';
   status.error = String(what);
   stopped();
-  showNotice('Программа не запустилась.', 'The program could not start: ' + status.error);
+  showNotice(() => text('failed') + status.error);
 }
 
 function pageHost() {
@@ -44,6 +48,7 @@ function pageHost() {
     },
     waitFrame(wakeUp) {
       status.polls += 1;
+      updateLab(performance.now());
       frameEnded(performance.now());
       requestAnimationFrame(() => {
         wake(performance.now());
@@ -52,10 +57,11 @@ function pageHost() {
     },
     nextKey,
     timeOfDay,
+    labValues,
     addressSettings,
     settingsRefused(line) {
       status.refused = line;
-      setBilingual(refusedLine, 'Не принято из адреса ·', 'Ignored from the address: ' + line);
+      refusedLine.textContent = text('refused') + line;
       refusedLine.hidden = false;
       fit();
     },
@@ -68,7 +74,7 @@ function pageHost() {
       status.status = 'ended';
       status.exitStatus = exitStatus;
       stopped();
-      showNotice('Программа завершена.', 'The program has ended.');
+      showNotice(() => text('ended'));
     },
   };
 }
@@ -109,3 +115,7 @@ export function start() {
 }
 
 restart.addEventListener('click', start);
+onLanguage(() => {
+  if (noticeText) message.textContent = noticeText();
+  if (status.refused) refusedLine.textContent = text('refused') + status.refused;
+});

@@ -1,7 +1,8 @@
 // The address: its query as the program's start values, and the link button that puts the running
 // values into it. A "+" in the address is the number's sign, never a blank, so that "1e+20" (as the
 // link writes large values) reads back as written.
-import { fit, setBilingual } from './layout.js';
+import { addressLanguage, text, withLanguage } from './language.js';
+import { fit } from './layout.js';
 import { currentSettings } from './program.js';
 
 function decoded(text) {
@@ -25,9 +26,11 @@ export function addressSettings() {
 
 export function listenToLink(button, line, screen) {
   button.addEventListener('click', async () => {
-    const query = currentSettings();
+    const settings = currentSettings();
     screen.focus();
-    if (query === null) return;
+    if (settings === null) return;
+    // A language the address names is kept; without one, the link leaves it to the reader's browser.
+    const query = addressLanguage() ? withLanguage(settings) : settings;
     history.replaceState(null, '', `${location.pathname}?${query}${location.hash}`);
     let copied = false;
     try {
@@ -36,8 +39,7 @@ export function listenToLink(button, line, screen) {
     } catch {
       // no clipboard here (an insecure address, or refused): the line shows the link instead
     }
-    if (copied) setBilingual(line, 'Ссылка скопирована ·', 'Link copied: ' + location.href);
-    else setBilingual(line, 'Ссылка ·', 'Link: ' + location.href);
+    line.textContent = text(copied ? 'linkCopied' : 'linkShown') + location.href;
     line.hidden = false;
     fit();
   });

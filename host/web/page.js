@@ -3,6 +3,8 @@
 // without the stalls of a hidden page and the start values of the address, gives its text to
 // assistive technology, and offers a new start when it has ended.
 import { listenToKeyboard } from './keys.js';
+import { listenToLab } from './lab.js';
+import { setLanguage, language } from './language.js';
 import { setKeysShown, keysShown } from './layout.js';
 import { start } from './lifecycle.js';
 import { listenToLink } from './link.js';
@@ -16,6 +18,8 @@ listenToKeyboard(screen, document.getElementById('caps'));
 listenToPicture(screen);
 listenToKeys(keysPanel);
 listenToLink(document.getElementById('link'), document.getElementById('linked'), screen);
+listenToLab(document.getElementById('show-lab'));
+document.getElementById('language').addEventListener('click', () => setLanguage(language() === 'ru' ? 'en' : 'ru'));
 document.getElementById('show-keys').addEventListener('click', () => {
   setKeysShown(!keysShown());
   screen.focus();

@@ -76,3 +76,11 @@ export function screenText() {
     instance.stackRestore(top);
   }
 }
+
+// The history tables as camsim-replay's --history writes them.
+export function historyCsv() {
+  const instance = program.instance;
+  if (!instance || !program.state) return null;
+  const length = instance._camsim_history_csv(program.state, 0, 0);
+  return textFrom((at, capacity) => instance._camsim_history_csv(program.state, at, capacity), length + 1);
+}

@@ -2,8 +2,9 @@
 // conversions, for the browser tests and for anyone curious.
 import { frameStats } from './clock.js';
 import { keyBytes } from './keys.js';
+import { plotted } from './lab.js';
 import { presentedImage } from './layout.js';
-import { currentSettings, program, screenText, status } from './program.js';
+import { currentSettings, historyCsv, program, screenText, status } from './program.js';
 
 export function publish() {
   const camsim = {
@@ -12,6 +13,8 @@ export function publish() {
     keyBytes,
     currentSettings,  // the running program's settable values as an address query
     screenText,       // the shown page's text, a line a row
+    plotted,          // the exact-motion panel's series and axis
+    historyCsv,       // the history tables as camsim-replay's --history writes them
     // The top of the running program's heap in bytes, and its whole memory.
     memory() {
       const instance = program.instance;

@@ -20,6 +20,7 @@
 #include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
+#include "host/web/lab_frame.h"
 
 // The page's canvas holds the last presented picture: only the rows that differ from it are
 // converted and handed over.
@@ -40,8 +41,11 @@ int camsim_time_of_day();
 // when it fits with its terminating zero.
 int camsim_address_settings(char* out, int capacity);
 void camsim_settings_refused(const char* line);  // one line naming the refused values
-// For camsim_current_settings and camsim_screen_text.
+// For camsim_current_settings, camsim_screen_text and the exact-motion panel's calls.
 void camsim_started(const SimState* state, const Display* display);
+// The values the exact-motion worker takes: after the start values (frame
+// 0), then after every frame.
+void camsim_lab_values(int frame, const double* values, int count);
 void camsim_end(int status);  // never returns: the page shows that the program has ended
 }
 
@@ -195,11 +199,20 @@ int main() {
     display->host = host.get();
     const AddressSettings address = readAddressSettings(addressSettings());
     display->language = address.language;
+    const SimState* state = nullptr;
+    double labValues[LAB_FIELD_COUNT];
     ProgramHooks hooks;
-    hooks.afterStartUp = [&address, &display](SimState& s) {
+    hooks.afterStartUp = [&](SimState& s) {
         applyStartValues(s, address.starts);
         if (!address.refused.empty()) camsim_settings_refused(address.refused.c_str());
+        state = &s;
+        packLabFrame(s, labValues);
+        camsim_lab_values(0, labValues, LAB_FIELD_COUNT);
         camsim_started(&s, display.get());
+    };
+    hooks.afterFrame = [&](long frame) {
+        packLabFrame(*state, labValues);
+        camsim_lab_values(static_cast<int>(frame), labValues, LAB_FIELD_COUNT);
     };
     runSimulation(*display, hooks);
 }

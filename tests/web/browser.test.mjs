@@ -12,7 +12,7 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
-import { launchChromium } from './chromium.mjs';
+import { closeSession, openSession } from './chromium.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -61,14 +61,9 @@ let cannotStart = null;
 let toldSkip = false;
 
 before(async () => {
-  server = await serve(WEB);
-  ({ browser, cannotStart = null } = await launchChromium());
+  ({ server, browser, cannotStart } = await openSession(WEB));
 });
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+after(() => closeSession({ server, browser }));
 
 function address(query = '') {
   return `http://127.0.0.1:${server.address().port}/${query}`;
@@ -363,7 +358,7 @@ describe('the program in a browser', () => {
     assert.ok(Math.abs(layout.width - layout.height * 4 / 3) < 1, `width ${layout.width}`);
     assert.ok(layout.focused, 'the canvas has the keyboard focus on load');
     assert.ok(layout.keysHidden, 'no on-screen keys with a keyboard and a mouse');
-    assert.match(await page.locator('#hint').innerText(), /клавиатуры; «Клавиши».*keyboard-driven; “Keys” shows/s);
+    assert.match(await page.locator('#hint').innerText(), /^The program is keyboard-driven; “Keys” shows on-screen keys\.$/);
   });
 
   // Enlarged, each page pixel is whole device pixels of its own colour; shrunk, neighbours blend
@@ -540,7 +535,8 @@ describe('the program in a browser', () => {
     assert.equal(menu, replayText('x'), 'the menu\'s rows as camsim-replay prints them');
     const cdp = await context.newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const canvas = nodes.find((n) => n.name && n.name.value === 'РАСЧЕТ КУЛАЧКА' && n.description);
+    const name = await page.locator('#screen').getAttribute('aria-label');
+    const canvas = nodes.find((n) => n.name && n.name.value === name && n.description);
     assert.ok(canvas && canvas.description.value.includes('4.Выход'), 'the canvas is described by the text');
     await press('1');
     assert.match(await read(), /dfi= *30\b/, 'the data window\'s dfi');
@@ -720,7 +716,7 @@ describe('on a phone: touch, no keyboard', () => {
     assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
     const hint = await page.locator('#hint').innerText();
-    assert.match(hint, /Поверните телефон.*Turn the phone/s, 'the hint to turn the phone');
+    assert.match(hint, /^Turn the phone on its side/, 'the hint to turn the phone');
     assert.ok(!/Клавиши|Keys/.test(hint), `the shown keys are not offered again: ${hint}`);
   });
 
@@ -869,7 +865,7 @@ describe('on a phone: touch, no keyboard', () => {
       return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
     });
     assert.ok(line.left >= 0 && line.right <= PHONE.viewport.width, `the line from ${line.left} to ${line.right}`);
-    assert.equal(line.text, `Ссылка · Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
+    assert.equal(line.text, `Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
   });
 });
 
@@ -896,7 +892,7 @@ describe('start values from the address', () => {
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
-    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована · Link copied: /, 'the line says so');
+    assert.match(await page.locator('#linked').innerText(), /^Link copied: /, 'the line says so');
 
     await page.goto(link);
     await waitForRunning();

@@ -2,6 +2,7 @@
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { serve } from '../../host/web/serve.mjs';
 
 const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
@@ -30,4 +31,17 @@ export async function launchChromium() {
   } catch (error) {
     return { cannotStart: `chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}` };
   }
+}
+
+// The built page served locally and a chromium, for a test file's cases: { server, browser,
+// cannotStart }, browser null when it cannot start.
+export async function openSession(web) {
+  const server = await serve(web);
+  const { browser = null, cannotStart = null } = await launchChromium();
+  return { server, browser, cannotStart };
+}
+
+export async function closeSession({ server, browser }) {
+  if (browser) await browser.close();
+  if (server) server.close();
 }

@@ -20,6 +20,7 @@ import { launchChromium } from './chromium.mjs';
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
 const DAY_S = 24 * 3600;
+const WORKER_SCRIPTS = ['lab_worker.js', 'camsim-lab.js'];
 
 let work;
 let browser;
@@ -138,7 +139,10 @@ async function assertRuns(page, build, what) {
       marks: [...(self.camsimMarks || [])].sort(), files };
   }, Object.keys(build.hashes));
   assert.equal(got.version, build.version, `${what}: the page of build ${build.mark}`);
-  const scripts = Object.keys(build.hashes).filter((name) => name.endsWith('.js')).sort();
+  // The exact-motion worker's scripts run in the worker, not the window; their files are checked
+  // below with the others.
+  const scripts = Object.keys(build.hashes)
+    .filter((name) => name.endsWith('.js') && !WORKER_SCRIPTS.includes(name)).sort();
   assert.deepEqual(got.marks, scripts.map((name) => `${name} ${build.mark}`), `${what}: the scripts that ran`);
   for (const [name, hash] of Object.entries(build.hashes))
     assert.equal(got.files[name], hash, `${what}: ${name} of build ${build.mark}`);

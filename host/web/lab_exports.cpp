@@ -1,0 +1,24 @@
+// The program's side of the exact-motion panel: its history tables and graph mode as the graph
+// window has them, and the history tables as camsim-replay's --history writes them.
+#include <emscripten.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/sim_state.h"
+#include "report/csv.h"
+
+// One history table of the program: 0 Xkt, 1 Ykt, 2 Xktt, 3 Yktt.
+extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_history_table(const SimState* s, int quantity) {
+    const double* const tables[] = {s->histXkt, s->histYkt, s->histXktt, s->histYktt};
+    return quantity >= 0 && quantity < 4 ? tables[quantity] : nullptr;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_graph_mode(const SimState* s) { return s->graphMode != 0 ? 1 : 0; }
+
+// The history tables' CSV; the length, written into out when it fits with its terminating zero.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_history_csv(const SimState* s, char* out, int capacity) {
+    const std::string text = historyTable(*s);
+    if (static_cast<int>(text.size()) < capacity) std::memcpy(out, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+}

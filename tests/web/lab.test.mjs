@@ -1,0 +1,245 @@
+// The exact-motion panel, the run's files and the page's language in a real browser: the panel's
+// place beside the picture, its exact curves against the motion's own scaling with the speed, the
+// files against camsim-replay's of the same kind, the texts by the browser's language and lang=.
+import { after, afterEach, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { closeSession, openSession } from './chromium.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
+const REPLAY = process.env.CAMSIM_REPLAY || join(ROOT, 'build', 'camsim-replay');
+const DESKTOP = { viewport: { width: 1280, height: 720 } };
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const LOW_PHONE = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+let server, browser, context, page, cannotStart = null;
+
+before(async () => {
+  ({ server, browser, cannotStart } = await openSession(WEB));
+});
+after(() => closeSession({ server, browser }));
+afterEach(async () => {
+  if (context) await context.close();
+  context = page = null;
+});
+
+function skipping(t) {
+  if (cannotStart) t.skip(cannotStart);
+  return Boolean(cannotStart);
+}
+
+async function open(options, query) {
+  context = await browser.newContext({ acceptDownloads: true, ...options });
+  page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
+  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
+    null, { timeout: 30000 });
+}
+
+// From the title into the simulation.
+async function run() {
+  const title = await page.evaluate(() => camsim.screenText());
+  await page.keyboard.press('x');
+  await page.waitForFunction((shown) => camsim.screenText() !== shown, title);
+  await page.waitForTimeout(300);
+  await page.keyboard.press('1');
+  await page.waitForFunction(() => /Fi=/.test(camsim.screenText() || ''));
+}
+
+// camsim-replay's output of the last option, a file; its --summary goes to standard output.
+function replaySummary(args) {
+  return execFileSync(REPLAY, [...args, '--summary'], { stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+function replay(args) {
+  const folder = mkdtempSync(join(tmpdir(), 'camsim-lab-'));
+  try {
+    const file = join(folder, 'out');
+    execFileSync(REPLAY, [...args, file], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return readFileSync(file);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function download(kind) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`[data-download="${kind}"]`)]);
+  const path = await file.path();
+  return { name: file.suggestedFilename(), bytes: readFileSync(path) };
+}
+
+const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
+const box = (selector) => page.locator(selector).boundingBox();
+
+describe('the exact-motion panel', () => {
+  test('beside the picture on a desktop, under it on phones; it never covers the picture', async (t) => {
+    if (skipping(t)) return;
+    for (const [name, options, beside] of [['desktop', DESKTOP, true], ['portrait phone', PHONE, false],
+      ['low landscape phone', LOW_PHONE, false]]) {
+      await open(options, '?M=3&N=1.5');
+      const before = await box('#screen');
+      await page.click('#show-lab');
+      const [screen, lab] = [await box('#screen'), await box('#lab')];
+      const apart = lab.x >= screen.x + screen.width || lab.y >= screen.y + screen.height;
+      assert.ok(apart, `${name}: the panel ${JSON.stringify(lab)} covers the picture ${JSON.stringify(screen)}`);
+      assert.equal(lab.x >= screen.x + screen.width, beside, `${name}: beside the picture`);
+      assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, `${name}: the picture stays 4:3`);
+      if (!beside) assert.ok(screen.width >= before.width * 0.9, `${name}: the picture keeps its size, ${before.width} → ${screen.width}`);
+      await page.click('#show-lab');
+      assert.ok(await page.locator('#lab').isHidden(), `${name}: the button hides it again`);
+      await context.close();
+    }
+  });
+
+  test('the exact curves follow a change of speed at once; "g" shows the accelerations', async (t) => {
+    if (skipping(t)) return;
+    await open(DESKTOP, '?M=3&N=1.5&dfi=30');
+    await page.click('#show-lab');
+    await run();
+    await page.waitForFunction(() => camsim.plotted()?.data[3].length === 360);
+    const slow = await page.evaluate(() => camsim.plotted());
+    assert.match(slow.axis, /velocity, units\/s/);
+    assert.equal(slow.data[0].length, 360);
+    assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
+    await page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
+    await page.waitForFunction((first) => camsim.plotted().data[3][90] !== first, slow.data[3][90]);
+    const fast = await page.evaluate(() => camsim.plotted());
+    for (const series of [3, 4])
+      for (const d of [45, 90, 200]) {
+        if (slow.data[series][d] === null) continue;
+        const ratio = fast.data[series][d] / slow.data[series][d];
+        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.data[series][d]} → ${fast.data[series][d]}`);
+      }
+    await page.keyboard.press('g');
+    await page.waitForFunction(() => /acceleration/.test(camsim.plotted().axis));
+    const accelerations = await page.evaluate(() => camsim.plotted());
+    // The estimates are the program's history tables, as the graph window has them: held still by
+    // the help overlay, beside the tables' CSV.
+    await page.keyboard.press('h');
+    await page.waitForTimeout(600);
+    const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
+    const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+    for (const [series, column] of [[1, 3], [2, 4]]) {
+      const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
+      assert.deepEqual(held.data[series], expected, `series ${series}: the history table's column ${column}`);
+      assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${series}: values to compare`);
+    }
+    assert.notDeepEqual(accelerations.data[3], fast.data[3], 'the exact accelerations in place of the velocities');
+    // The errors under the plot follow the mode: the accelerations' rows.
+    await page.waitForFunction(() => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
+  });
+});
+
+describe('the run\'s files', () => {
+  test('each file arrives, named by the profile and semi-axes, as camsim-replay writes its kind', async (t) => {
+    if (skipping(t)) return;
+    await open(DESKTOP, '?M=3&N=1.5&dfi=360');
+    const screen = await download('screen').catch(() => null);
+    assert.equal(screen, null, 'no panel, no buttons shown');
+    await page.click('#show-lab');
+    // On the title the picture is camsim-replay's, rows repeated to 4:3.
+    const title = await download('screen');
+    assert.equal(title.name, 'camsim-ellipse-M3-N1.5-screen.png');
+    const expected = replay(['--set', 'M=3', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
+    const same = await page.evaluate(async ([a, b]) => {
+      const pixels = async (base64) => {
+        const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        canvas.getContext('2d').drawImage(bitmap, 0, 0);
+        return [bitmap.width, bitmap.height, canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data];
+      };
+      const [[w1, h1, p1], [w2, h2, p2]] = [await pixels(a), await pixels(b)];
+      let differing = 0;
+      for (let i = 0; i < p1.length; ++i) if (p1[i] !== p2[i]) differing += 1;
+      return { sizes: [w1, h1, w2, h2], differing };
+    }, [title.bytes.toString('base64'), expected.toString('base64')]);
+    assert.deepEqual(same, { sizes: [640, 480, 640, 480], differing: 0 });
+
+    await run();
+    await page.waitForFunction(() => /Last whole turn/.test(document.getElementById('turn').textContent),
+      null, { timeout: 20000 });
+    // The help overlay holds the run still: the panel and the files then show the same frames.
+    await page.keyboard.press('h');
+    await page.waitForTimeout(1500);
+    const frames = 800;
+    const set = ['--keys', 'x 1', '--set', 'M=3', '--set', 'N=1.5', '--frames', String(frames)];
+    const history = await download('history');
+    assert.equal(history.name, 'camsim-ellipse-M3-N1.5-history.csv');
+    const replayHistory = lines(replay([...set, '--history']));
+    assert.equal(lines(history.bytes)[0], replayHistory[0], 'the history header');
+    assert.equal(lines(history.bytes).length, replayHistory.length, 'the history rows');
+
+    const summary = await download('summary');
+    assert.equal(summary.name, 'camsim-ellipse-M3-N1.5-summary.txt');
+    const replayed = lines(replaySummary(set));
+    const shape = (text) => text.map((line) => line.replace(/\d+(\.\d+)?(e[-+]\d+)?/g, '#'));
+    assert.deepEqual(shape(lines(summary.bytes)), shape(replayed), 'the summary\'s lines and columns');
+    // The panel shows the summary's numbers for the shown quantities.
+    const shown = await page.locator('#errors').innerText();
+    const [, first, last] = /frames (\d+) to (\d+)/.exec(summary.bytes.toString());
+    for (const name of ['Xkt', 'Ykt']) {
+      const row = new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString());
+      assert.ok(shown.includes(row[1]) && shown.includes(row[2]), `${name}'s numbers in ${shown}`);
+    }
+
+    const exact = await download('exact');
+    assert.equal(exact.name, 'camsim-ellipse-M3-N1.5-exact.csv');
+    const replayExact = lines(replay([...set, '--exact']));
+    const rows = lines(exact.bytes);
+    assert.equal(rows[0], replayExact[0], 'the exact table\'s header');
+    const frameColumn = rows.slice(1).map((row) => Number(row.split(',')[0]));
+    assert.ok(frameColumn[0] <= Number(first) && frameColumn.at(-1) >= Number(last),
+      `the turn's frames ${first} … ${last} within ${frameColumn[0]} … ${frameColumn.at(-1)}`);
+    assert.ok(frameColumn.every((frame, i) => i === 0 || frame === frameColumn[i - 1] + 1), 'one row a frame');
+    const columns = (row) => row.split(',').length;
+    assert.equal(columns(rows[1]), columns(replayExact[1]), 'a row\'s columns');
+  });
+});
+
+describe('the page\'s language', () => {
+  test('by the browser\'s language, lang= over it; the switch sets the address and the link keeps it', async (t) => {
+    if (skipping(t)) return;
+    for (const [locale, query, expected] of [['ru-RU', '', 'ru'], ['en-US', '', 'en'], ['de-DE', '', 'en'],
+      ['ru-RU', '?lang=en', 'en'], ['en-US', '?lang=ru', 'ru']]) {
+      await open({ ...DESKTOP, locale }, query);
+      const texts = await page.evaluate(() => [document.documentElement.lang, document.getElementById('show-keys').textContent,
+        document.querySelector('[data-key="g"]').textContent, document.getElementById('hint').textContent,
+        document.getElementById('restart').textContent, document.getElementById('keys').getAttribute('aria-label')]);
+      const words = expected === 'ru' ? ['ru', 'Клавиши', 'gграфик', /^Программа управляется с клавиатуры/, 'Запустить снова', 'Экранные клавиши']
+        : ['en', 'Keys', 'ggraph', /^The program is keyboard-driven/, 'Start again', 'On-screen keys'];
+      for (let i = 0; i < words.length; ++i)
+        if (words[i] instanceof RegExp) assert.match(texts[i], words[i], `${locale} ${query}`);
+        else assert.equal(texts[i], words[i], `${locale} ${query}: text ${i}`);
+      await context.close();
+    }
+    await open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
+    await page.click('#language');
+    assert.equal(await page.locator('#show-keys').textContent(), 'Клавиши');
+    assert.equal(new URL(page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
+    await page.click('#link');
+    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована: .*&lang=ru$/);
+  });
+});
+
+describe('the panel\'s cost (benchmark)', () => {
+  test('the mean frame with the panel hidden and shown', async (t) => {
+    if (skipping(t)) return;
+    await open(DESKTOP, '?M=3&N=1.5');
+    await run();
+    const mean = async () => {
+      await page.waitForTimeout(5000);
+      return page.evaluate(() => camsim.frameStats(250).mean);
+    };
+    const hidden = await mean();
+    await page.click('#show-lab');
+    const shown = await mean();
+    console.log(`camsim page frame: ${hidden.toFixed(2)} ms without the panel, ${shown.toFixed(2)} ms with it ` +
+      `(goal: at most 1.0 ms); the panel adds ${(shown - hidden).toFixed(2)} ms (goal: at most 0.2 ms)`);
+  });
+});
