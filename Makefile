@@ -1,8 +1,9 @@
 # make run   — installs the build tools and libraries that are missing, builds camsim and
 #              camsim-replay (not the tests) into build/ and opens the window
 # make test  — also installs what the tests need, builds everything, then every test
-# make web   — the page for the browser in build-web/ (index.html, page.js, camsim.js, .wasm, the
-#              service worker, the manifest and its icon): a folder for any static server
+# make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
+#              CMake's page_files lists them, camsim.js, the .wasm files, the service worker, the
+#              manifest and its icon): a folder for any static server
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
