@@ -77,6 +77,20 @@ async function download(kind) {
 const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
 const box = (selector) => page.locator(selector).boundingBox();
 
+// The plotted estimates are the program's history tables, as the graph window has them: held
+// still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt).
+async function assertEstimatesAreTables(columns) {
+  await page.keyboard.press('h');
+  await page.waitForTimeout(600);
+  const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
+  const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+  columns.forEach((column, i) => {
+    const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
+    assert.deepEqual(held.data[i + 1], expected, `series ${i + 1}: the history table's column ${column}`);
+    assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${i + 1}: values to compare`);
+  });
+}
+
 describe('the exact-motion panel', () => {
   test('beside the picture on a desktop, under it on phones; it never covers the picture', async (t) => {
     if (skipping(t)) return;
@@ -107,6 +121,8 @@ describe('the exact-motion panel', () => {
     assert.match(slow.axis, /velocity, units\/s/);
     assert.equal(slow.data[0].length, 360);
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
+    await assertEstimatesAreTables([1, 2]);
+    await page.keyboard.press(' ');   // the overlay's Space: the frames run again
     await page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
     await page.waitForFunction((first) => camsim.plotted().data[3][90] !== first, slow.data[3][90]);
     const fast = await page.evaluate(() => camsim.plotted());
@@ -119,17 +135,7 @@ describe('the exact-motion panel', () => {
     await page.keyboard.press('g');
     await page.waitForFunction(() => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await page.evaluate(() => camsim.plotted());
-    // The estimates are the program's history tables, as the graph window has them: held still by
-    // the help overlay, beside the tables' CSV.
-    await page.keyboard.press('h');
-    await page.waitForTimeout(600);
-    const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
-    const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
-    for (const [series, column] of [[1, 3], [2, 4]]) {
-      const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
-      assert.deepEqual(held.data[series], expected, `series ${series}: the history table's column ${column}`);
-      assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${series}: values to compare`);
-    }
+    await assertEstimatesAreTables([3, 4]);
     assert.notDeepEqual(accelerations.data[3], fast.data[3], 'the exact accelerations in place of the velocities');
     // The errors under the plot follow the mode: the accelerations' rows.
     await page.waitForFunction(() => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
