@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/replay/picture_aspect.h"
+#include "tools/replay/picture_rows.h"
 
 struct GifFileType;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "display/display.h"
-#include "tools/replay/picture_aspect.h"
+#include "tools/replay/picture_rows.h"
 
 struct ReplayRun;
 
