@@ -41,6 +41,7 @@ if(TARGET camsim AND NOT CAMSIM_FUZZ)
   add_executable(camsim_window_tests ${window_unit_sources} host/sdl/scaler.cpp host/sdl/keymap.cpp
                  host/sdl/caps_notice.cpp host/sdl/pacing.cpp display/keyboard.cpp "${font_source}")
   target_include_directories(camsim_window_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  add_dependencies(camsim_window_tests camsim_font)
   target_link_libraries(camsim_window_tests PRIVATE SDL2::SDL2 GTest::gtest GTest::gtest_main)
   gtest_discover_tests(camsim_window_tests TEST_PREFIX window. DISCOVERY_TIMEOUT 60)
 
