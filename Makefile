@@ -87,8 +87,7 @@ web-deps: deps
 # it is drawn first, since the page's build version covers it.
 web: web-deps
 	cmake -S . -B $(WEB)/native -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(WEB)/native --target fontgen
-	cmake --build $(WEB)/native --target generated/font_data.o
+	cmake --build $(WEB)/native --target camsim_font
 	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
 	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
 	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png

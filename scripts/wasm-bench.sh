@@ -11,8 +11,7 @@ jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 scripts/install-web-deps.sh build
 cmake -S . -B "$build/native" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build/native" --target fontgen >/dev/null
-cmake --build "$build/native" --target generated/font_data.o >/dev/null
+cmake --build "$build/native" --target camsim_font >/dev/null
 emcmake cmake -S . -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF -DCAMSIM_BUILD_BENCH=ON \
     -DCAMSIM_GENERATED_FONT="$(pwd)/$build/native/generated/font_data.cpp" >/dev/null 2>&1
 cmake --build "$build/wasm" -j "$jobs" --target camsim_wasm_bench >/dev/null
