@@ -61,6 +61,15 @@ export function currentSettings() {
   return textFrom((at, capacity) => program.instance._camsim_current_settings(program.state, at, capacity), 1024);
 }
 
+// Numbers of the running program's state by their fields' names ({ Fi: …, fps: … }), NaN for a
+// name that is no number field.
+export function stateNumbers(names) {
+  const instance = program.instance;
+  if (!instance || !program.state) return null;
+  return Object.fromEntries(names.map((name) =>
+    [name, withStrings([name], (at) => instance._camsim_state_number(program.state, at))]));
+}
+
 // The text of the shown page, a line a row (43 rows of 80 characters at the most).
 const SCREEN_TEXT_CAPACITY = 43 * 81;
 export function screenText() {

@@ -4,7 +4,7 @@ import { frameStats } from './clock.js';
 import { keyBytes } from './keys.js';
 import { plotted } from './lab.js';
 import { presentedImage } from './layout.js';
-import { currentSettings, historyCsv, program, screenText, status } from './program.js';
+import { currentSettings, historyCsv, program, screenText, stateNumbers, status } from './program.js';
 
 export function publish() {
   const camsim = {
@@ -15,6 +15,7 @@ export function publish() {
     screenText,       // the shown page's text, a line a row
     plotted,          // the exact-motion panel's series and axis
     historyCsv,       // the history tables as camsim-replay's --history writes them
+    stateNumbers,     // numbers of the state by their fields' names
     // The top of the running program's heap in bytes, and its whole memory.
     memory() {
       const instance = program.instance;

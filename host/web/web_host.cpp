@@ -17,6 +17,7 @@
 
 #include "app/frame_loop.h"
 #include "app/start_values.h"
+#include "core/state_fields.h"
 #include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
@@ -131,6 +132,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     }
     if (static_cast<int>(query.size()) < capacity) std::memcpy(out, query.c_str(), query.size() + 1);
     return static_cast<int>(query.size());
+}
+
+// A number of the running program's state by its field's name, NaN for a name that is no number
+// field: the browser tests follow the cam's angle and the frame timing through it.
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_state_number(const SimState* state, const char* name) {
+    for (const StateField& field : STATE_FIELDS)
+        if (field.kind == FieldKind::number && std::strcmp(field.name, name) == 0) return state->*field.number;
+    return std::nan("");
 }
 
 // The text of the shown page as Unicode code points, '\n' between its rows, each row without the

@@ -13,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
 import { closeSession, openSession } from './chromium.mjs';
+import { longWaits, motionOf, sampleMotion, waitForText, waitUntil } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -79,8 +80,8 @@ async function openPage(options, query = '') {
 }
 
 async function waitForRunning() {
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-    null, { timeout: 30000 });
+  await waitUntil(page, 'the program\'s first picture',
+    () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, 30000);
 }
 
 async function closePage() {
@@ -234,7 +235,7 @@ function differIn(shotA, shotB, rect) {
 // Lets the program poll the keys a number of times (one poll per frame of the simulation).
 async function waitForPolls(count, timeout = 10000) {
   const target = (await page.evaluate(() => camsim.polls)) + count;
-  await page.waitForFunction((n) => camsim.polls >= n, target, { timeout });
+  await waitUntil(page, `${count} more key polls (to poll ${target})`, (n) => camsim.polls >= n, target, timeout);
 }
 
 async function press(key) {
@@ -318,26 +319,6 @@ describe('the page server', () => {
 async function openAt(keys = [], options = { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, query = '?M=3&N=1.5') {
   await openPage(options, query);
   for (const key of keys) await press(key);
-}
-
-// Degrees the cam turned in about `ms` of wall time, from the graph cursor read every quarter
-// second (half a pixel per degree); at 359 degrees the cursor lies under the window's frame, and
-// that reading is left out.
-async function degreesTurned(ms) {
-  let column = -1, turned = 0, readings = 0, firstAt = 0, lastAt = 0;
-  const until = Date.now() + ms;
-  while (Date.now() < until) {
-    const next = await cursorColumn();
-    const at = Date.now();
-    await page.waitForTimeout(250);
-    if (next < 0) continue;
-    if (column >= 0) turned += (((next - column) * 2) % 360 + 360) % 360;
-    else firstAt = at;
-    column = next;
-    lastAt = at;
-    readings += 1;
-  }
-  return { turned, readings, seconds: (lastAt - firstAt) / 1000 };
 }
 
 describe('the program in a browser', () => {
@@ -526,11 +507,12 @@ describe('the program in a browser', () => {
   test('the screen\'s text for a screen reader: the menu, the data window, a few updates a second', async (t) => {
     if (skipping(t)) return;
     await openAt(['x']);
-    const read = async () => {
-      await page.waitForTimeout(700);
-      return page.locator('#screen-text').textContent();
-    };
-    const menu = await read();
+    // The text follows the screen within its update interval; each read waits for what it checks.
+    const read = (pattern) => waitUntil(page, `the screen's text to match ${pattern}`, (source) => {
+      const text = document.getElementById('screen-text').textContent;
+      return new RegExp(source).test(text) && text;
+    }, pattern.source);
+    const menu = await read(/4\.Выход/);
     assert.ok(menu.includes('4.Выход'), `the menu: ${menu}`);
     assert.equal(menu, replayText('x'), 'the menu\'s rows as camsim-replay prints them');
     const cdp = await context.newCDPSession(page);
@@ -539,9 +521,9 @@ describe('the program in a browser', () => {
     const canvas = nodes.find((n) => n.name && n.name.value === name && n.description);
     assert.ok(canvas && canvas.description.value.includes('4.Выход'), 'the canvas is described by the text');
     await press('1');
-    assert.match(await read(), /dfi= *30\b/, 'the data window\'s dfi');
+    await read(/dfi= *30\b/);
     await press('+');
-    assert.match(await read(), /dfi= *31\b/, 'dfi after "+"');
+    await read(/dfi= *31\b/);
     const changes = await page.evaluate(() => new Promise((resolve) => {
       let count = 0;
       const observer = new MutationObserver(() => { count += 1; });
@@ -550,7 +532,7 @@ describe('the program in a browser', () => {
     }));
     assert.ok(changes >= 1 && changes <= 9, `${changes} updates in 3 s while the cam turns`);
     await press('h');
-    assert.notEqual(await read(), '', 'the help\'s text');
+    await read(/Для возврата нажмите пробел/);
   });
 
   test('after "h" the overlay labels the frozen picture; Space runs the frames again', async (t) => {
@@ -573,7 +555,7 @@ describe('the program in a browser', () => {
     if (skipping(t)) return;
     await openAt(['x', '1']);
     await page.keyboard.press('q');
-    await page.waitForFunction(() => camsim.status === 'ended', null, { timeout: 10000 });
+    await waitUntil(page, 'the program to end after "q"', () => camsim.status === 'ended');
     assert.equal(await page.evaluate(() => camsim.exitStatus), 0);
     assert.match(await page.locator('#notice').innerText(), /The program has ended/);
     const litPixels = await page.evaluate(() => {
@@ -603,7 +585,7 @@ describe('the program in a browser', () => {
     assert.ok(await page.evaluate(() => document.activeElement === document.getElementById('screen')));
     await press('x');
     await page.keyboard.press('4');
-    await page.waitForFunction(() => camsim.status === 'ended', null, { timeout: 10000 });
+    await waitUntil(page, 'the program to end after "4" in the menu', () => camsim.status === 'ended');
     assert.equal(await page.evaluate(() => camsim.exitStatus), 0, 'menu item 4 ends the program');
   });
 });
@@ -643,11 +625,12 @@ describe('the frame\'s cost at every size (benchmark)', () => {
 describe('a slow machine', () => {
   afterEach(closePage);
 
-  // Every frame of a slow machine counts in full (a clock that took the slow frames for pauses
-  // made it 1.3 degrees a second). The program measures its frame rate over 20 frames: it is
-  // measured twice at the slow rate before the cam is timed. The speed is held to half of dfi
-  // either way: the estimate trails a frame rate that wanders on a loaded machine, and slowed 60
-  // times the part of the frame the estimate leaves out (after the data window) grows.
+  // Every frame of a slow machine counts in full: the program's clock keeps the page's time (a
+  // clock that took the slow frames for pauses made the cam turn at 1.3 degrees a second), and the
+  // cam turns at dfi degrees a second of the frame time its estimate gives it. Both are taken
+  // against the program's own measures, which a busy machine slows as much as the cam, never
+  // against a bound on the machine's speed; the clock's readings and the page's are a frame apart
+  // at most at either end.
   test('the cam turns at dfi degrees a second with the processor slowed 20 and 60 times', async (t) => {
     if (skipping(t)) return;
     for (const rate of [20, 60]) {
@@ -655,15 +638,18 @@ describe('a slow machine', () => {
       await waitForPolls(30);
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await waitForPolls(45, 60000);
-      const [polls, from] = [await page.evaluate(() => camsim.polls), Date.now()];
-      const { turned, readings, seconds } = await degreesTurned(6000);
-      const frameRate = ((await page.evaluate(() => camsim.polls)) - polls) * 1000 / (Date.now() - from);
+      await waitForPolls(45, 60000);  // two estimates at the slow rate
+      const motion = motionOf(await sampleMotion(page, 40, 60000));
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-      assert.ok(readings >= 4 && seconds > 2, `slowed ${rate} times: ${readings} readings in ${seconds} s`);
-      const speed = turned / seconds;
-      t.diagnostic(`slowed ${rate} times: ${speed.toFixed(1)} degrees a second (dfi: 30) at ${frameRate.toFixed(1)} frames a second`);
-      assert.ok(speed >= 15 && speed <= 45, `slowed ${rate} times: ${speed.toFixed(1)} degrees a second`);
+      const speed = motion.degrees / motion.estimated, frame = motion.seconds / motion.frames;
+      t.diagnostic(`slowed ${rate} times: ${speed.toFixed(1)} degrees a second of the estimated frame time (dfi: 30), ` +
+        `${(motion.degrees / motion.seconds).toFixed(1)} of the page's time, at ${(1 / frame).toFixed(1)} ` +
+        `frames a second; the program's clock ran ${motion.clock.toFixed(2)} s in ${motion.seconds.toFixed(2)} s of the page's`);
+      assert.ok(motion.frames >= 40, `slowed ${rate} times: ${motion.frames} frames sampled in ${motion.seconds} s`);
+      assert.ok(motion.clock >= 0.75 * motion.seconds - 2 * frame && motion.clock <= motion.seconds + 2 * frame,
+        `slowed ${rate} times: the program's clock ran ${motion.clock.toFixed(2)} s in ${motion.seconds.toFixed(2)} s of the page's`);
+      assert.ok(speed >= 27 && speed <= 33,
+        `slowed ${rate} times: ${motion.degrees.toFixed(1)} degrees in ${motion.estimated.toFixed(2)} s of estimated frame time`);
       await closePage();
     }
   });
@@ -762,21 +748,43 @@ describe('on a phone: touch, no keyboard', () => {
       'the row differs from dfi= 30');
   });
 
-  test('holding "+", then "-", for 2 s repeats each as a held key does', async (t) => {
+  // When each press that the keys hand to the program came, as the page's times of the animation
+  // frame that first saw it and of the one before: it came between the two.
+  const recordPresses = () => page.evaluate(() => {
+    const presses = window.presses = [];
+    let given = camsim.keysGiven, before = performance.now();
+    const look = () => {
+      if (window.presses !== presses) return;  // a newer record took over
+      const now = performance.now();
+      for (; given < camsim.keysGiven; ++given) presses.push({ after: before, seen: now });
+      before = now;
+      requestAnimationFrame(look);
+    };
+    look();
+  });
+
+  // A held key is given at once, then again 30 times a second from half a second on. The times are
+  // the page's own, so that a busy machine can only slow the repeats, which the test allows.
+  test('holding "+", then "-", repeats each as a held key does', async (t) => {
     if (skipping(t)) return;
     const touch = await runningOnPhone();
     let keys = 'enter 1';
     for (const key of ['+', '-']) {
       const before = await keysGiven();
+      await recordPresses();
       await touch('touchStart', [await keyCentre(key)]);
-      await page.waitForTimeout(2000);
+      await waitUntil(page, `31 presses of the held "${key}"`, (n) => camsim.keysGiven >= n, before + 31, 10000);
       await touch('touchEnd', []);
-      const presses = (await keysGiven()) - before;
-      // 1 at once, then 30 a second after 0.5 s: 46.
-      assert.ok(presses >= 35 && presses <= 56, `"${key}": ${presses} presses`);
-      await page.waitForTimeout(300);
-      assert.equal(await keysGiven(), before + presses, `"${key}": no more after the release`);
-      keys += ` ${key}*${presses}`;
+      const given = (await keysGiven()) - before;
+      await waitForPolls(15);
+      assert.equal(await keysGiven(), before + given, `"${key}": no more after the release`);
+      // The longest the repeats can have taken, from the frame before the one press to the frame
+      // that saw the other: a timer never fires early, so on a sound page it is never too short.
+      const presses = await page.evaluate(() => window.presses);
+      const longest = (from, to) => presses[to].seen - presses[from].after;
+      assert.ok(longest(0, 1) >= 500, `"${key}": the first repeat at most ${longest(0, 1).toFixed(0)} ms after the press`);
+      assert.ok(longest(1, 30) >= 29 * 32, `"${key}": 29 repeats within ${longest(1, 30).toFixed(0)} ms, more than 30 a second`);
+      keys += ` ${key}*${given}`;
       await waitForPolls(5);
       const replay = replayPng(keys, ['--frames', '100']);
       assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, `"${key}": dfi as after ${keys}`);
@@ -800,11 +808,12 @@ describe('on a phone: touch, no keyboard', () => {
       ['cancelled', () => touch('touchCancel', []), false],
       ['a second finger', () => touch('touchStart', [plus, far]), true],
     ]) {
+      const before = await keysGiven();
       await touch('touchStart', [plus]);
-      await page.waitForTimeout(700);
+      await waitUntil(page, `${name}: the held "+" repeating`, (n) => camsim.keysGiven >= n, before + 3, 10000);
       await end();
       const stopped = await keysGiven();
-      await page.waitForTimeout(400);
+      await waitForPolls(15);  // a repeat that went on would give some seven presses meanwhile
       assert.equal(await keysGiven(), stopped, `${name}: no more presses`);
       if (lifted) await touch('touchEnd', []);
       assert.equal(await keysGiven(), stopped, `${name}: none at the lift`);
@@ -859,7 +868,7 @@ describe('on a phone: touch, no keyboard', () => {
     await openAt([], PHONE);
     await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
     await page.locator('#link').tap();
-    await page.waitForFunction(() => !document.getElementById('linked').hidden);
+    await waitForText(page, '#linked', /^Link: /);
     const line = await page.evaluate(() => {
       const box = document.getElementById('linked').getBoundingClientRect();
       return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
@@ -886,13 +895,12 @@ describe('start values from the address', () => {
     await press(' ');
     await press('-');  // Alpha(P) lowered by the program's step, 0.1 in single precision
     await page.locator('#link').click();
-    await page.waitForFunction(() => !document.getElementById('linked').hidden);
+    await waitForText(page, '#linked', /^Link copied: /);
     const link = await page.evaluate(() => location.href);
     const query = new URL(link).searchParams;
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
-    assert.match(await page.locator('#linked').innerText(), /^Link copied: /, 'the line says so');
 
     await page.goto(link);
     await waitForRunning();
@@ -933,7 +941,7 @@ describe('start values from the address', () => {
 
     await openAt([], { viewport: VIEWPORT }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
     await page.locator('#link').click();
-    await page.waitForFunction(() => !document.getElementById('linked').hidden);
+    await waitForText(page, '#linked', /^Link (copied: )?/);
     const link = await page.evaluate(() => location.href);
     for (const part of ['dfi=1e+15', 'M=-1e+300', 'A=1.5e+20', 'B=2.5e-300']) assert.ok(link.includes(part), `${part} in ${link}`);
     const written = await page.evaluate(() => camsim.currentSettings());
@@ -994,20 +1002,34 @@ describe('the program\'s clock', () => {
 describe('a tab hidden behind another', () => {
   afterEach(closePage);
 
+  // Behind another tab the page may run no frames (hidden, or its animation frames held back): a
+  // wait of more than a second counts as one frame of the program's clock, so the cam neither
+  // jumps nor stalls when the tab comes back. The page's frames are sampled all along, away too.
   test('the cam goes on at its speed after 5 s behind a second tab', async (t) => {
     if (skipping(t)) return;
     await openAt(['x', '1'], { viewport: VIEWPORT }, '');
     await waitForPolls(120);  // the frame rate is measured
+    const sampling = sampleMotion(page, 1e9, 6500);
     const other = await context.newPage();
     await other.goto(address());
     await other.bringToFront();
     await other.waitForTimeout(5000);
     await other.close();
     await page.bringToFront();
-    const { turned, readings } = await degreesTurned(2000);
-    assert.ok(readings >= 5, `${readings} readings of the graph cursor`);
-    t.diagnostic(`${turned} degrees turned in the 2 s after the tab came back (30 expected per second)`);
-    assert.ok(turned >= 20 && turned <= 100, `${turned} degrees in 2 s at 30 degrees a second`);
+    const across = await sampling;
+    const back = motionOf(await sampleMotion(page, 60, 10000));
+    const waits = longWaits(across);
+    t.diagnostic(`${across.length} frames sampled in ${motionOf(across).seconds.toFixed(1)} s; waits cut: ` +
+      `${JSON.stringify(waits.map((w) => [w.seconds, w.clock, w.degrees].map((x) => Number(x.toFixed(2)))))}; ` +
+      `then ${(back.degrees / back.estimated).toFixed(1)} degrees a second (30 expected)`);
+    const away = motionOf(across);
+    assert.ok(away.clock <= away.seconds + 0.1, `the program's clock ran ${away.clock.toFixed(2)} s in ${away.seconds.toFixed(2)} s`);
+    for (const { seconds, clock, degrees } of waits)
+      assert.ok(clock < 0.2 && degrees < 5,
+        `a wait of ${seconds.toFixed(2)} s: the program's clock ran ${clock.toFixed(2)} s and the cam turned ${degrees.toFixed(1)} degrees`);
+    assert.ok(back.frames >= 60, `${back.frames} frames after the tab came back`);
+    const speed = back.degrees / back.estimated;
+    assert.ok(speed >= 27 && speed <= 33, `after the tab came back: ${speed.toFixed(1)} degrees a second of estimated frame time`);
   });
 });
 

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { closeSession, openSession } from './chromium.mjs';
+import { waitForText, waitUntil } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -38,18 +39,17 @@ async function open(options, query) {
   page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-    null, { timeout: 30000 });
+  await waitUntil(page, 'the program\'s first picture',
+    () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, 30000);
 }
 
 // From the title into the simulation.
 async function run() {
   const title = await page.evaluate(() => camsim.screenText());
   await page.keyboard.press('x');
-  await page.waitForFunction((shown) => camsim.screenText() !== shown, title);
-  await page.waitForTimeout(300);
+  await waitUntil(page, 'the menu after the title', (shown) => camsim.screenText() !== shown && /^ *4\./m.test(camsim.screenText()), title);
   await page.keyboard.press('1');
-  await page.waitForFunction(() => /Fi=/.test(camsim.screenText() || ''));
+  await waitUntil(page, 'the simulation after "1"', () => /Fi=/.test(camsim.screenText() || ''));
 }
 
 // camsim-replay's output of the last option, a file; its --summary goes to standard output.
@@ -74,6 +74,9 @@ async function download(kind) {
   return { name: file.suggestedFilename(), bytes: readFileSync(path) };
 }
 
+// The help overlay over the frozen picture.
+const waitForOverlay = () => waitUntil(page, 'the help overlay', () => /(Для возврата нажмите пробел|Press Space to return)/.test(camsim.screenText() || ''));
+
 const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
 const box = (selector) => page.locator(selector).boundingBox();
 
@@ -81,7 +84,13 @@ const box = (selector) => page.locator(selector).boundingBox();
 // still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt).
 async function assertEstimatesAreTables(columns) {
   await page.keyboard.press('h');
-  await page.waitForTimeout(600);
+  await waitForOverlay();
+  // The panel redraws the estimates a few times a second: it is waited for until it shows the
+  // tables, then compared for the message.
+  await waitUntil(page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
+    const held = camsim.plotted(), table = camsim.historyCsv().trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+    return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.data[i + 1][d] === (row[column] === 0 ? null : row[column])));
+  }, columns);
   const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
   const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
   columns.forEach((column, i) => {
@@ -116,7 +125,7 @@ describe('the exact-motion panel', () => {
     await open(DESKTOP, '?M=3&N=1.5&dfi=30');
     await page.click('#show-lab');
     await run();
-    await page.waitForFunction(() => camsim.plotted()?.data[3].length === 360);
+    await waitUntil(page, 'the exact curves of one turn', () => camsim.plotted()?.data[3].length === 360);
     const slow = await page.evaluate(() => camsim.plotted());
     assert.match(slow.axis, /velocity, units\/s/);
     assert.equal(slow.data[0].length, 360);
@@ -124,7 +133,7 @@ describe('the exact-motion panel', () => {
     await assertEstimatesAreTables([1, 2]);
     await page.keyboard.press(' ');   // the overlay's Space: the frames run again
     await page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
-    await page.waitForFunction((first) => camsim.plotted().data[3][90] !== first, slow.data[3][90]);
+    await waitUntil(page, 'the exact curves of dfi 31', (first) => camsim.plotted().data[3][90] !== first, slow.data[3][90]);
     const fast = await page.evaluate(() => camsim.plotted());
     for (const series of [3, 4])
       for (const d of [45, 90, 200]) {
@@ -133,12 +142,12 @@ describe('the exact-motion panel', () => {
         assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.data[series][d]} → ${fast.data[series][d]}`);
       }
     await page.keyboard.press('g');
-    await page.waitForFunction(() => /acceleration/.test(camsim.plotted().axis));
+    await waitUntil(page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await page.evaluate(() => camsim.plotted());
     await assertEstimatesAreTables([3, 4]);
     assert.notDeepEqual(accelerations.data[3], fast.data[3], 'the exact accelerations in place of the velocities');
     // The errors under the plot follow the mode: the accelerations' rows.
-    await page.waitForFunction(() => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
+    await waitUntil(page, 'the accelerations\' errors under the plot', () => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
   });
 });
 
@@ -168,11 +177,11 @@ describe('the run\'s files', () => {
     assert.deepEqual(same, { sizes: [640, 480, 640, 480], differing: 0 });
 
     await run();
-    await page.waitForFunction(() => /Last whole turn/.test(document.getElementById('turn').textContent),
-      null, { timeout: 20000 });
+    await waitUntil(page, 'a last whole turn in the panel', () => /Last whole turn/.test(document.getElementById('turn').textContent),
+      null, 20000);
     // The help overlay holds the run still: the panel and the files then show the same frames.
     await page.keyboard.press('h');
-    await page.waitForTimeout(1500);
+    await waitForOverlay();
     const frames = 800;
     const set = ['--keys', 'x 1', '--set', 'M=3', '--set', 'N=1.5', '--frames', String(frames)];
     const history = await download('history');
@@ -186,13 +195,12 @@ describe('the run\'s files', () => {
     const replayed = lines(replaySummary(set));
     const shape = (text) => text.map((line) => line.replace(/\d+(\.\d+)?(e[-+]\d+)?/g, '#'));
     assert.deepEqual(shape(lines(summary.bytes)), shape(replayed), 'the summary\'s lines and columns');
-    // The panel shows the summary's numbers for the shown quantities.
-    const shown = await page.locator('#errors').innerText();
+    // The panel shows the summary's numbers for the shown quantities, once it has the held frame.
     const [, first, last] = /frames (\d+) to (\d+)/.exec(summary.bytes.toString());
-    for (const name of ['Xkt', 'Ykt']) {
-      const row = new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString());
-      assert.ok(shown.includes(row[1]) && shown.includes(row[2]), `${name}'s numbers in ${shown}`);
-    }
+    const numbers = ['Xkt', 'Ykt'].flatMap((name) =>
+      new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
+    await waitUntil(page, `the panel's errors to show ${numbers.join(', ')}`,
+      (numbers) => numbers.every((n) => document.getElementById('errors').innerText.includes(n)), numbers);
 
     const exact = await download('exact');
     assert.equal(exact.name, 'camsim-ellipse-M3-N1.5-exact.csv');
@@ -229,7 +237,7 @@ describe('the page\'s language', () => {
     assert.equal(await page.locator('#show-keys').textContent(), 'Клавиши');
     assert.equal(new URL(page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
     await page.click('#link');
-    assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована: .*&lang=ru$/);
+    await waitForText(page, '#linked', /^Ссылка скопирована: .*&lang=ru$/);
   });
 });
 
