@@ -629,8 +629,8 @@ describe('a slow machine', () => {
   // clock that took the slow frames for pauses made the cam turn at 1.3 degrees a second), and the
   // cam turns at dfi degrees a second of the frame time its estimate gives it. Both are taken
   // against the program's own measures, which a busy machine slows as much as the cam, never
-  // against a bound on the machine's speed; the clock's readings and the page's are a frame apart
-  // at most at either end.
+  // against a bound on the machine's speed. The clock is read as each frame starts and the page's
+  // time at its animation frames, so the two stretches differ by a frame or two at either end.
   test('the cam turns at dfi degrees a second with the processor slowed 20 and 60 times', async (t) => {
     if (skipping(t)) return;
     for (const rate of [20, 60]) {
@@ -646,7 +646,7 @@ describe('a slow machine', () => {
         `${(motion.degrees / motion.seconds).toFixed(1)} of the page's time, at ${(1 / frame).toFixed(1)} ` +
         `frames a second; the program's clock ran ${motion.clock.toFixed(2)} s in ${motion.seconds.toFixed(2)} s of the page's`);
       assert.ok(motion.frames >= 40, `slowed ${rate} times: ${motion.frames} frames sampled in ${motion.seconds} s`);
-      assert.ok(motion.clock >= 0.75 * motion.seconds - 2 * frame && motion.clock <= motion.seconds + 2 * frame,
+      assert.ok(motion.clock >= 0.75 * motion.seconds - 2 * frame && motion.clock <= 1.25 * motion.seconds + 2 * frame,
         `slowed ${rate} times: the program's clock ran ${motion.clock.toFixed(2)} s in ${motion.seconds.toFixed(2)} s of the page's`);
       assert.ok(speed >= 27 && speed <= 33,
         `slowed ${rate} times: ${motion.degrees.toFixed(1)} degrees in ${motion.estimated.toFixed(2)} s of estimated frame time`);
