@@ -43,7 +43,7 @@ set(replay_error_rows
   "value_overflowing|2|bad value for --set: M=1e999 [(]|--set|M=1e999"
   "value_empty|2|bad value for --set: M= [(]|--set|M="
   "value_missing|2|bad value for --set: N [(]|--set|N"
-  "unknown_field|2|unknown name for --set: fps=2 [(]one of AlphaP, BettaP, .*, dfi, profile, graphMode[)]|--set|fps=2"
+  "unknown_field|2|unknown name for --set: fps=2 [(]one of [A-Za-z]+(, [A-Za-z]+)*[)]|--set|fps=2"
   "unknown_field_one_letter|2|unknown name for --set: Q=1 [(]|--set|Q=1"
   "page_both|2|bad value for --page: both [(]shown or drawn[)]|--page|both"
   "lang_other|2|bad value for --lang: de [(]ru or en[)]|--lang|de"

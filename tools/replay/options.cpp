@@ -52,8 +52,9 @@ std::string usageText() {
         usage += optionHelp(line.lead, help, HELP_COLUMN);
     }
     usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
-    for (const OutputRow& row : OUTPUTS)
-        usage += optionHelp(std::string("  ") + row.option + (row.namesFile ? " FILE" : ""), _(row.help), HELP_COLUMN);
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        usage += optionHelp(std::string("  ") + OUTPUTS[i].option + (OUTPUTS[i].namesFile ? " FILE" : ""),
+                            _(OUTPUTS[i].help), HELP_COLUMN);
     return usage + _("Messages go to standard error.\n");
 }
 

@@ -25,7 +25,7 @@ struct ReplayOptions {
     std::vector<Setting> settings;
     // The file of each output in the order of OUTPUTS: empty when not asked for, "-" for
     // standard output (always, for an output that names no file).
-    std::string outputFiles[OUTPUT_COUNT];
+    std::vector<std::string> outputFiles = std::vector<std::string>(OUTPUT_COUNT);
     PageChoice page = PageChoice::shown;
     PictureAspect pngAspect = PictureAspect::native;
     ScreenLanguage language = ScreenLanguage::russian;  // --lang: of the screens' texts
