@@ -446,16 +446,18 @@ case_conventions() {
 
     # Key names in any case; a single letter keeps its case.
     replay --keys "x 1 2:SPACE 3:Space 4:F12 5:Esc 6:M" --frames 6 --trace names.csv
-    local keys
-    keys=$(awk 'NR > 2 { sub(/,[^,]*$/, ""); sub(/.*,/, ""); printf "%s|", $0 }' names.csv)
+    local keys="" row
+    for row in 2 3 4 5 6; do keys="$keys$(field names.csv "$row" keyPressed)|"; done
     [ "$keys" = $'" "|" "|"\\0134"|"\033"|"M"|' ] || fail "keys named in other cases: $keys"
 
     # A frame already reached means at once: "+" in frames 18 and 19, then "g" in 20 … 23.
     replay --keys "x 1 18:+*2 18:g*4" --frames 24 --trace at_once.csv
-    keys=$(awk -F, 'NR > 17 { printf "%s:%s ", $1, $(NF - 1) }' at_once.csv)
+    keys=""
+    for row in $(seq 17 24); do keys="$keys$row:$(field at_once.csv "$row" keyPressed) "; done
     [ "$keys" = '17:"" 18:"+" 19:"+" 20:"g" 21:"g" 22:"g" 23:"g" 24:"" ' ] || fail "keys of an earlier frame: $keys"
     replay --keys "x 1 5:+ 3:g" --frames 7 --trace back.csv
-    keys=$(awk -F, 'NR > 4 { printf "%s:%s ", $1, $(NF - 1) }' back.csv)
+    keys=""
+    for row in 4 5 6 7; do keys="$keys$row:$(field back.csv "$row" keyPressed) "; done
     [ "$keys" = '4:"" 5:"+" 6:"g" 7:"" ' ] || fail "a frame below the one reached: $keys"
 
     # --png-aspect 4:3: 640 x 480, each row of the page once or twice, in order.
