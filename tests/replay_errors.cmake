@@ -15,7 +15,7 @@ set(replay_error_rows
   "stray_argument|2|unexpected argument: stray [(]options begin with --|stray"
   "single_dash|2|unexpected argument: -k|-k|x 1"
   "missing_value|2|--frames needs a value [(]a whole number 0 or more[)]|--frames"
-  "bad_key_token|2|--keys: bad key token: bogus [(]KEY, KEY[*]COUNT or FRAME:KEY.*delete, f1 … f12[)]|--keys|x 1 bogus"
+  "bad_key_token|2|--keys: bad key token: bogus [(]KEY, KEY[*]COUNT or FRAME:KEY.* one character or space, .*[)]|--keys|x 1 bogus"
   "key_name_misspelt|2|bad key token: entr |--keys|entr"
   "empty_key_after_frame|2|bad key token: 3: |--keys|3:"
   "frame_zero|2|frame numbers count from 1: 0:x|--keys|0:x"
