@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/keyboard.h"
 
 namespace {

@@ -11,8 +11,8 @@ fresh=$work/fresh.pot
 failures=0
 # A source that marks messages but is missing from po/POTFILES would keep them out of the
 # template, and the comparisons below would not see them.
-for file in $(cd "$source_dir" && grep -rlE '(^|[^A-Za-z0-9_])N?_\(' app core display sim screens host report tools \
-        --include='*.cpp' --include='*.h' | grep -v '^app/messages\.h$' | sort); do
+for file in $(cd "$source_dir" && grep -rlE '(^|[^A-Za-z0-9_])N?_\(' app core display messages sim screens host report tools \
+        --include='*.cpp' --include='*.h' | grep -v '^messages/messages\.h$' | sort); do
     grep -qx "$file" "$source_dir/po/POTFILES" ||
         { echo "FAIL: $file marks messages but is not in po/POTFILES"; failures=$((failures + 1)); }
 done

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "core/state_fields.h"
 #include "display/keyboard.h"
 #include "host/headless/key_script.h"
 
 namespace {
-
-bool parseDouble(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && at == end && std::isfinite(value);
-}
 
 bool parseFrames(std::string_view text, long& value) {
     const char* end = text.data() + text.size();
@@ -33,10 +26,10 @@ bool parseAspect(std::string_view text, PictureAspect& aspect) {
 // Each takes the option's value into the options: false for a value outside the option's rule.
 bool takeFrames(std::string_view value, ReplayOptions& options) { return parseFrames(value, options.frames); }
 bool takeFrameTime(std::string_view value, ReplayOptions& options) {
-    return parseDouble(value, options.frameTime) && options.frameTime > 0;
+    return readNumber(value, options.frameTime) && options.frameTime > 0;
 }
 bool takeStartTime(std::string_view value, ReplayOptions& options) {
-    return parseDouble(value, options.startTime) && options.startTime >= 0 && options.startTime < 86400;
+    return readNumber(value, options.startTime) && options.startTime >= 0 && options.startTime < 86400;
 }
 bool takePage(std::string_view value, ReplayOptions& options) {
     if (value != "shown" && value != "drawn") return false;
@@ -275,23 +268,6 @@ std::string sharedFileRefusal(const ReplayOptions& options) {
                                  named[i].option, named[j].option, oneLine(*named[j].file).c_str()) +
                        helpPointer();
     return {};
-}
-
-// An argument quoted in a message may hold line breaks or other control bytes: they are shown
-// escaped, so that every message stays one line.
-std::string oneLine(const std::string& message) {
-    std::string line;
-    for (char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            line += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        line += escaped;
-    }
-    return line;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {

@@ -57,9 +57,6 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args);
 // line (the names are looked up in the file system), or empty.
 std::string sharedFileRefusal(const ReplayOptions& options);
 
-// The message with its control bytes, line breaks included, shown as \xNN: always one line.
-std::string oneLine(const std::string& message);
-
 
 // The usage that --help prints.
 std::string usageText();

@@ -6,7 +6,7 @@
 #include <png.h>
 #include <vector>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
