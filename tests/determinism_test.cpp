@@ -62,7 +62,7 @@ const Session EDITS = {
 // An elongated cam off the pole, a clock of 13 ms a poll, the trochoid from frame 46 on.
 const Session TROCHOID = {"trochoid", "x 1 45:5", 90, 0.013, 2.7, 2.9};
 
-// `cold`: the kept kinematics and the display's kept points are forgotten after every frame, so
+// `cold`: the kept kinematics and the windows' kept points are forgotten after every frame, so
 // that every frame computes afresh.
 SessionDigests runSession(const Session& session, bool cold) {
     auto d = std::make_unique<Display>();
@@ -72,18 +72,19 @@ SessionDigests runSession(const Session& session, bool cold) {
     const KeyScriptResult script = parseKeyScript(session.keys);
     EXPECT_EQ(script.error, "");
     host.script = script.keys;
+    auto kept = std::make_unique<WindowPoints>();
     Digest states, texts;
     const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
         addState(states, *s);
         texts.add(d->cells, sizeof d->cells);
         if (cold) {
             s->cache = KinematicsCache{};
-            windowPoints(*d) = WindowPoints{};
+            *kept = WindowPoints{};
         }
     }, [&] {
         s->M = session.M;
         s->AlphaC = session.AlphaC;
-    });
+    }, kept.get());
     EXPECT_EQ(result.frames, session.frames);
     Digest pages, history;
     std::vector<std::uint8_t> unpacked(static_cast<std::size_t>(PAGE_COUNT) * SCREEN_WIDTH * SCREEN_HEIGHT);

@@ -101,7 +101,14 @@ wait_for_end() {
     done
 }
 
-shot() { import -window "$window" "$1.png"; }
+# A picture of the window; camsim gone before it ends the test at once, naming it.
+shot() {
+    if [ -n "$camsim_pid" ] && ! kill -0 "$camsim_pid" 2>/dev/null; then
+        echo "FAIL: camsim ended before the picture $1: $(cat camsim-*.err 2>/dev/null | tail -5)"
+        exit 1
+    fi
+    import -window "$window" "$1.png"
+}
 
 # The window shows the 640 × 350 page stretched to 960 × 720: page pixel (x, y) lies at
 # (1.5·x, 2.057·y). crop W H X Y takes a rectangle of page pixels.
