@@ -44,7 +44,6 @@ int keypadAsMainKey(int key, bool numLock) {
 
 bool namedKeyOfSdl(SDL_Keycode key, Uint16 mod, NamedKey& named) {
     const int usage = keypadAsMainKey(usageOfKeycode(key), (mod & KMOD_NUM) != 0);
-    if (usage == 0) return false;
     for (const NamedKeyRow& row : NAMED_KEYS)
         if (row.usage == usage) {
             named = row.named;
