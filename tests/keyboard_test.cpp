@@ -3,6 +3,7 @@
 // the key that typed it, whatever the alphabet, while Latin letters and signs stay as typed.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "display/keyboard.h"
@@ -110,6 +111,31 @@ TEST(NamedKeys, ScriptAndDomNamesGiveTheSameBytes) {
         ASSERT_TRUE(keyFromScriptName(c.script, key)) << c.script;
         EXPECT_EQ(bytesOf(key), c.bytes) << c.script;
     }
+}
+
+// The help texts' list of key names covers every name a key script takes, each once: a name
+// stands alone, or inside a run "first … last" of the table's rows.
+TEST(NamedKeys, TheHelpListsEveryScriptName) {
+    std::vector<std::string> covered;
+    const std::string list = scriptKeyNames() + ", ";
+    for (std::size_t at = 0, end; (end = list.find(", ", at)) != std::string::npos; at = end + 2) {
+        const std::string item = list.substr(at, end - at);
+        const std::size_t run = item.find(" … ");
+        if (run == std::string::npos) {
+            covered.push_back(item);
+            continue;
+        }
+        const std::string first = item.substr(0, run), last = item.substr(run + std::string(" … ").size());
+        bool inside = false;
+        for (const NamedKeyRow& row : NAMED_KEYS) {
+            inside = inside || row.scriptName == first;
+            if (inside) covered.push_back(row.scriptName);
+            if (row.scriptName == last) break;
+        }
+    }
+    std::vector<std::string> names{"space"};
+    for (const NamedKeyRow& row : NAMED_KEYS) names.push_back(row.scriptName);
+    EXPECT_EQ(covered, names) << scriptKeyNames();
 }
 
 TEST(DomKeys, CodesNameTheKeysThatTypeOnTheUsLayout) {
