@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -58,22 +58,6 @@ const char* const USAGE_TAIL = N_(
     "camsim-replay runs the same program on a virtual display, keyboard and clock\n"
     "and writes what it showed: see camsim-replay --help.\n");
 
-// The argument as it goes into the one-line refusal: control bytes escaped.
-std::string oneLine(const char* argument) {
-    std::string text;
-    for (const char* at = argument; *at; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
-        } else {
-            text += *at;
-        }
-    }
-    return text;
-}
-
 // Flushed here, so that an answer lost to a full disk shows in the status.
 CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
     if (std::fputs(text, out) < 0 || std::fflush(out) != 0) {
@@ -84,7 +68,7 @@ CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
 }
 
 CommandLineResult refuse(const std::string& message, std::FILE* err) {
-    std::fprintf(err, "camsim: %s%s\n", oneLine(message.c_str()).c_str(), _("; see camsim --help"));
+    std::fprintf(err, "camsim: %s%s\n", oneLine(message).c_str(), _("; see camsim --help"));
     return {false, 2};
 }
 

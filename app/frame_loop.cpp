@@ -23,7 +23,7 @@ void startProgram(SimState& s, Display& d, const ProgramHooks& hooks) {
     showTitle(s, d);
 }
 
-void runFrameSteps(SimState& s, Display& d) {
+void runFrameSteps(SimState& s, WindowPoints& kept, Display& d) {
     setScreenPages(d, s.activePage, s.visiblePage);
     std::swap(s.activePage, s.visiblePage);
     markFrameStart(s, clockSeconds(d));
@@ -35,7 +35,7 @@ void runFrameSteps(SimState& s, Display& d) {
     rotateCentre(s);
     updateReach(s);
     placeSeedPoint(s);
-    drawTrajectory(s, d);
+    drawTrajectory(s, d, kept);
     drawCamLabels(s, d);
     drawCamMarks(s, d);
     drawContact(s, findContact(s), d);
@@ -45,7 +45,7 @@ void runFrameSteps(SimState& s, Display& d) {
     calibrateFps(s, clockSeconds(d));
     openGraphWindow(s, d);
     recordHistory(s);
-    drawGraphWindow(s, d);
+    drawGraphWindow(s, d, kept);
 }
 
 void handleNavigationKeys(SimState& s, Display& d) {
@@ -57,20 +57,21 @@ void handleNavigationKeys(SimState& s, Display& d) {
     }
 }
 
-void runFrame(SimState& s, Display& d, long frame, const ProgramHooks& hooks) {
+void runFrame(SimState& s, WindowPoints& kept, Display& d, long frame, const ProgramHooks& hooks) {
     if (hooks.beforeFrame) hooks.beforeFrame(frame);
-    runFrameSteps(s, d);
+    runFrameSteps(s, kept, d);
     if (hooks.afterFrame) hooks.afterFrame(frame);
     handleNavigationKeys(s, d);
 }
 
-void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFrames) {
+void runProgram(SimState& s, WindowPoints& kept, Display& d, const ProgramHooks& hooks, long maxFrames) {
     startProgram(s, d, hooks);
-    for (long frame = 1; maxFrames < 0 || frame <= maxFrames; ++frame) runFrame(s, d, frame, hooks);
+    for (long frame = 1; maxFrames < 0 || frame <= maxFrames; ++frame) runFrame(s, kept, d, frame, hooks);
 }
 
 void runSimulation(Display& d, const ProgramHooks& hooks) {
     auto state = std::make_unique<SimState>();
-    runProgram(*state, d, hooks);
+    auto kept = std::make_unique<WindowPoints>();
+    runProgram(*state, *kept, d, hooks);
     __builtin_unreachable();
 }

@@ -5,6 +5,7 @@
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "sim/window_points.h"
 
 // What a host adds to the program's own order; each hook may be empty.
 struct ProgramHooks {
@@ -16,12 +17,14 @@ struct ProgramHooks {
 void prepareStartUp(SimState& s, Display& d);  // text grid and initial state
 // prepareStartUp, the hook, then the title and menu until the simulation is chosen.
 void startProgram(SimState& s, Display& d, const ProgramHooks& hooks = {});
-void runFrameSteps(SimState& s, Display& d);   // one frame up to and including the graphs
+// The frames are run over the state and the points the windows keep from frame to frame, both
+// owned by the caller.
+void runFrameSteps(SimState& s, WindowPoints& kept, Display& d);  // one frame up to and including the graphs
 void handleNavigationKeys(SimState& s, Display& d);
 // One frame: runFrameSteps, then handleNavigationKeys, with the hooks around them; `frame`
 // counts the frames from 1 and is handed to the hooks.
-void runFrame(SimState& s, Display& d, long frame = 0, const ProgramHooks& hooks = {});
+void runFrame(SimState& s, WindowPoints& kept, Display& d, long frame = 0, const ProgramHooks& hooks = {});
 // startProgram, then frames 1 … maxFrames; without end when maxFrames is negative.
-void runProgram(SimState& s, Display& d, const ProgramHooks& hooks, long maxFrames = -1);
-// A fresh state, and runProgram without end.
+void runProgram(SimState& s, WindowPoints& kept, Display& d, const ProgramHooks& hooks, long maxFrames = -1);
+// A fresh state and fresh points, and runProgram without end.
 [[noreturn]] void runSimulation(Display& d, const ProgramHooks& hooks = {});

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 namespace {
 
@@ -33,12 +33,6 @@ bool isDecimalNumber(std::string_view text) {
     return i == text.size();
 }
 
-bool parseDouble(std::string_view text, double& value) {
-    if (!isDecimalNumber(text)) return false;
-    const std::string copy(text);
-    value = std::strtod(copy.c_str(), nullptr);
-    return std::isfinite(value);
-}
 
 bool obeys(StartRule rule, double value) {
     switch (rule) {
@@ -66,6 +60,13 @@ std::string ruleText(const char* name, StartRule rule) {
 
 }  // namespace
 
+bool readNumber(std::string_view text, double& value) {
+    if (!isDecimalNumber(text)) return false;
+    const std::string copy(text);
+    value = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
 StartValueParse parseStartValue(std::string_view setting) {
     StartValueParse parsed;
     const std::size_t equals = setting.find('=');
@@ -73,7 +74,7 @@ StartValueParse parseStartValue(std::string_view setting) {
     for (const StateField& settable : STATE_FIELDS) {
         if (settable.startRule == StartRule::none || name != settable.name) continue;
         double value = 0;
-        if (equals == std::string_view::npos || !parseDouble(setting.substr(equals + 1), value) ||
+        if (equals == std::string_view::npos || !readNumber(setting.substr(equals + 1), value) ||
             !obeys(settable.startRule, value)) {
             parsed.fault = StartValueFault::badValue;
             parsed.rule = ruleText(settable.name, settable.startRule);

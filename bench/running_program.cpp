@@ -22,7 +22,7 @@ std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFr
 }
 
 void runOneFrame(RunningProgram& p) {
-    runFrame(*p.s, *p.d, p.host.frame + 1, p.hooks);
+    runFrame(*p.s, *p.kept, *p.d, p.host.frame + 1, p.hooks);
 }
 
 int textCellsPerFrame(ProfileKind profile) {

@@ -11,6 +11,7 @@
 struct RunningProgram {
     std::unique_ptr<Display> d = std::make_unique<Display>();
     std::unique_ptr<SimState> s = std::make_unique<SimState>();
+    std::unique_ptr<WindowPoints> kept = std::make_unique<WindowPoints>();
     HostContext host;
     ProgramHooks hooks;  // the headless host's frame count
 };

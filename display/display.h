@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -75,9 +74,6 @@ struct Display {
     HostContext* host = nullptr;
     // The language the screens print their fixed texts in, chosen once at start-up.
     ScreenLanguage language = ScreenLanguage::russian;
-    // What a layer above keeps with the display from frame to frame, made by it when first
-    // needed, so that a fresh display starts with none.
-    std::shared_ptr<void> callerMemory;
     WideFill wideFill = WideFill::widest;  // a test may choose the browser's way natively
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
     std::uint64_t pixelWrites = 0;   // pixels written, for the performance figures

@@ -6,46 +6,6 @@
 
 namespace {
 
-struct NamedKeyRow {
-    NamedKey named;
-    Key key;
-    const char* scriptName;  // null: the key scripts have no name for it
-    const char* domName;
-};
-
-constexpr Key functionKey(int n) {
-    return scanCodeKey(static_cast<std::uint8_t>(n <= 10 ? scan::F1 + n - 1 : n == 11 ? scan::F11 : scan::F12));
-}
-
-const NamedKeyRow NAMED_KEYS[] = {
-    {NamedKey::enter, characterKey(13), "enter", "Enter"},
-    {NamedKey::escape, characterKey(27), "esc", "Escape"},
-    {NamedKey::backspace, characterKey(8), "backspace", "Backspace"},
-    {NamedKey::tab, characterKey(9), "tab", "Tab"},
-    {NamedKey::up, scanCodeKey(scan::UP), "up", "ArrowUp"},
-    {NamedKey::down, scanCodeKey(scan::DOWN), "down", "ArrowDown"},
-    {NamedKey::left, scanCodeKey(scan::LEFT), "left", "ArrowLeft"},
-    {NamedKey::right, scanCodeKey(scan::RIGHT), "right", "ArrowRight"},
-    {NamedKey::home, scanCodeKey(scan::HOME), nullptr, "Home"},
-    {NamedKey::end, scanCodeKey(scan::END), nullptr, "End"},
-    {NamedKey::pageUp, scanCodeKey(scan::PAGE_UP), nullptr, "PageUp"},
-    {NamedKey::pageDown, scanCodeKey(scan::PAGE_DOWN), nullptr, "PageDown"},
-    {NamedKey::insert, scanCodeKey(scan::INSERT), nullptr, "Insert"},
-    {NamedKey::del, scanCodeKey(scan::DELETE), nullptr, "Delete"},
-    {NamedKey::f1, functionKey(1), "f1", "F1"},
-    {NamedKey::f2, functionKey(2), "f2", "F2"},
-    {NamedKey::f3, functionKey(3), "f3", "F3"},
-    {NamedKey::f4, functionKey(4), "f4", "F4"},
-    {NamedKey::f5, functionKey(5), "f5", "F5"},
-    {NamedKey::f6, functionKey(6), "f6", "F6"},
-    {NamedKey::f7, functionKey(7), "f7", "F7"},
-    {NamedKey::f8, functionKey(8), "f8", "F8"},
-    {NamedKey::f9, functionKey(9), "f9", "F9"},
-    {NamedKey::f10, functionKey(10), "f10", "F10"},
-    {NamedKey::f11, functionKey(11), "f11", "F11"},
-    {NamedKey::f12, functionKey(12), "f12", "F12"},
-};
-
 // Names are matched in any case; `name` is in small letters.
 bool sameNameInAnyCase(std::string_view given, const char* name) {
     std::size_t i = 0;
@@ -78,12 +38,24 @@ Key keyOf(NamedKey named) {
 
 bool keyFromScriptName(std::string_view name, Key& key) {
     for (const NamedKeyRow& row : NAMED_KEYS)
-        if (row.scriptName && sameNameInAnyCase(name, row.scriptName)) {
+        if (sameNameInAnyCase(name, row.scriptName)) {
             key = row.key;
             return true;
         }
     if (sameNameInAnyCase(name, "space")) return characterKeyOf(U' ', key);
     return false;
+}
+
+std::string scriptKeyNames() {
+    std::string names = "space";
+    for (const NamedKeyRow& row : NAMED_KEYS) {
+        // The function keys' names are a run, shown by its first and last.
+        const bool function = row.named >= NamedKey::f1 && row.named <= NamedKey::f12;
+        if (function && row.named != NamedKey::f1 && row.named != NamedKey::f12) continue;
+        names += function && row.named == NamedKey::f12 ? " … " : ", ";
+        names += row.scriptName;
+    }
+    return names;
 }
 
 bool keyFromDomName(std::string_view name, Key& key) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "display/display.h"
@@ -24,12 +25,61 @@ enum class NamedKey : std::uint8_t {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
 };
 
-// What the program receives for the key: a control byte, or a zero byte and the scan code.
+// Each named key once: what the program receives for it (a control byte, or a zero byte and the
+// scan code), the key script's name (in small letters), the DOM's KeyboardEvent.key and the USB
+// HID usage of the key that gives it (SDL's scan code). Every host takes its named keys from here.
+struct NamedKeyRow {
+    NamedKey named;
+    Key key;
+    const char* scriptName;
+    const char* domName;
+    int usage;
+};
+
+namespace named_key_row {
+constexpr Key functionKey(int n) {
+    return scanCodeKey(static_cast<std::uint8_t>(n <= 10 ? scan::F1 + n - 1 : n == 11 ? scan::F11 : scan::F12));
+}
+}  // namespace named_key_row
+
+inline constexpr NamedKeyRow NAMED_KEYS[] = {
+    {NamedKey::enter, characterKey(13), "enter", "Enter", 40},
+    {NamedKey::escape, characterKey(27), "esc", "Escape", 41},
+    {NamedKey::backspace, characterKey(8), "backspace", "Backspace", 42},
+    {NamedKey::tab, characterKey(9), "tab", "Tab", 43},
+    {NamedKey::up, scanCodeKey(scan::UP), "up", "ArrowUp", 82},
+    {NamedKey::down, scanCodeKey(scan::DOWN), "down", "ArrowDown", 81},
+    {NamedKey::left, scanCodeKey(scan::LEFT), "left", "ArrowLeft", 80},
+    {NamedKey::right, scanCodeKey(scan::RIGHT), "right", "ArrowRight", 79},
+    {NamedKey::home, scanCodeKey(scan::HOME), "home", "Home", 74},
+    {NamedKey::end, scanCodeKey(scan::END), "end", "End", 77},
+    {NamedKey::pageUp, scanCodeKey(scan::PAGE_UP), "pageup", "PageUp", 75},
+    {NamedKey::pageDown, scanCodeKey(scan::PAGE_DOWN), "pagedown", "PageDown", 78},
+    {NamedKey::insert, scanCodeKey(scan::INSERT), "insert", "Insert", 73},
+    {NamedKey::del, scanCodeKey(scan::DELETE), "delete", "Delete", 76},
+    {NamedKey::f1, named_key_row::functionKey(1), "f1", "F1", 58},
+    {NamedKey::f2, named_key_row::functionKey(2), "f2", "F2", 59},
+    {NamedKey::f3, named_key_row::functionKey(3), "f3", "F3", 60},
+    {NamedKey::f4, named_key_row::functionKey(4), "f4", "F4", 61},
+    {NamedKey::f5, named_key_row::functionKey(5), "f5", "F5", 62},
+    {NamedKey::f6, named_key_row::functionKey(6), "f6", "F6", 63},
+    {NamedKey::f7, named_key_row::functionKey(7), "f7", "F7", 64},
+    {NamedKey::f8, named_key_row::functionKey(8), "f8", "F8", 65},
+    {NamedKey::f9, named_key_row::functionKey(9), "f9", "F9", 66},
+    {NamedKey::f10, named_key_row::functionKey(10), "f10", "F10", 67},
+    {NamedKey::f11, named_key_row::functionKey(11), "f11", "F11", 68},
+    {NamedKey::f12, named_key_row::functionKey(12), "f12", "F12", 69},
+};
+
+// What the program receives for the key.
 Key keyOf(NamedKey named);
 
 // A key script's name for a key, in any case ("enter", "ESC", "F1"; "space" is the character);
 // false for a name that is none.
 bool keyFromScriptName(std::string_view name, Key& key);
+
+// The key script's names, for the help texts: "space, enter, esc, …, f1 … f12".
+std::string scriptKeyNames();
 
 // A DOM KeyboardEvent.key that names a key ("Enter", "ArrowUp", "F1"); false for any other.
 bool keyFromDomName(std::string_view name, Key& key);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 TurnErrors lastTurnErrors(const TurnRecord& record) {
     TurnErrors errors;

@@ -2,7 +2,6 @@
 
 #include "core/extended.h"
 #include "core/floor.h"
-#include "sim/window_points.h"
 
 namespace {
 
@@ -93,9 +92,9 @@ void drawCamFrame(const SimState&, Display& d) {
     }
 }
 
-void drawTrajectory(const SimState& s, Display& d) {
+void drawTrajectory(const SimState& s, Display& d, WindowPoints& windowPoints) {
     // Kept by degree, keyed by the position and the scale B.
-    KeptPoint* const kept = windowPoints(d).trajectory;
+    KeptPoint* const kept = windowPoints.trajectory;
     ColouredPoint points[361];
     for (int i = 0; i <= 360; ++i) {
         const double x = s.histXk[i], y = s.histYk[i];

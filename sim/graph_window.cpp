@@ -1,7 +1,6 @@
 #include "sim/graph_window.h"
 
 #include "display/draw.h"
-#include "sim/window_points.h"
 
 namespace {
 
@@ -25,14 +24,13 @@ DrawPoint graphPoint(const SimState& s, double i, double value) {
 void openGraphWindow(const SimState&, Display& d) { setView(d, 0, 240, 180, 340, 0, 3, -1); }
 
 // Drawn in this order so that curve points cover the cursor and the zero line covers them all.
-void drawGraphWindow(const SimState& s, Display& d) {
+void drawGraphWindow(const SimState& s, Display& d, WindowPoints& kept) {
     const auto cursorX = static_cast<float>(static_cast<long double>(s.deg) / 2);
     drawLine(d, DrawPoint{cursorX, 240}, DrawPoint{cursorX, 340}, FOREGROUND, SOLID, LINE);
     const bool velocities = s.graphMode == 0;
     const Curve x = velocities ? Curve{s.histXkt, 2} : Curve{s.histXktt, 10};
     const Curve y = velocities ? Curve{s.histYkt, 4} : Curve{s.histYktt, 13};
     // A point is kept by its degree, value and scale A, whichever quantity the curve shows.
-    WindowPoints& kept = windowPoints(d);
     ColouredPoint points[2 * 361];
     for (int i = 0; i <= 360; ++i) {
         const double vx = x.values[i], vy = y.values[i];

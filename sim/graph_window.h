@@ -3,6 +3,7 @@
 
 #include "core/sim_state.h"
 #include "display/display.h"
+#include "sim/window_points.h"
 
 void openGraphWindow(const SimState& s, Display& d);
-void drawGraphWindow(const SimState& s, Display& d);
+void drawGraphWindow(const SimState& s, Display& d, WindowPoints& kept);

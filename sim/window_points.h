@@ -1,7 +1,7 @@
-// The points the simulation's windows keep from frame to frame, one slot a degree 0 … 360.
+// The points the simulation's windows keep from frame to frame, one slot a degree 0 … 360: the
+// driver of the frames owns them beside the state, and a fresh record keeps none.
 #pragma once
 
-#include "display/display.h"
 #include "display/draw.h"
 
 struct WindowPoints {
@@ -9,6 +9,3 @@ struct WindowPoints {
     KeptPoint graphY[361];      // and of Y
     KeptPoint trajectory[361];  // the cam window's trajectory of K
 };
-
-// The display's, made empty at the first call on a display.
-WindowPoints& windowPoints(Display& d);

@@ -66,7 +66,7 @@ TEST_F(CamWindowTest, TicksEveryTenPixelsFromTheOrigin) {
 
 TEST_F(CamWindowTest, TrajectoryOfAFreshStateIsTheOriginPixel) {
     drawCamFrame(*s, *d);
-    drawTrajectory(*s, *d);
+    drawTrajectory(*s, *d, *kept);
     EXPECT_EQ(pixel(465, 175), 2);
     EXPECT_EQ(pixelsOfColour(2), 1);
 }
@@ -85,7 +85,7 @@ TEST_F(CamWindowTest, TrajectoryScalesWithB) {
         s->histYk[360] = 0.5;
         s->B = c.B;
         drawCamFrame(*s, *d);
-        drawTrajectory(*s, *d);
+        drawTrajectory(*s, *d, *kept);
         EXPECT_EQ(pixel(c.px10, static_cast<int>(175 + 10 * c.B)), 2) << c.B << " " << c.x10;
         EXPECT_EQ(pixel(c.px360, c.py360), 2) << c.B;
         EXPECT_EQ(pixel(465, 175), 2);  // the entries never written

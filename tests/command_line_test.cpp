@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "core/state_fields.h"
 
 namespace {
 
@@ -58,8 +59,23 @@ TEST(CommandLine, HelpPrintsTheUsageWithKeysEnvironmentAndStatuses) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: camsim [--set NAME=VALUE]...\n", 0), 0u) << run.out;
         for (const char* part : {"Space", "Alt+Enter", "SDL_VIDEODRIVER", "CAMSIM_RENDERER", "Exit status:",
-                                 "\n  2  an argument", "  --set NAME=VALUE", " AlphaP, BettaP,", " graphMode\n"})
+                                 "\n  2  an argument", "  --set NAME=VALUE"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+}
+
+// Every settable field is named in the usage as a word of its own, wherever the lines break.
+TEST(CommandLine, UsageNamesEverySettableField) {
+    const std::string usage = camsimUsage();
+    for (const StateField& field : STATE_FIELDS) {
+        const std::string name = field.name;
+        bool named = false;
+        for (std::size_t at = usage.find(name); at != std::string::npos && !named; at = usage.find(name, at + 1)) {
+            const char before = at == 0 ? ' ' : usage[at - 1];
+            const char after = at + name.size() < usage.size() ? usage[at + name.size()] : '\n';
+            named = (before == ' ' || before == '\n') && (after == ',' || after == '\n');
+        }
+        EXPECT_EQ(named, field.startRule != StartRule::none) << name;
     }
 }
 
@@ -113,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
     Refusal{{"--set", "M=zz"}, "bad value for --set: M=zz (M is a finite number)"},
     Refusal{{"--set=dfi=0"}, "bad value for --set: dfi=0 (dfi is a whole number 1 or more)"},
     Refusal{{"--set", "fps=2"},
-            "unknown name for --set: fps=2 (one of AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode)"},
+            "unknown name for --set: fps=2 (one of " + settableFieldNames() + ")"},
     Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
     Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M is a finite number)"},    // an exponent needs digits
     Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M is a finite number)"},

@@ -122,7 +122,7 @@ TEST_F(DataWindowTest, UnderlineUnderTheSelectedParameter) {
 
 // The three windows of one frame side by side: no view, colour or cursor of one leaks into another.
 TEST_F(DataWindowTest, OneFrameOfTheSimulationScreen) {
-    runFrameSteps(*s, *d);
+    runFrameSteps(*s, *kept, *d);
     EXPECT_EQ(rowText(3), " Fi= 29 ");  // the first step at 1 frame per second, in whole degrees
     EXPECT_EQ(cellCharacter(*d, 0, 21, 62), 'C');
     EXPECT_EQ(rowText(9), CP866("Текущие параметры"));

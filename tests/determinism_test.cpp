@@ -1,5 +1,7 @@
 // The same keys and clock give the same state, bit for bit, on every build: digests of a fixed
-// session are pinned here, so that a change that moves a single bit of the results shows.
+// session's results (every frame's text, the pages and the history) are pinned here, so that a
+// change that moves a single bit of the results shows, while a new variable that moves none
+// leaves them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,7 +38,8 @@ void addState(Digest& digest, const SimState& s) {
 }
 
 struct SessionDigests {
-    std::uint64_t states;
+    std::uint64_t states;  // compared between runs only: a new variable changes it
+    std::uint64_t texts;   // the text grid after every frame: the data window's numbers
     std::uint64_t pages;
     std::uint64_t history;
 };
@@ -59,7 +62,7 @@ const Session EDITS = {
 // An elongated cam off the pole, a clock of 13 ms a poll, the trochoid from frame 46 on.
 const Session TROCHOID = {"trochoid", "x 1 45:5", 90, 0.013, 2.7, 2.9};
 
-// `cold`: the kept kinematics and the display's kept points are forgotten after every frame, so
+// `cold`: the kept kinematics and the windows' kept points are forgotten after every frame, so
 // that every frame computes afresh.
 SessionDigests runSession(const Session& session, bool cold) {
     auto d = std::make_unique<Display>();
@@ -69,17 +72,19 @@ SessionDigests runSession(const Session& session, bool cold) {
     const KeyScriptResult script = parseKeyScript(session.keys);
     EXPECT_EQ(script.error, "");
     host.script = script.keys;
-    Digest states;
+    auto kept = std::make_unique<WindowPoints>();
+    Digest states, texts;
     const RunResult result = runHeadless(*d, *s, host, session.frames, [&](long) {
         addState(states, *s);
+        texts.add(d->cells, sizeof d->cells);
         if (cold) {
             s->cache = KinematicsCache{};
-            windowPoints(*d) = WindowPoints{};
+            *kept = WindowPoints{};
         }
     }, [&] {
         s->M = session.M;
         s->AlphaC = session.AlphaC;
-    });
+    }, kept.get());
     EXPECT_EQ(result.frames, session.frames);
     Digest pages, history;
     std::vector<std::uint8_t> unpacked(static_cast<std::size_t>(PAGE_COUNT) * SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -88,7 +93,7 @@ SessionDigests runSession(const Session& session, bool cold) {
     pages.add(unpacked.data(), unpacked.size());
     pages.add(d->cells, sizeof d->cells);
     for (const HistoryTable& table : HISTORY_TABLES) history.add((*s).*table.table, sizeof(double) * HISTORY_SIZE);
-    return {states.value, pages.value, history.value};
+    return {states.value, texts.value, pages.value, history.value};
 }
 
 // Every state of every frame, both pages and the history agree bit for bit between a run that
@@ -99,6 +104,7 @@ TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
         const SessionDigests first = runSession(session, false);
         const SessionDigests second = runSession(session, true);
         EXPECT_EQ(first.states, second.states);
+        EXPECT_EQ(first.texts, second.texts);
         EXPECT_EQ(first.pages, second.pages);
         EXPECT_EQ(first.history, second.history);
     }
@@ -107,7 +113,7 @@ TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
 TEST(Determinism, SessionDigestsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
     const SessionDigests digests = runSession(EDITS, false);
-    EXPECT_EQ(digests.states, 0xab17af5f0285bdedull) << std::hex << digests.states;
+    EXPECT_EQ(digests.texts, 0x164d3fb88d94c620ull) << std::hex << digests.texts;
     EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
     EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;
 #else

@@ -19,7 +19,7 @@ struct GraphWindowTest : ScreenFixture {
     }
     void draw() {
         openGraphWindow(*s, *d);
-        drawGraphWindow(*s, *d);
+        drawGraphWindow(*s, *d, *kept);
     }
     int inWindow(int colour) const {
         int n = 0;

@@ -20,7 +20,8 @@ struct NamedKeyCase {
 // without a character.
 const NamedKeyCase NAMED_KEY_CASES[] = {
     {"space", 32, -1}, {"enter", 13, -1}, {"esc", 27, -1},  {"tab", 9, -1},   {"backspace", 8, -1},
-    {"up", 0, 72},     {"down", 0, 80},   {"left", 0, 75},  {"right", 0, 77}, {"f1", 0, 59},
+    {"up", 0, 72},     {"down", 0, 80},   {"left", 0, 75},  {"right", 0, 77}, {"home", 0, 71},
+    {"end", 0, 79},    {"pageup", 0, 73}, {"pagedown", 0, 81}, {"insert", 0, 82}, {"delete", 0, 83}, {"f1", 0, 59},
     {"f2", 0, 60},     {"f3", 0, 61},     {"f4", 0, 62},    {"f5", 0, 63},    {"f6", 0, 64},
     {"f7", 0, 65},     {"f8", 0, 66},     {"f9", 0, 67},    {"f10", 0, 68},   {"f11", 0, 133},
     {"f12", 0, 134},
@@ -41,6 +42,23 @@ TEST(KeyScript, EveryNameGivesItsByteOrScanCodeInAnyCase) {
             Key key;
             ASSERT_TRUE(keyByName(name, key)) << name;
             EXPECT_EQ(bytesOf(key), expectedBytes(c)) << name;
+        }
+    }
+}
+
+// A name is matched whole: a part of one, or one with more after it, names no key unless it is
+// itself a name or a single character.
+TEST(KeyScript, PartsOfANameAreRefused) {
+    for (const NamedKeyCase& c : NAMED_KEY_CASES) {
+        const std::string name = c.name;
+        for (std::size_t length = 2; length <= name.size() + 1; ++length) {
+            const std::string part = length <= name.size() ? name.substr(0, length) : name + "x";
+            bool named = false;
+            for (const NamedKeyCase& other : NAMED_KEY_CASES) named = named || part == other.name;
+            if (named) continue;
+            Key key;
+            EXPECT_FALSE(keyByName(part, key)) << part;
+            EXPECT_NE(parseKeyScript("x " + part).error, "") << part;
         }
     }
 }

@@ -3,6 +3,7 @@
 // the key that typed it, whatever the alphabet, while Latin letters and signs stay as typed.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "display/keyboard.h"
@@ -87,7 +88,7 @@ std::vector<int> bytesOf(const Key& key) { return std::vector<int>(key.bytes, ke
 TEST(NamedKeys, ScriptAndDomNamesGiveTheSameBytes) {
     const struct {
         NamedKey named;
-        const char* script;  // null: none
+        const char* script;
         const char* dom;
         std::vector<int> bytes;
     } cases[] = {
@@ -95,9 +96,9 @@ TEST(NamedKeys, ScriptAndDomNamesGiveTheSameBytes) {
         {NamedKey::backspace, "backspace", "Backspace", {8}}, {NamedKey::tab, "tab", "Tab", {9}},
         {NamedKey::up, "up", "ArrowUp", {0, 72}},            {NamedKey::down, "down", "ArrowDown", {0, 80}},
         {NamedKey::left, "left", "ArrowLeft", {0, 75}},      {NamedKey::right, "right", "ArrowRight", {0, 77}},
-        {NamedKey::home, nullptr, "Home", {0, 71}},          {NamedKey::end, nullptr, "End", {0, 79}},
-        {NamedKey::pageUp, nullptr, "PageUp", {0, 73}},      {NamedKey::pageDown, nullptr, "PageDown", {0, 81}},
-        {NamedKey::insert, nullptr, "Insert", {0, 82}},      {NamedKey::del, nullptr, "Delete", {0, 83}},
+        {NamedKey::home, "home", "Home", {0, 71}},          {NamedKey::end, "end", "End", {0, 79}},
+        {NamedKey::pageUp, "pageup", "PageUp", {0, 73}},      {NamedKey::pageDown, "pagedown", "PageDown", {0, 81}},
+        {NamedKey::insert, "insert", "Insert", {0, 82}},      {NamedKey::del, "delete", "Delete", {0, 83}},
         {NamedKey::f1, "f1", "F1", {0, 59}},                 {NamedKey::f2, "f2", "F2", {0, 60}},
         {NamedKey::f9, "f9", "F9", {0, 67}},                 {NamedKey::f10, "f10", "F10", {0, 68}},
         {NamedKey::f11, "f11", "F11", {0, 133}},             {NamedKey::f12, "f12", "F12", {0, 134}},
@@ -107,11 +108,34 @@ TEST(NamedKeys, ScriptAndDomNamesGiveTheSameBytes) {
         Key key;
         ASSERT_TRUE(keyFromDomName(c.dom, key)) << c.dom;
         EXPECT_EQ(bytesOf(key), c.bytes) << c.dom;
-        if (c.script) {
-            ASSERT_TRUE(keyFromScriptName(c.script, key)) << c.script;
-            EXPECT_EQ(bytesOf(key), c.bytes) << c.script;
+        ASSERT_TRUE(keyFromScriptName(c.script, key)) << c.script;
+        EXPECT_EQ(bytesOf(key), c.bytes) << c.script;
+    }
+}
+
+// The help texts' list of key names covers every name a key script takes, each once: a name
+// stands alone, or inside a run "first … last" of the table's rows.
+TEST(NamedKeys, TheHelpListsEveryScriptName) {
+    std::vector<std::string> covered;
+    const std::string list = scriptKeyNames() + ", ";
+    for (std::size_t at = 0, end; (end = list.find(", ", at)) != std::string::npos; at = end + 2) {
+        const std::string item = list.substr(at, end - at);
+        const std::size_t run = item.find(" … ");
+        if (run == std::string::npos) {
+            covered.push_back(item);
+            continue;
+        }
+        const std::string first = item.substr(0, run), last = item.substr(run + std::string(" … ").size());
+        bool inside = false;
+        for (const NamedKeyRow& row : NAMED_KEYS) {
+            inside = inside || row.scriptName == first;
+            if (inside) covered.push_back(row.scriptName);
+            if (row.scriptName == last) break;
         }
     }
+    std::vector<std::string> names{"space"};
+    for (const NamedKeyRow& row : NAMED_KEYS) names.push_back(row.scriptName);
+    EXPECT_EQ(covered, names) << scriptKeyNames();
 }
 
 TEST(DomKeys, CodesNameTheKeysThatTypeOnTheUsLayout) {

@@ -12,10 +12,12 @@
 #include "display/display.h"
 #include "display/present.h"
 #include "host/headless/headless_host.h"
+#include "sim/window_points.h"
 
 struct ScreenFixture : ::testing::Test {
     std::unique_ptr<Display> d = std::make_unique<Display>();
     std::unique_ptr<SimState> s = std::make_unique<SimState>();
+    std::unique_ptr<WindowPoints> kept = std::make_unique<WindowPoints>();  // the windows' points
     HostContext host;
 
     void SetUp() override {

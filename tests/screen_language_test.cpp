@@ -174,4 +174,52 @@ TEST(EnglishDataWindow, NamesAndNumbersAsInRussian) {
     }
 }
 
+// What the English screens tell the user to press is what acts: each instruction stands where it
+// is read, and its key, pressed there, leads where the instruction says (the keys act the same
+// in both languages, so the Russian run tells the screen reached).
+TEST(EnglishScreens, EachInstructionNamesTheKeyThatActs) {
+    const struct {
+        const char* keys;  // to the screen that shows the instruction
+        int row, column;
+        const char* text;
+        const char* key;  // the key the text names
+        long frames;
+        Screen leadsTo;
+    } cases[] = {
+        {"", 19, 27, "Press any key to begin", "x", 0, Screen::menu},
+        {"x", 10, 25, "1.With a horizontal rocker", "1", 1, Screen::simulation},
+        {"x", 12, 25, "2.About the program...", "2", 0, Screen::about},
+        {"x", 14, 25, "3.Help on using the program", "3", 0, Screen::help},
+        {"x", 16, 25, "4.Exit", "4", 0, Screen::ended},
+        {"x 3", 35, 1, "To return to the menu, press '0'", "0", 0, Screen::menu},
+        {"x 2", 30, 1, "To return to the menu, press '0'", "0", 0, Screen::menu},
+        {"x 2", 16, 38, "(press '3' to open the help).", "3", 0, Screen::help},
+    };
+    for (const auto& c : cases) {
+        auto english = runScriptIn(ScreenLanguage::english, c.keys, 0);
+        const Display& d = *english->d;
+        EXPECT_TRUE(textStandsAt(d, d.screen.shownPage, c.row, c.column, c.text)) << c.keys << ": " << c.text;
+        const std::string onwards = std::string(c.keys) + " " + c.key;
+        auto russian = runScriptIn(ScreenLanguage::russian, onwards, c.frames);
+        EXPECT_STREQ(screenName(screenOf(*russian)), screenName(c.leadsTo)) << c.text;
+    }
+}
+
+// The overlay names the keys of the simulation and how to leave it.
+TEST(EnglishScreens, TheOverlayNamesTheSimulationsKeys) {
+    auto overlay = runScriptIn(ScreenLanguage::english, "x 1 1:h", 5);
+    const Display& d = *overlay->d;
+    const struct {
+        int row, column;
+        const char* text;
+    } cases[] = {
+        {17, 1, "Space - select the parameter"},
+        {19, 1, "+/- - increase/decrease the underlined parameter"},
+        {20, 1, "g -graph window switch: velocity/acceleration"},
+        {41, 50, "Press Space to return"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(textStandsAt(d, d.screen.shownPage, c.row, c.column, c.text)) << c.text;
+}
+
 }  // namespace

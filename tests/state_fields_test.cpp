@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/start_values.h"
 #include "core/state_fields.h"
 
 namespace {
@@ -50,8 +51,21 @@ TEST(StateFields, TileTheRecordInItsOrderWithUniqueNames) {
         << "a variable stands between the last history table and the kept kinematics";
 }
 
+// A field is settable by name exactly when its row has a rule, and the list of settable names
+// holds those fields in the table's order.
 TEST(StateFields, SettableNamesAreThoseWithARule) {
-    EXPECT_EQ(settableFieldNames(), "AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode");
+    const std::string names = settableFieldNames();
+    std::size_t listed = 0;
+    for (const StateField& field : STATE_FIELDS) {
+        const bool settable = field.startRule != StartRule::none;
+        EXPECT_EQ(parseStartValue(std::string(field.name) + "=1").fault == StartValueFault::none, settable)
+            << field.name;
+        if (!settable) continue;
+        const std::string item = std::string(listed == 0 ? "" : ", ") + field.name;
+        EXPECT_EQ(names.compare(listed, item.size(), item), 0) << field.name << " in " << names;
+        listed += item.size();
+    }
+    EXPECT_EQ(listed, names.size()) << names;
 }
 
 }  // namespace

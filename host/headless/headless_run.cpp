@@ -1,5 +1,7 @@
 #include "host/headless/headless_run.h"
 
+#include <memory>
+
 ProgramHooks headlessFrameHooks(HostContext& host) {
     ProgramHooks hooks;
     hooks.beforeFrame = [&host](long frame) {
@@ -12,7 +14,7 @@ ProgramHooks headlessFrameHooks(HostContext& host) {
 
 RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,
                       const std::function<void(long frame)>& afterFrame,
-                      const std::function<void()>& afterInit) {
+                      const std::function<void()>& afterInit, WindowPoints* kept) {
     d.host = &host;
     RunResult result;
     ProgramHooks hooks = headlessFrameHooks(host);
@@ -26,7 +28,12 @@ RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames
     };
     try {
         host.inFrame = false;
-        runProgram(s, d, hooks, maxFrames);
+        std::unique_ptr<WindowPoints> own;
+        if (kept == nullptr) {
+            own = std::make_unique<WindowPoints>();
+            kept = own.get();
+        }
+        runProgram(s, *kept, d, hooks, maxFrames);
     } catch (const ProgramEnded& ended) {
         result.ending = RunEnding::programEnded;
         result.status = ended.status;

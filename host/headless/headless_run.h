@@ -22,7 +22,8 @@ ProgramHooks headlessFrameHooks(HostContext& host);
 
 // The program driven for at most `maxFrames` frames.
 // `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys;
-// `afterInit` (may be empty) right after the initial state is set, before the title.
+// `afterInit` (may be empty) right after the initial state is set, before the title. The windows'
+// points are `kept`, or without it fresh ones of the run's own.
 RunResult runHeadless(Display& d, SimState& s, HostContext& host, long maxFrames,
                       const std::function<void(long frame)>& afterFrame = {},
-                      const std::function<void()>& afterInit = {});
+                      const std::function<void()>& afterInit = {}, WindowPoints* kept = nullptr);

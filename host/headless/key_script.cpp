@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/keyboard.h"
 
 namespace {
@@ -23,9 +23,9 @@ bool parseCount(std::string_view text, long& value) {
 
 }  // namespace
 
-const char* const KEY_TOKEN_RULE = N_(
-    "KEY, KEY*COUNT or FRAME:KEY[*COUNT]; KEY is one character or space, enter, esc, tab, backspace, "
-    "up, down, left, right, f1 … f12");
+std::string keyTokenRule() {
+    return formatted(_("KEY, KEY*COUNT or FRAME:KEY[*COUNT]; KEY is one character or %s"), scriptKeyNames().c_str());
+}
 
 bool keyByName(std::string_view name, Key& key) {
     char32_t c = 0;
@@ -63,7 +63,8 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 const std::size_t star = rest.rfind('*');
                 if (star == std::string_view::npos || star == 0 || !parseCount(rest.substr(star + 1), count) ||
                     !keyByName(rest.substr(0, star), key)) {
-                    result.error = formatted(_("bad key token: %s (%s)"), std::string(token).c_str(), _(KEY_TOKEN_RULE));
+                    result.error = formatted(_("bad key token: %s (%s)"), std::string(token).c_str(),
+                                             keyTokenRule().c_str());
                     return result;
                 }
                 if (count < 1 || count > MAX_REPEAT) {

@@ -1,6 +1,6 @@
 // Key scripts for the headless host: tokens separated by white space, each KEY, KEY*COUNT or
 // FRAME:KEY[*COUNT]. KEY is one printable character (UTF-8, in code page 866) or a name in any
-// case: space enter esc tab backspace up down left right f1 … f12. A FRAME that the script has
+// case, those of the keyboard's named keys (scriptKeyNames()). A FRAME that the script has
 // already reached delivers the press at once.
 #pragma once
 
@@ -15,8 +15,8 @@ struct KeyScriptResult {
     std::string error;  // empty when the script is sound; otherwise names the bad token
 };
 
-// What a token may be, for messages.
-extern const char* const KEY_TOKEN_RULE;
+// What a token may be, for messages, in the locale's language.
+std::string keyTokenRule();
 
 KeyScriptResult parseKeyScript(std::string_view script);
 

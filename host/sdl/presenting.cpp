@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/present.h"
 #include "host/sdl/caps_notice.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_loop.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/host.h"
 #include "host/sdl/host_context.h"
 #include "host/sdl/window.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "host/sdl/host_context.h"
 #include "host/sdl/x11.h"
 

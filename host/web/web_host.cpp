@@ -22,6 +22,7 @@
 #include "display/host.h"
 #include "host/web/dom_key.h"
 #include "host/web/lab_frame.h"
+#include "report/shortest_number.h"
 
 // The page's canvas holds the last presented picture: only the rows that differ from it are
 // converted and handed over.
@@ -70,20 +71,6 @@ std::string addressSettings() {
     return text;
 }
 
-// The shortest decimal form that reads back as the same double; whole numbers without an exponent.
-std::string shortestNumber(double value) {
-    char text[32];
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
-}
-
 // Sixteen pixels at a time: the library's memcmp compares byte by byte here.
 bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
     static_assert(ROW_BYTES % 8 == 0, "whole words per row");
@@ -128,7 +115,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_current_settings(const SimState* stat
     for (const StateField& field : STATE_FIELDS) {
         if (field.startRule == StartRule::none) continue;
         if (!query.empty()) query += '&';
-        query += std::string(field.name) + '=' + shortestNumber(state->*field.number);
+        char digits[SHORTEST_NUMBER_CAPACITY];
+        query += std::string(field.name) + '=' + std::string(digits, shortestNumber(state->*field.number, digits));
     }
     if (static_cast<int>(query.size()) < capacity) std::memcpy(out, query.c_str(), query.size() + 1);
     return static_cast<int>(query.size());

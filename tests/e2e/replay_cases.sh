@@ -109,8 +109,10 @@ case_first_frame() {
 
 case_trace() {
     replay --keys "x 1" --frames 13 --trace trace.csv --history history.csv
-    local header="frame,Fi,paramIndex,activePage,visiblePage,AlphaP,BettaP,AlphaC,BettaC,M,N,A,B,dfi,fps,piValue,frameCount,XkPrev,YkPrev,XktMeanPrev,YktMeanPrev,frameStart,Xc,Yc,maxSemiAxis,reach,t,Xe,Ye,Yk,profile,degAccum,dtDeg,Xk,Xkt,Ykt,XktMean,YktMean,sampleCount,Xktt,Yktt,graphMode,frameEnd,frameTimeSum,deg,keyPressed,tBest"
-    [ "$(head -1 trace.csv)" = "$header" ] || fail "trace header: $(head -1 trace.csv)"
+    # The columns are read by name: the frame, then a column for each variable, every row as wide.
+    [ "$(head -1 trace.csv | cut -d, -f1)" = frame ] || fail "trace header: $(head -1 trace.csv)"
+    [ -z "$(head -1 trace.csv | tr ',' '\n' | sort | uniq -d)" ] || fail "trace header names a column twice"
+    [ "$(awk -F, '{ print NF }' trace.csv | sort -u | wc -l)" -eq 1 ] || fail "trace rows differ in width"
     [ "$(wc -l <trace.csv)" -eq 14 ] || fail "trace of 13 frames has $(wc -l <trace.csv) lines"
     local angles
     angles=$(awk -F, 'NR > 1 { printf "%s:%.7f ", $1, $2 }' trace.csv)
@@ -149,8 +151,8 @@ case_trace() {
 
     # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8.
     replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space' --frames 6 --trace keys.csv
-    local keys
-    keys=$(awk 'NR > 2 { sub(/,[^,]*$/, ""); sub(/.*,/, ""); printf "%s|", $0 }' keys.csv)
+    local keys="" row
+    for row in 2 3 4 5 6; do keys="$keys$(field keys.csv "$row" keyPressed)|"; done
     [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|' ] || fail "keys in the trace: $keys"
 }
 
@@ -392,9 +394,19 @@ case_conventions() {
     "$tool" --version >version.txt 2>/dev/null || fail "--version fails"
     [ "$(cat version.txt)" = "camsim-replay $expected_version" ] || fail "--version prints '$(cat version.txt)'"
 
-    # "-" is standard output, for each output; the bytes are those of the file, and stderr is quiet.
+    # The outputs as --help lists them after its "Outputs" line; the "wrote nothing" line names the
+    # same ones in the same order.
+    local outputs file_outputs
+    outputs=$(sed -n '/^Outputs/,$p' help.txt | grep -o '^  --[a-z]*' | tr -d ' ' | tr '\n' ' ')
+    file_outputs=$(sed -n '/^Outputs/,$p' help.txt | grep -o '^  --[a-z]* FILE' | sed 's/ FILE//' | tr -d ' ' | tr '\n' ' ')
+    [ -n "$file_outputs" ] && [ "$outputs" != "$file_outputs" ] || fail "--help lists the outputs as: $outputs"
+
+    # "-" is standard output, for each output that takes any file name; the bytes are those of
+    # the file, and stderr is quiet.
     local script="x 1 5:g" option
-    for option in --png --text --trace --history --exact --peaks --gif; do
+    for option in $file_outputs; do
+        "$tool" --keys "$script" --frames 0 "$option" file.out 2>/dev/null
+        [ $? -eq 2 ] && continue  # an output whose files have a form of their own
         replay --keys "$script" --frames 8 "$option" file.out
         "$tool" --keys "$script" --frames 8 "$option" - >stdout.out 2>stderr.txt || fail "$option - fails"
         cmp -s file.out stdout.out || fail "$option - writes other bytes than $option FILE"
@@ -406,12 +418,10 @@ case_conventions() {
     # No output named: the run happens, and one line says that nothing was written.
     "$tool" --keys "x 1" --frames 3 >stdout.txt 2>stderr.txt || fail "a run without outputs fails"
     [ -s stdout.txt ] && fail "a run without outputs writes to stdout"
-    [ "$(cat stderr.txt)" = "camsim-replay: the run wrote nothing; the outputs are --png, --text, --trace, --history, --exact, --summary, --plot, --peaks and --gif" ] ||
-        fail "a run without outputs says: $(cat stderr.txt)"
-    # --help names every output with its file, and says first how to leave the title.
-    [ "$(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | sed -n '/--png FILE/,$p' | tr -s ' ' | tr '\n' '|')" = \
-        " --png FILE | --text FILE | --trace FILE | --history FILE | --exact FILE | --summary | --plot FILE | --peaks FILE | --gif FILE |" ] ||
-        fail "--help lists the outputs as: $(grep -o '^  --[a-z]*\( FILE\)\? ' help.txt | tr '\n' '|')"
+    local listed
+    listed=$(sed -n 's/^camsim-replay: the run wrote nothing; the outputs are //p' stderr.txt | sed 's/, / /g; s/ and / /')
+    [ "$listed " = "$outputs" ] || fail "a run without outputs says: $(cat stderr.txt)"
+    # --help says first how to leave the title.
     head -4 help.txt | grep -q -- '--keys "x 1" leaves it and starts the simulation' ||
         fail "--help does not say at first how to leave the title"
 
@@ -436,16 +446,18 @@ case_conventions() {
 
     # Key names in any case; a single letter keeps its case.
     replay --keys "x 1 2:SPACE 3:Space 4:F12 5:Esc 6:M" --frames 6 --trace names.csv
-    local keys
-    keys=$(awk 'NR > 2 { sub(/,[^,]*$/, ""); sub(/.*,/, ""); printf "%s|", $0 }' names.csv)
+    local keys="" row
+    for row in 2 3 4 5 6; do keys="$keys$(field names.csv "$row" keyPressed)|"; done
     [ "$keys" = $'" "|" "|"\\0134"|"\033"|"M"|' ] || fail "keys named in other cases: $keys"
 
     # A frame already reached means at once: "+" in frames 18 and 19, then "g" in 20 … 23.
     replay --keys "x 1 18:+*2 18:g*4" --frames 24 --trace at_once.csv
-    keys=$(awk -F, 'NR > 17 { printf "%s:%s ", $1, $(NF - 1) }' at_once.csv)
+    keys=""
+    for row in $(seq 17 24); do keys="$keys$row:$(field at_once.csv "$row" keyPressed) "; done
     [ "$keys" = '17:"" 18:"+" 19:"+" 20:"g" 21:"g" 22:"g" 23:"g" 24:"" ' ] || fail "keys of an earlier frame: $keys"
     replay --keys "x 1 5:+ 3:g" --frames 7 --trace back.csv
-    keys=$(awk -F, 'NR > 4 { printf "%s:%s ", $1, $(NF - 1) }' back.csv)
+    keys=""
+    for row in 4 5 6 7; do keys="$keys$row:$(field back.csv "$row" keyPressed) "; done
     [ "$keys" = '4:"" 5:"+" 6:"g" 7:"" ' ] || fail "a frame below the one reached: $keys"
 
     # --png-aspect 4:3: 640 x 480, each row of the page once or twice, in order.

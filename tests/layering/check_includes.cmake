@@ -1,17 +1,20 @@
 # Fails, naming the file and the include, where a source includes a folder beneath which its own
-# folder does not lie. The kinematics and the display stand on nothing of the project; the
-# windows and the screens on both; the frame loop on all of those; the reports of a run on the
-# kinematics, the display's character set and the messages; a host on everything but the tools. tools/, bench/ and tests/ may use everything.
+# folder does not lie. The kinematics, the display and the messages for people stand on nothing
+# of the project; the windows and the screens on the kinematics and the display; the frame loop
+# on all of those; the reports of a run on the kinematics, the display's character set and the
+# messages; a host on everything but the tools and the other hosts. tools/, bench/ and tests/
+# may use everything.
 set(allowed_core core)
 set(allowed_display display)
+set(allowed_messages messages)
 set(allowed_sim sim core display)
 set(allowed_screens screens core display)
-set(allowed_app app sim screens core display)
-set(allowed_report report app core display)
-set(allowed_host host report app sim screens core display)
+set(allowed_app app sim screens core display messages)
+set(allowed_report report core display messages)
+set(allowed_host host report app sim screens core display messages)
 
 set(breaches "")
-foreach(folder core display sim screens app report host)
+foreach(folder core display messages sim screens app report host)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
@@ -19,6 +22,14 @@ foreach(folder core display sim screens app report host)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
       string(REGEX REPLACE "/.*" "" top "${included}")
       list(FIND allowed_${folder} "${top}" at)
+      # A host includes of host/ only its own folder.
+      if(folder STREQUAL "host" AND top STREQUAL "host")
+        file(RELATIVE_PATH own "${SOURCE_DIR}/host" "${source}")
+        string(REGEX REPLACE "/.*" "" own "${own}")
+        if(NOT included MATCHES "^host/${own}/")
+          set(at -1)
+        endif()
+      endif()
       if(at EQUAL -1)
         file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
         string(APPEND breaches "\n  ${name} includes ${included}")

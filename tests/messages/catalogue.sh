@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every message that the sources mark is in the template and translated (not fuzzy) in every
-# po/LANG.po: a message added without its translation fails here, naming it.
+# po/LANG.po, and every source that marks messages is in po/POTFILES: a message added without its
+# translation fails here, naming it.
 # Usage: catalogue.sh SOURCE-DIR WORKDIR
 set -uo pipefail
 source_dir=$1 work=$2
@@ -8,6 +9,13 @@ mkdir -p "$work"
 fresh=$work/fresh.pot
 "$source_dir/scripts/update-po.sh" "$fresh" || exit 1
 failures=0
+# A source that marks messages but is missing from po/POTFILES would keep them out of the
+# template, and the comparisons below would not see them.
+for file in $(cd "$source_dir" && grep -rlE '(^|[^A-Za-z0-9_])N?_\(' app core display messages sim screens host report tools \
+        --include='*.cpp' --include='*.h' | grep -v '^messages/messages\.h$' | sort); do
+    grep -qx "$file" "$source_dir/po/POTFILES" ||
+        { echo "FAIL: $file marks messages but is not in po/POTFILES"; failures=$((failures + 1)); }
+done
 msgcmp --use-untranslated "$source_dir/po/camsim.pot" "$fresh" ||
     { echo "FAIL: po/camsim.pot lacks messages of the sources: run scripts/update-po.sh"; failures=$((failures + 1)); }
 for po in "$source_dir"/po/*.po; do

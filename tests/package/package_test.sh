@@ -83,6 +83,24 @@ replay() {
 }
 check "camsim-replay runs a short replay of the simulation screen" replay
 
+# Under a Russian locale the installed programs find their catalogue in ../share/locale beside
+# usr/bin: their refusals and their usage come in Russian. The locale is made here with
+# localedef, so that the machine needs none installed.
+russian() {
+    localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" ||
+        { echo "localedef could not make ru_RU.UTF-8: $(cat "$scratch/localedef.txt")"; return 1; }
+    local ru=(env -i PATH="$PATH" LOCPATH="$scratch" LANG=ru_RU.UTF-8) err usage
+    err=$("${ru[@]}" "$bin/camsim" --set M=zz 2>&1 >/dev/null)
+    [ "$err" = "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" ] ||
+        { echo "camsim: $err"; return 1; }
+    err=$("${ru[@]}" "$bin/camsim-replay" --frames x 2>&1 >/dev/null)
+    [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help" ] ||
+        { echo "camsim-replay: $err"; return 1; }
+    usage=$("${ru[@]}" "$bin/camsim-replay" --help | head -1)
+    [ "$usage" = "Использование: camsim-replay [ПАРАМЕТР]... [ВЫВОД FILE]..." ] || { echo "usage: $usage"; return 1; }
+}
+check "the unpacked programs speak Russian under a Russian locale" russian
+
 desktop="$unpacked/usr/share/applications/camsim.desktop"
 validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too
     local out

@@ -2,9 +2,18 @@
 // typed text through the shared layout rule with SDL's scan codes.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "host/headless/key_script.h"
 #include "host/sdl/keymap.h"
+#include "host/web/dom_key.h"
 
 namespace {
+
+// A key's bytes, for comparing and printing.
+std::vector<int> keys(const Key& key) { return std::vector<int>(key.bytes, key.bytes + key.length); }
 
 TEST(SdlKeys, NamedKeysAndTheKeypadByNumLock) {
     const struct {
@@ -48,3 +57,24 @@ TEST(SdlKeys, TypedTextTakesShiftAndCapsLockFromTheModifiers) {
 }
 
 }  // namespace
+
+// Every named key reaches the program the same from each host: the desktop by the key code SDL
+// gives its key, the page by its DOM name, a key script by its name in any case.
+TEST(NamedKeys, EachIsReachableFromTheDesktopThePageAndTheKeyScript) {
+    for (const NamedKeyRow& row : NAMED_KEYS) {
+        NamedKey named{};
+        // SDL's default key code of the key, through SDL's own names (it needs no display).
+        const SDL_Keycode code = SDL_GetKeyFromName(SDL_GetScancodeName(static_cast<SDL_Scancode>(row.usage)));
+        EXPECT_TRUE(namedKeyOfSdl(code, KMOD_NONE, named) && named == row.named) << row.scriptName << ": desktop";
+        Key key{};
+        EXPECT_TRUE(keyFromDom(row.domName, "", false, false, key) && keys(key) == keys(row.key))
+            << row.scriptName << ": page";
+        std::string upper = row.scriptName;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& name : {std::string(row.scriptName), upper}) {
+            const KeyScriptResult script = parseKeyScript("2:" + name);
+            EXPECT_EQ(script.error, "") << name;
+            EXPECT_TRUE(script.keys.size() == 1 && keys(script.keys[0].key) == keys(row.key)) << name << ": key script";
+        }
+    }
+}

@@ -28,6 +28,17 @@ for tool in Xvfb xdotool import convert compare setxkbmap twm xprop; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing and could not be installed"; exit 77; }
 done
 
+# Every call on the X server, a window, a picture or another program is bounded by a few
+# seconds: on a window that is gone (camsim ended early) import and xdotool --sync would wait
+# until the test's own limit, and a fault would cost minutes instead of seconds.
+bounded() { timeout -k 1 "$@"; }
+import() { bounded 10 import "$@"; }
+xdotool() { bounded 10 xdotool "$@"; }
+xprop() { bounded 5 xprop "$@"; }
+setxkbmap() { bounded 5 setxkbmap "$@"; }
+convert() { bounded 20 convert "$@"; }
+compare() { bounded 20 compare "$@"; }
+
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 failures=0
 fail() {
@@ -90,7 +101,14 @@ wait_for_end() {
     done
 }
 
-shot() { import -window "$window" "$1.png"; }
+# A picture of the window; camsim gone before it ends the test at once, naming it.
+shot() {
+    if [ -n "$camsim_pid" ] && ! kill -0 "$camsim_pid" 2>/dev/null; then
+        echo "FAIL: camsim ended before the picture $1: $(cat camsim-*.err 2>/dev/null | tail -5)"
+        exit 1
+    fi
+    import -window "$window" "$1.png"
+}
 
 # The window shows the 640 × 350 page stretched to 960 × 720: page pixel (x, y) lies at
 # (1.5·x, 2.057·y). crop W H X Y takes a rectangle of page pixels.
@@ -122,7 +140,7 @@ difference() {
 looks_like() {
     local image=$1 keys=$2
     shift 2
-    "$replay" --keys "$keys" "$@" --png "replay-${image%.png}.png" || return 1
+    bounded 20 "$replay" --keys "$keys" "$@" --png "replay-${image%.png}.png" || return 1
     convert "$image" -resize '640x350!' small.png
     local error
     error=$(compare -metric RMSE small.png "replay-${image%.png}.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -272,7 +290,7 @@ xdotool key x
 sleep 0.3
 xdotool key 1
 sleep 0.5
-"$close_window" "$window" || fail "the close request could not be sent"
+bounded 5 "$close_window" "$window" || fail "the close request could not be sent"
 wait_for_end
 [ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-close.err)"
 

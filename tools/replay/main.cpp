@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "tools/replay/options.h"
 #include "tools/replay/replay_run.h"
 

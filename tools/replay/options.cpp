@@ -2,80 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "core/state_fields.h"
+#include "display/keyboard.h"
 #include "host/headless/key_script.h"
 
 namespace {
-
-const char* const USAGE_HEAD = N_(
-    "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
-    "       camsim-replay -h | --help | --version\n"
-    "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
-    "The title waits for a key: --keys \"x 1\" leaves it and starts the simulation.\n");
-
-// The options but for the outputs, which follow from their table: the lead and its help.
-struct UsageLine {
-    const char* lead;
-    const char* help;
-};
-
-const UsageLine USAGE_OPTIONS[] = {
-    {"  --keys SCRIPT", N_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a "
-                           "character or (in any case) space enter esc tab backspace up down left right f1 ... f12")},
-    {"  --frames N", N_("stop after simulation frame N (600)")},
-    {"  --frame-time S", N_("virtual seconds each key poll takes (1/60)")},
-    {"  --start-time S", N_("virtual time of day at start, seconds since midnight (43200)")},
-    {"  --set NAME=VALUE", nullptr},  // the settable fields' names
-    {"  --page shown|drawn", N_("the page that --png and --text write (shown)")},
-    {"  --lang ru|en", N_("the language of the screens' texts: Russian (ru) or English")},
-    {"  --png-aspect native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated")},
-    {"  --gif-every K", N_("every K-th frame into the GIF (1)")},
-    {"  --gif-aspect native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated")},
-    {"  -h, --help", N_("this text")},
-    {"  --version", N_("the name and version")},
-};
-
-constexpr std::size_t HELP_COLUMN = 21;
-
-}  // namespace
-
-std::string usageText() {
-    std::string usage = _(USAGE_HEAD);
-    for (const UsageLine& line : USAGE_OPTIONS) {
-        const std::string help = line.help != nullptr
-                                     ? _(line.help)
-                                     : formatted(_("start value of one of %s"), settableFieldNames().c_str());
-        usage += optionHelp(line.lead, help, HELP_COLUMN);
-    }
-    usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
-    for (const OutputRow& row : OUTPUTS)
-        usage += optionHelp(std::string("  ") + row.option + (row.namesFile ? " FILE" : ""), _(row.help), HELP_COLUMN);
-    return usage + _("Messages go to standard error.\n");
-}
-
-std::string outputOptionList() {
-    std::string list;
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        // TRANSLATORS: before the last of a list of options.
-        list += std::string(i == 0 ? "" : i + 1 == OUTPUT_COUNT ? _(" and ") : ", ") + OUTPUTS[i].option;
-    return list;
-}
-
-const char* const VERSION_LINE = "camsim-replay " CAMSIM_VERSION "\n";
-
-const char* helpPointer() { return _("; see camsim-replay --help"); }
-
-namespace {
-
-bool parseDouble(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && at == end && std::isfinite(value);
-}
 
 bool parseFrames(std::string_view text, long& value) {
     const char* end = text.data() + text.size();
@@ -89,39 +23,105 @@ bool parseAspect(std::string_view text, PictureAspect& aspect) {
     return true;
 }
 
-// One option that takes a value, and what a valid value is.
-struct ValueOption {
-    std::string_view name;
-    const char* valid;
-};
-
-const char* const A_FILE = N_("a file name, or - for standard output");
-
-const ValueOption VALUE_OPTIONS[] = {
-    {"--keys", KEY_TOKEN_RULE},  // translated where it is used
-    {"--frames", N_("a whole number 0 or more")},
-    {"--frame-time", N_("a number of seconds above 0")},
-    {"--start-time", N_("seconds since midnight, 0 or more and below 86400")},
-    {"--set", "NAME=VALUE"},
-    {"--page", N_("shown or drawn")},
-    {"--lang", N_("ru or en")},
-    {"--png-aspect", N_("native or 4:3")},
-    {"--gif-every", N_("a whole number 1 or more")},
-    {"--gif-aspect", N_("native or 4:3")},
-};
-
-const ValueOption* valueOption(std::string_view name) {
-    for (const ValueOption& known : VALUE_OPTIONS)
-        if (name == known.name) return &known;
-    return nullptr;
+// Each takes the option's value into the options: false for a value outside the option's rule.
+bool takeFrames(std::string_view value, ReplayOptions& options) { return parseFrames(value, options.frames); }
+bool takeFrameTime(std::string_view value, ReplayOptions& options) {
+    return readNumber(value, options.frameTime) && options.frameTime > 0;
 }
+bool takeStartTime(std::string_view value, ReplayOptions& options) {
+    return readNumber(value, options.startTime) && options.startTime >= 0 && options.startTime < 86400;
+}
+bool takePage(std::string_view value, ReplayOptions& options) {
+    if (value != "shown" && value != "drawn") return false;
+    options.page = value == "shown" ? PageChoice::shown : PageChoice::drawn;
+    return true;
+}
+bool takeLanguage(std::string_view value, ReplayOptions& options) {
+    return screenLanguageNamed(value, options.language);
+}
+bool takePngAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.pngAspect); }
+bool takeGifEvery(std::string_view value, ReplayOptions& options) {
+    return parseFrames(value, options.gifEvery) && options.gifEvery > 0;
+}
+bool takeGifAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.gifAspect); }
 
-std::string parseSetting(std::string_view text, ReplayOptions& options) {
-    const StartValueParse parsed = parseStartValue(text);
-    if (parsed.fault != StartValueFault::none) return setRefusal(text, parsed);
+// The two options whose refusals say more than the rule: each returns its refusal, empty when
+// the value was taken.
+std::string takeKeys(std::string_view value, ReplayOptions& options) {
+    KeyScriptResult parsed = parseKeyScript(value);
+    if (!parsed.error.empty()) return "--keys: " + parsed.error;
+    options.script = std::move(parsed.keys);
+    return {};
+}
+std::string takeSetting(std::string_view value, ReplayOptions& options) {
+    const StartValueParse parsed = parseStartValue(value);
+    if (parsed.fault != StartValueFault::none) return setRefusal(value, parsed);
     options.settings.push_back(parsed.start);
     return {};
 }
+
+// camsim-replay's options but for the outputs (which are the rows of OUTPUTS), in the usage's
+// order: the option, the name of its value in the usage (null: it takes none and is answered at
+// once), its help (null: made from the program's own lists), what a valid value is (null: the
+// key script's rule), and how the value is taken (`take` refuses with the rule, `takeOrRefuse` with its own words).
+struct OptionRow {
+    const char* option;
+    const char* shortOption;  // null: none
+    const char* value;
+    const char* help;
+    const char* valid;
+    bool (*take)(std::string_view value, ReplayOptions& options);
+    std::string (*takeOrRefuse)(std::string_view value, ReplayOptions& options);
+    bool ReplayOptions::*answer;  // with no value: what the option asks for
+};
+
+const OptionRow OPTIONS[] = {
+    {"--keys", nullptr, "SCRIPT", nullptr, nullptr, nullptr, takeKeys, nullptr},
+    {"--frames", nullptr, "N", N_("stop after simulation frame N (600)"), N_("a whole number 0 or more"), takeFrames,
+     nullptr, nullptr},
+    {"--frame-time", nullptr, "S", N_("virtual seconds each key poll takes (1/60)"), N_("a number of seconds above 0"),
+     takeFrameTime, nullptr, nullptr},
+    {"--start-time", nullptr, "S", N_("virtual time of day at start, seconds since midnight (43200)"),
+     N_("seconds since midnight, 0 or more and below 86400"), takeStartTime, nullptr, nullptr},
+    {"--set", nullptr, "NAME=VALUE", nullptr, "NAME=VALUE", nullptr, takeSetting, nullptr},
+    {"--page", nullptr, "shown|drawn", N_("the page that --png and --text write (shown)"), N_("shown or drawn"),
+     takePage, nullptr, nullptr},
+    {"--lang", nullptr, "ru|en", N_("the language of the screens' texts: Russian (ru) or English"), N_("ru or en"),
+     takeLanguage, nullptr, nullptr},
+    {"--png-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
+     N_("native or 4:3"), takePngAspect, nullptr, nullptr},
+    {"--gif-every", nullptr, "K", N_("every K-th frame into the GIF (1)"), N_("a whole number 1 or more"),
+     takeGifEvery, nullptr, nullptr},
+    {"--gif-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
+     N_("native or 4:3"), takeGifAspect, nullptr, nullptr},
+    {"--help", "-h", nullptr, N_("this text"), nullptr, nullptr, nullptr, &ReplayOptions::help},
+    {"--version", nullptr, nullptr, N_("the name and version"), nullptr, nullptr, nullptr, &ReplayOptions::version},
+};
+
+std::string usageLead(const OptionRow& row) {
+    std::string lead = "  ";
+    if (row.shortOption != nullptr) lead += std::string(row.shortOption) + ", ";
+    lead += row.option;
+    if (row.value != nullptr) lead += std::string(" ") + row.value;
+    return lead;
+}
+
+std::string optionHelpText(const OptionRow& row) {
+    if (row.help != nullptr) return _(row.help);
+    if (row.takeOrRefuse == takeSetting)
+        return formatted(_("start value of one of %s"), settableFieldNames().c_str());
+    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a character "
+                       "or (in any case) %s"),
+                     scriptKeyNames().c_str());
+}
+
+const OptionRow* optionNamed(std::string_view name) {
+    for (const OptionRow& row : OPTIONS)
+        if (name == row.option || (row.shortOption != nullptr && name == row.shortOption)) return &row;
+    return nullptr;
+}
+
+const char* const A_FILE = N_("a file name, or - for standard output");
 
 // The output's row in OUTPUTS, or -1 for a name that is none.
 int outputIndex(std::string_view name) {
@@ -130,40 +130,11 @@ int outputIndex(std::string_view name) {
     return -1;
 }
 
-// Applies one option with its value; returns the error, empty when sound.
-std::string applyOption(const ValueOption& option, std::string_view value, ReplayOptions& options) {
-    const std::string_view name = option.name;
-    const auto bad = [&] {
-        return formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(), std::string(value).c_str(),
-                         _(option.valid));
-    };
-    if (name == "--keys") {
-        KeyScriptResult parsed = parseKeyScript(value);
-        if (!parsed.error.empty()) return "--keys: " + parsed.error;
-        options.script = std::move(parsed.keys);
-    } else if (name == "--frames") {
-        if (!parseFrames(value, options.frames)) return bad();
-    } else if (name == "--frame-time") {
-        if (!parseDouble(value, options.frameTime) || options.frameTime <= 0) return bad();
-    } else if (name == "--start-time") {
-        if (!parseDouble(value, options.startTime) || options.startTime < 0 || options.startTime >= 86400)
-            return bad();
-    } else if (name == "--set") {
-        return parseSetting(value, options);
-    } else if (name == "--page") {
-        if (value == "shown") options.page = PageChoice::shown;
-        else if (value == "drawn") options.page = PageChoice::drawn;
-        else return bad();
-    } else if (name == "--lang") {
-        if (!screenLanguageNamed(value, options.language)) return bad();
-    } else if (name == "--gif-every") {
-        if (!parseFrames(value, options.gifEvery) || options.gifEvery == 0) return bad();
-    } else if (name == "--gif-aspect") {
-        if (!parseAspect(value, options.gifAspect)) return bad();
-    } else if (name == "--png-aspect") {
-        if (!parseAspect(value, options.pngAspect)) return bad();
-    }
-    return {};
+// Takes one option's value; returns the refusal, empty when sound.
+std::string applyOption(const OptionRow& option, std::string_view value, ReplayOptions& options) {
+    if (option.takeOrRefuse != nullptr) return option.takeOrRefuse(value, options);
+    if (option.take(value, options)) return {};
+    return formatted(_("bad value for %s: %s (%s)"), option.option, std::string(value).c_str(), _(option.valid));
 }
 
 // Two outputs cannot share standard output.
@@ -183,12 +154,9 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view name = args[i];
-        if (name == "--help" || name == "-h") {
-            parsed.options.help = true;
-            return parsed;
-        }
-        if (name == "--version") {
-            parsed.options.version = true;
+        const OptionRow* option = optionNamed(name);
+        if (option != nullptr && option->answer != nullptr) {
+            parsed.options.*option->answer = true;
             return parsed;
         }
         if (name.substr(0, 2) != "--") {
@@ -214,15 +182,17 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             parsed.options.outputFiles[output] = STANDARD_OUTPUT;
             continue;
         }
-        const ValueOption* option = valueOption(name);
-        if (option == nullptr && output < 0) {
+        option = optionNamed(name);
+        if ((option == nullptr || option->answer != nullptr) && output < 0) {
             parsed.error = formatted(_("unknown option: %s"), std::string(name).c_str());
             return parsed;
         }
-        const char* valid = _(option != nullptr ? option->valid : A_FILE);
+        const std::string valid = option == nullptr            ? _(A_FILE)
+                                  : option->valid != nullptr ? _(option->valid)
+                                                             : keyTokenRule();
         if (!joined) {
             if (i + 1 == args.size()) {
-                parsed.error = formatted(_("%s needs a value (%s)"), std::string(name).c_str(), valid);
+                parsed.error = formatted(_("%s needs a value (%s)"), std::string(name).c_str(), valid.c_str());
                 return parsed;
             }
             value = args[++i];
@@ -231,7 +201,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             parsed.error = applyOption(*option, value, parsed.options);
             if (!parsed.error.empty()) return parsed;
         } else if (value.empty()) {
-            parsed.error = formatted(_("%s needs a file name (%s)"), std::string(name).c_str(), valid);
+            parsed.error = formatted(_("%s needs a file name (%s)"), std::string(name).c_str(), valid.c_str());
             return parsed;
         } else if (OUTPUTS[output].acceptsFile != nullptr && !OUTPUTS[output].acceptsFile(value)) {
             parsed.error = formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(),
@@ -246,6 +216,41 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const USAGE_HEAD = N_(
+    "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
+    "       camsim-replay -h | --help | --version\n"
+    "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
+    "The title waits for a key: --keys \"x 1\" leaves it and starts the simulation.\n");
+
+constexpr std::size_t HELP_COLUMN = 21;
+
+}  // namespace
+
+std::string usageText() {
+    std::string usage = _(USAGE_HEAD);
+    for (const OptionRow& row : OPTIONS) usage += optionHelp(usageLead(row), optionHelpText(row), HELP_COLUMN);
+    usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        usage += optionHelp(std::string("  ") + OUTPUTS[i].option + (OUTPUTS[i].namesFile ? " FILE" : ""),
+                            _(OUTPUTS[i].help), HELP_COLUMN);
+    return usage + _("Messages go to standard error.\n");
+}
+
+std::string outputOptionList() {
+    std::string list;
+    for (int i = 0; i < OUTPUT_COUNT; ++i)
+        // TRANSLATORS: before the last of a list of options.
+        list += std::string(i == 0 ? "" : i + 1 == OUTPUT_COUNT ? _(" and ") : ", ") + OUTPUTS[i].option;
+    return list;
+}
+
+const char* const VERSION_LINE = "camsim-replay " CAMSIM_VERSION "\n";
+
+const char* helpPointer() { return _("; see camsim-replay --help"); }
+
 
 std::vector<NamedOutput> namedOutputs(const ReplayOptions& options) {
     std::vector<NamedOutput> named;
@@ -263,23 +268,6 @@ std::string sharedFileRefusal(const ReplayOptions& options) {
                                  named[i].option, named[j].option, oneLine(*named[j].file).c_str()) +
                        helpPointer();
     return {};
-}
-
-// An argument quoted in a message may hold line breaks or other control bytes: they are shown
-// escaped, so that every message stays one line.
-std::string oneLine(const std::string& message) {
-    std::string line;
-    for (char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            line += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        line += escaped;
-    }
-    return line;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {

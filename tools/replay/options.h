@@ -25,7 +25,7 @@ struct ReplayOptions {
     std::vector<Setting> settings;
     // The file of each output in the order of OUTPUTS: empty when not asked for, "-" for
     // standard output (always, for an output that names no file).
-    std::string outputFiles[OUTPUT_COUNT];
+    std::vector<std::string> outputFiles = std::vector<std::string>(OUTPUT_COUNT);
     PageChoice page = PageChoice::shown;
     PictureAspect pngAspect = PictureAspect::native;
     ScreenLanguage language = ScreenLanguage::russian;  // --lang: of the screens' texts
@@ -56,9 +56,6 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args);
 // Two outputs written onto one file would leave only the last: the refusal of such a command
 // line (the names are looked up in the file system), or empty.
 std::string sharedFileRefusal(const ReplayOptions& options);
-
-// The message with its control bytes, line breaks included, shown as \xNN: always one line.
-std::string oneLine(const std::string& message);
 
 
 // The usage that --help prints.

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <png.h>
 #include <vector>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
@@ -90,7 +91,7 @@ bool isFigureFile(std::string_view file) {
 
 }  // namespace
 
-const OutputRow OUTPUTS[OUTPUT_COUNT] = {
+const OutputRow OUTPUTS[] = {
     {"--png", true, N_("the page as a PNG picture"), {nullptr, nullptr, endPng}, nullptr, nullptr},
     {"--text", true, N_("the text of the page, one line of 80 characters per text row"), {nullptr, nullptr, endText},
      nullptr, nullptr},
@@ -112,6 +113,8 @@ const OutputRow OUTPUTS[OUTPUT_COUNT] = {
     {"--gif", true, N_("the shown page as an animated GIF, frame delays from the virtual clock"),
      {beginGif, gifFrame, endGif}, nullptr, nullptr},
 };
+
+const int OUTPUT_COUNT = static_cast<int>(std::size(OUTPUTS));
 
 bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect aspect) {
     constexpr std::size_t RGBA_ROW_BYTES = static_cast<std::size_t>(SCREEN_WIDTH) * 4;

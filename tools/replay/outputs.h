@@ -31,8 +31,8 @@ struct OutputRow {
     const char* validFile;
 };
 
-constexpr int OUTPUT_COUNT = 9;
-extern const OutputRow OUTPUTS[OUTPUT_COUNT];
+extern const OutputRow OUTPUTS[];
+extern const int OUTPUT_COUNT;  // the rows of OUTPUTS
 
 // The page as an RGBA picture in the default colours: 640 × 350, or 640 × 480 with rows repeated.
 bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect aspect);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "display/display.h"
 #include "report/exact_comparison.h"
 

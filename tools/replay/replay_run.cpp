@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 
 namespace {
 

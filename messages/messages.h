@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The message catalogue of both programs.
 constexpr const char* MESSAGE_DOMAIN = "camsim";
@@ -27,6 +28,10 @@ std::size_t columns(const std::string& text);
 // words wrapped within 80 columns, each line after the first indented to `column`; ends with a
 // line break.
 std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column);
+
+// A text quoted in a message may hold line breaks or other control bytes: they are shown as
+// \xNN (small letters), so that every message stays one line; other bytes, UTF-8 too, stay.
+std::string oneLine(std::string_view text);
 
 // Marks a message for the catalogue: xgettext collects the texts inside _() and N_().
 #define _(english) translate(english)

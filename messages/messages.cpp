@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "messages/messages.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -94,4 +94,19 @@ std::string optionHelp(const std::string& lead, const std::string& help, std::si
         lineHasWord = true;
     }
     return text + line + "\n";
+}
+
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            line += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        line += escaped;
+    }
+    return line;
 }

@@ -1,0 +1,80 @@
+// camsim-replay's command line: each option's value lands in its field, and a refusal is one line
+// naming the option, the value and what would be valid, control bytes shown escaped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state_fields.h"
+#include "tools/replay/options.h"
+
+namespace {
+
+ParsedOptions parsed(const std::vector<std::string_view>& args) { return parseOptions(args); }
+
+TEST(ReplayOptions, EachValueReachesItsField) {
+    const ParsedOptions p = parsed({"--frames", "0", "--frame-time=0.25", "--start-time", "0", "--page", "drawn",
+                                    "--lang", "en", "--png-aspect", "4:3", "--gif-every", "3", "--gif-aspect=4:3",
+                                    "--set", "M=2", "--keys", "x 2:enter", "--summary"});
+    ASSERT_EQ(p.error, "");
+    const ReplayOptions& o = p.options;
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.frameTime, 0.25);
+    EXPECT_EQ(o.startTime, 0.0);
+    EXPECT_EQ(o.page, PageChoice::drawn);
+    EXPECT_EQ(o.language, ScreenLanguage::english);
+    EXPECT_EQ(o.pngAspect, PictureAspect::fourByThree);
+    EXPECT_EQ(o.gifEvery, 3);
+    EXPECT_EQ(o.gifAspect, PictureAspect::fourByThree);
+    ASSERT_EQ(o.settings.size(), 1u);
+    ASSERT_EQ(o.script.size(), 2u);
+    EXPECT_EQ(o.script[1].frame, 2);
+    EXPECT_FALSE(o.help || o.version);
+    const std::vector<NamedOutput> outputs = namedOutputs(o);
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_STREQ(outputs[0].option, "--summary");
+}
+
+TEST(ReplayOptions, HelpAndVersionAreAnsweredAtOnce) {
+    EXPECT_TRUE(parsed({"-h", "--bogus"}).options.help);
+    EXPECT_TRUE(parsed({"--help"}).options.help);
+    const ParsedOptions version = parsed({"--version", "--help"});
+    EXPECT_TRUE(version.options.version && !version.options.help);
+    EXPECT_EQ(version.error, "");
+}
+
+TEST(ReplayOptions, RefusalsNameTheOptionTheValueAndTheRule) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string shown;  // before "; see camsim-replay --help"
+    } cases[] = {
+        {{"--frames", "-1"}, "bad value for --frames: -1 (a whole number 0 or more)"},
+        {{"--frame-time", "0"}, "bad value for --frame-time: 0 (a number of seconds above 0)"},
+        {{"--start-time", "86400"}, "bad value for --start-time: 86400 (seconds since midnight, 0 or more and below 86400)"},
+        {{"--start-time=inf"}, "bad value for --start-time: inf (seconds since midnight, 0 or more and below 86400)"},
+        {{"--page", "hidden"}, "bad value for --page: hidden (shown or drawn)"},
+        {{"--lang", "de"}, "bad value for --lang: de (ru or en)"},
+        {{"--png-aspect", "1:1"}, "bad value for --png-aspect: 1:1 (native or 4:3)"},
+        {{"--gif-every", "0"}, "bad value for --gif-every: 0 (a whole number 1 or more)"},
+        {{"--gif-aspect", "wide"}, "bad value for --gif-aspect: wide (native or 4:3)"},
+        {{"--frames"}, "--frames needs a value (a whole number 0 or more)"},
+        {{"--png"}, "--png needs a value (a file name, or - for standard output)"},
+        {{"--set", "fps=2"}, "unknown name for --set: fps=2 (one of " + settableFieldNames() + ")"},
+        {{"--summary=x"}, "--summary takes no value"},
+        {{"--help=all"}, "unknown option: --help"},
+        {{"--version=1"}, "unknown option: --version"},
+        {{"--bogus\n\x1b"}, "unknown option: --bogus\\x0a\\x1b"},
+        {{"--page", "a\tb"}, "bad value for --page: a\\x09b (shown or drawn)"},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions p = parsed(c.args);
+        EXPECT_EQ(p.error, c.shown + "; see camsim-replay --help") << c.args[0];
+    }
+    const std::string keys = parsed({"--keys"}).error;
+    EXPECT_EQ(keys.rfind("--keys needs a value (KEY, KEY*COUNT or FRAME:KEY[*COUNT]; KEY is one character or space, ", 0),
+              0u)
+        << keys;
+}
+
+}  // namespace
