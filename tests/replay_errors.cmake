@@ -6,8 +6,8 @@
 # Included by the build, this file registers one test per row of the table; run with -P it
 # checks one row (TOOL, WORK and ROW given with -D).
 #
-# A row: name | status | what stderr must match | the arguments. Every run also asks for all
-# four outputs in out/, none of which may appear; out/ holds a link "link.png" to the picture's
+# A row: name | status | what stderr must match | the arguments. Every run also asks for the
+# four outputs in out/ that the row does not name itself, none of which may appear; out/ holds a link "link.png" to the picture's
 # file, and the folder a file "afile" and an empty folder "taken" to write into.
 set(replay_error_rows
   "unknown_option|2|unknown option: --bogus|--bogus"
@@ -60,6 +60,10 @@ set(replay_error_rows
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
   "one_file_through_a_link|2|--png and --gif both name the file out/link[.]png|--gif|out/link.png"
+  "standard_output_by_two_names|2|--exact and --gif both name the file /dev/stdout [(]each output|--exact|-|--gif|/dev/stdout"
+  "standard_output_as_a_descriptor|2|--exact and --gif both name the file /proc/self/fd/1 [(]|--exact|/proc/self/fd/1|--gif|-"
+  "output_given_twice|2|--trace is given twice [(]each output is written once[)]|--trace|out/a.csv|--trace|out/b.csv"
+  "flag_given_twice|2|--summary is given twice [(]|--summary|--summary"
   "output_folder_missing|1|cannot write nofolder/trace[.]csv|--keys|x 1|--frames|3|--trace|nofolder/trace.csv"
   "output_folder_a_file|1|cannot write afile/history[.]csv|--keys|x 1|--frames|3|--history|afile/history.csv"
   "output_onto_a_folder|1|cannot write taken|--keys|x 1|--frames|3|--text|taken"
@@ -74,9 +78,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(CREATE_LINK page.png "${WORK}/out/link.png" SYMBOLIC)
   file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   # The outputs come first, so that an option at the end still lacks its value.
+  set(outputs "")
+  foreach(output --png:out/page.png --text:out/page.txt --trace:out/trace.csv --history:out/history.csv)
+    string(REPLACE ":" ";" output "${output}")
+    list(GET output 0 option)
+    list(FIND fields "${option}" named)
+    if(named EQUAL -1 AND NOT fields MATCHES "^${option}=|;${option}=")
+      list(APPEND outputs ${output})
+    endif()
+  endforeach()
   execute_process(
-    COMMAND "${TOOL}" --png out/page.png --text out/page.txt --trace out/trace.csv --history out/history.csv
-            ${fields}
+    COMMAND "${TOOL}" ${outputs} ${fields}
     WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   set(faults "")
