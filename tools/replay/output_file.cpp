@@ -152,9 +152,14 @@ bool openReplacement(OutputFile& out, mode_t existingMode) {
     if (!mayReplace(out)) return false;
     const mode_t mode = out.exists ? existingMode & 0777 : newFileMode();
     int fd = open(out.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    out.unnamed = fd >= 0;
     // Only a file system without unnamed files is a reason for the aside file.
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    // The link at the end goes through /proc but for root: without it, the aside file it is.
+    if (fd >= 0 && geteuid() != 0 && access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    out.unnamed = fd >= 0;
     if (fd < 0) fd = enterAside(out, [](char* path) { return mkostemp(path, O_CLOEXEC); });
     if (fd < 0) return false;
     // As root over another user's file the owner stays; an ordinary user keeps what it may.
