@@ -32,9 +32,8 @@ function fileName(target) {
 // moment (it may be asked again), 500 otherwise.
 const ABSENT = new Set(['ENOENT', 'ENOTDIR', 'EISDIR', 'ENAMETOOLONG', 'ENOTREGULAR']);
 const EXHAUSTED = new Set(['EMFILE', 'ENFILE', 'EAGAIN']);
-// The bytes of a regular file. Anything else (a FIFO, a device, a socket) is not served, and is
-// opened without waiting so that no request stalls on it.
-// opened without waiting (a socket cannot be opened at all), so that no request stalls on it.
+// The bytes of a regular file. Anything else (a FIFO, a device, a socket) is not served, nor
+// opened, so that no request stalls on it.
 async function readRegularFile(path) {
   const notRegular = () => Object.assign(new Error(`${path}: not a regular file`), { code: 'ENOTREGULAR' });
   if (!(await stat(path)).isFile()) throw notRegular();
