@@ -162,14 +162,9 @@ bool openReplacement(OutputFile& out, mode_t existingMode) {
     out.unnamed = fd >= 0;
     if (fd < 0) fd = enterAside(out, [](char* path) { return mkostemp(path, O_CLOEXEC); });
     if (fd < 0) return false;
-    // As root over another user's file the owner stays; an ordinary user keeps what it may.
-    if (out.exists && fchown(fd, out.owner, out.group) != 0 && geteuid() == 0) {
-        const int error = errno;
-        close(fd);
-        discardOutput(out);
-        errno = error;
-        return false;
-    }
+    // As root over another user's file the owner stays; an ordinary user keeps what it may, and
+    // a file system without owners keeps none.
+    if (out.exists && fchown(fd, out.owner, out.group) != 0) errno = 0;
     if (fchmod(fd, mode) == 0) out.file = fdopen(fd, "wb");
     if (out.file == nullptr) {
         const int error = errno;
