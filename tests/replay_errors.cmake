@@ -7,8 +7,9 @@
 # checks one row (TOOL, WORK and ROW given with -D).
 #
 # A row: name | status | what stderr must match | the arguments. Every run also asks for the
-# four outputs in out/ that the row does not name itself, none of which may appear; out/ holds a link "link.png" to the picture's
-# file, and the folder a file "afile" and an empty folder "taken" to write into.
+# four outputs in out/ that the row does not name itself, none of which may appear; out/ holds a
+# link "link.png" to the picture's file and a hard link "hard.csv" to "afile", and the folder a
+# file "afile" and an empty folder "taken" to write into.
 set(replay_error_rows
   "unknown_option|2|unknown option: --bogus|--bogus"
   "unknown_option_with_value|2|unknown option: --colour|--colour=red"
@@ -61,6 +62,7 @@ set(replay_error_rows
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
   "one_file_through_a_link|2|--png and --gif both name the file out/link[.]png|--gif|out/link.png"
+  "one_file_by_a_hard_link|2|--trace and --history both name the file out/hard[.]csv [(]|--trace|afile|--history|out/hard.csv"
   "standard_output_by_two_names|2|--exact and --gif both name the file /dev/stdout [(]each output|--exact|-|--gif|/dev/stdout"
   "standard_output_as_a_descriptor|2|--exact and --gif both name the file /proc/self/fd/1 [(]|--exact|/proc/self/fd/1|--gif|-"
   "output_given_twice|2|--trace is given twice [(]each output is written once[)]|--trace|out/a.csv|--trace|out/b.csv"
@@ -77,6 +79,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(MAKE_DIRECTORY "${WORK}/out" "${WORK}/taken")
   file(WRITE "${WORK}/afile" "")
   file(CREATE_LINK page.png "${WORK}/out/link.png" SYMBOLIC)
+  file(CREATE_LINK "${WORK}/afile" "${WORK}/out/hard.csv")
   file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   # The outputs come first, so that an option at the end still lacks its value.
   set(outputs "")
