@@ -62,6 +62,7 @@ set(replay_error_rows
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
   "one_file_through_a_link|2|--png and --gif both name the file out/link[.]png|--gif|out/link.png"
+  "one_new_file_by_a_bare_name|2|--trace and --history both name the file [.]/bare[.]csv [(]|--trace|bare.csv|--history|./bare.csv"
   "one_file_by_a_hard_link|2|--trace and --history both name the file out/hard[.]csv [(]|--trace|afile|--history|out/hard.csv"
   "standard_output_by_two_names|2|--exact and --gif both name the file /dev/stdout [(]each output|--exact|-|--gif|/dev/stdout"
   "standard_output_as_a_descriptor|2|--exact and --gif both name the file /proc/self/fd/1 [(]|--exact|/proc/self/fd/1|--gif|-"
