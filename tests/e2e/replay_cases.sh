@@ -419,6 +419,15 @@ case_descriptors() {
         esac || fail "$name: $(cat stderr.txt)"
     done
 
+    # Standard input is a descriptor too, and one open for reading refuses the bytes; the file it
+    # reads stays.
+    printf 'kept\n' >input.txt
+    "$tool" "${run[@]}" --trace /dev/stdin <input.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] && grep -qx 'camsim-replay: cannot write /dev/stdin: Bad file descriptor' stderr.txt ||
+        fail "/dev/stdin: status $status, $(cat stderr.txt)"
+    [ "$(cat input.txt)" = kept ] || fail "/dev/stdin: the file it reads was replaced"
+
     # A closed standard error: no message lands in an output that took its number.
     "$tool" --keys "" --trace stop.csv 2>&-
     [ "$(head -c 6 stop.csv)" = "frame," ] || fail "with standard error closed the trace begins: $(head -c 80 stop.csv)"

@@ -238,7 +238,9 @@ bool allDigits(std::string_view text) {
 int namedDescriptor(const std::string& target) {
     if (target == STANDARD_OUTPUT || target == "/dev/stdout") return 1;
     if (target == "/dev/stderr") return 2;
-    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (target == "/dev/stdin") return 0;
+    for (const std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"), std::string_view("/proc/thread-self/fd/")}) {
         const std::string_view rest = std::string_view(target).substr(0, folder.size()) == folder
                                           ? std::string_view(target).substr(folder.size())
                                           : std::string_view();

@@ -35,7 +35,8 @@ struct OutputFile {
     int slot = -1;         // the aside file's place in the list removed on a signal
 };
 
-// The descriptor that a target names as such, or -1: "-" and /dev/stdout are 1.
+// The descriptor that a target names as such, or -1: "-" and /dev/stdout are 1, /dev/stdin 0
+// (which refuses to be written), /dev/fd/N and /proc/self/fd/N are N.
 int namedDescriptor(const std::string& target);
 
 // Opens the output the way its target asks for, and tries at once what its end will do, so that
