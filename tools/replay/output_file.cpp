@@ -176,7 +176,7 @@ bool openReplacement(OutputFile& out, mode_t existingMode) {
     return true;
 }
 
-void pause(long milliseconds) {
+void waitMilliseconds(long milliseconds) {
     const timespec interval{0, milliseconds * 1000000L};
     nanosleep(&interval, nullptr);
 }
@@ -191,7 +191,7 @@ int openWaitingForReader(const std::string& target) {
         if (waited == 1000)
             std::fprintf(stderr, "camsim-replay: %s\n",
                          formatted(_("waiting for a reader of %s"), target.c_str()).c_str());
-        pause(50);
+        waitMilliseconds(50);
     }
     if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
