@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "messages/messages.h"
 
 namespace {
 
-// A decimal number as from_chars reads it: an optional minus, digits with an optional point, an
-// optional exponent; no blanks, no plus, no hexadecimal. (The browser's library has no
-// from_chars for doubles, so the form is checked here and strtod converts it.)
+// A decimal number as strtod reads one: an optional sign, digits with an optional point, an
+// optional exponent; no blanks, no hexadecimal, no words (inf, nan). (The browser's library has
+// no from_chars for doubles, so the form is checked here and strtod converts it.)
 bool isDecimalNumber(std::string_view text) {
     std::size_t i = 0;
     const auto digits = [&] {
@@ -18,7 +19,7 @@ bool isDecimalNumber(std::string_view text) {
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
         return i - from;
     };
-    if (i < text.size() && text[i] == '-') ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     std::size_t mantissa = digits();
     if (i < text.size() && text[i] == '.') {
         ++i;
@@ -31,6 +32,15 @@ bool isDecimalNumber(std::string_view text) {
         if (digits() == 0) return false;
     }
     return i == text.size();
+}
+
+// A value written with a decimal comma, "1,5": the same with the point, else empty.
+std::string withDecimalPoint(std::string_view text) {
+    std::string dotted(text);
+    const std::size_t comma = dotted.find(',');
+    if (comma == std::string::npos) return {};
+    dotted[comma] = '.';
+    return isDecimalNumber(dotted) ? dotted : std::string();
 }
 
 
@@ -53,7 +63,10 @@ std::string ruleText(const char* name, StartRule rule) {
         case StartRule::finite: format = _("%s is a finite number"); break;
         case StartRule::wholeFromOne: format = _("%s is a whole number 1 or more"); break;
         case StartRule::zeroOrOne: format = _("%s is 0 or 1"); break;
-        case StartRule::positiveNormal: format = _("%s is a positive number"); break;
+        case StartRule::positiveNormal:
+            // TRANSLATORS: the name, then the smallest normal number.
+            return formatted(_("%s is a positive normal number, at least %s"), name,
+                             formatted("%.17g", std::numeric_limits<double>::min()).c_str());
     }
     return formatted(format, name);
 }
@@ -70,14 +83,23 @@ bool readNumber(std::string_view text, double& value) {
 StartValueParse parseStartValue(std::string_view setting) {
     StartValueParse parsed;
     const std::size_t equals = setting.find('=');
+    if (equals == std::string_view::npos) {
+        parsed.fault = StartValueFault::badValue;
+        parsed.rule = _("NAME=VALUE is expected");
+        return parsed;
+    }
     const std::string_view name = setting.substr(0, equals);
+    const std::string_view text = setting.substr(equals + 1);
     for (const StateField& settable : STATE_FIELDS) {
         if (settable.startRule == StartRule::none || name != settable.name) continue;
         double value = 0;
-        if (equals == std::string_view::npos || !readNumber(setting.substr(equals + 1), value) ||
-            !obeys(settable.startRule, value)) {
+        if (!readNumber(text, value) || !obeys(settable.startRule, value)) {
             parsed.fault = StartValueFault::badValue;
             parsed.rule = ruleText(settable.name, settable.startRule);
+            // A decimal comma is named only where the point would make the value right.
+            const std::string dotted = withDecimalPoint(text);
+            if (readNumber(dotted, value) && obeys(settable.startRule, value))
+                parsed.rule += formatted(_("; write the decimal point: %s"), dotted.c_str());
             return parsed;
         }
         parsed.start = StartValue{settable.number, value};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
+#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,17 @@ std::string programFolder() {
 #endif
 
 }  // namespace
+
+void keepStandardErrorOpen() {
+#ifndef __EMSCRIPTEN__
+    if (fcntl(2, F_GETFD) >= 0) return;
+    // With standard output closed too, /dev/null first takes its number, which it then gives back.
+    const int fd = open("/dev/null", O_WRONLY);
+    if (fd < 0 || fd == 2) return;
+    dup2(fd, 2);
+    close(fd);
+#endif
+}
 
 void setUpMessages() {
 #ifndef __EMSCRIPTEN__

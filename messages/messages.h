@@ -15,6 +15,10 @@ constexpr const char* MESSAGE_DOMAIN = "camsim";
 // installed. Numbers keep the C locale's form, so that every file and value reads the same.
 void setUpMessages();
 
+// A closed standard error gets /dev/null in its place, so that no message lands in a file that
+// the program opens later under its number.
+void keepStandardErrorOpen();
+
 // The message in the chosen language; the English text when there is no translation.
 const char* translate(const char* english);
 

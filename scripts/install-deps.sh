@@ -18,16 +18,44 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 updated=0
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# apt-get, through sudo when not root. While another apt or dpkg holds the package manager's
+# lock (a background update right after a machine boots is common) it is tried again, for up to
+# ten minutes, said once.
+apt_get() {
+    local errors waited=0 status
+    errors=$(mktemp)
+    while true; do
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get "$@" 2>"$errors" && status=0 || status=$?
+        if [ "$status" -ne 0 ] && [ "$waited" -lt 600 ] &&
+            grep -qE "Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock" "$errors"; then
+            [ "$waited" -eq 0 ] &&
+                echo "install-deps: another apt or dpkg holds the package manager's lock; waiting for it, up to ten minutes" >&2
+            sleep 5
+            waited=$((waited + 5))
+            continue
+        fi
+        cat "$errors" >&2
+        rm -f "$errors"
+        return "$status"
+    done
+}
+
 install() {
     local missing=() p
     for p in "$@"; do installed "$p" || missing+=("$p"); done
     [ ${#missing[@]} -eq 0 ] && return 0
+    if [ -n "$sudo" ] && ! command -v sudo >/dev/null; then
+        echo "install-deps: missing packages, and neither root nor sudo here to install them; as root run:" >&2
+        echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
     echo "installing: ${missing[*]}"
     if [ "$updated" -eq 0 ]; then
-        $sudo apt-get update -qq
+        apt_get update -qq
         updated=1
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 if [ "$mode" = run ]; then
@@ -40,7 +68,7 @@ install "${run_packages[@]}" "${test_packages[@]}" "$@"
 version=$(clang -dumpversion | cut -d. -f1)
 runtime=libclang-rt-$version-dev
 if ! installed "$runtime"; then
-    [ "$updated" -eq 1 ] || { $sudo apt-get update -qq; updated=1; }
+    [ "$updated" -eq 1 ] || { apt_get update -qq; updated=1; }
     apt-cache show "$runtime" >/dev/null 2>&1 || runtime=libclang-common-$version-dev
 fi
 install "$runtime"

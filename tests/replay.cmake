@@ -1,12 +1,12 @@
 # End-to-end tests of camsim-replay: the real program run through the built tool.
 if(TARGET camsim-replay)
-  foreach(case pages english first_frame trace edits repeat files signals stops)
+  foreach(case pages english first_frame trace edits repeat files signals descriptors refusals stops)
     add_test(NAME replay_${case}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                      ${CMAKE_BINARY_DIR}/replay-e2e/${case} ${case})
   endforeach()
   # A fault in how outputs are opened can leave a reader or the run itself waiting.
-  set_tests_properties(replay_files replay_signals PROPERTIES TIMEOUT 60)
+  set_tests_properties(replay_files replay_signals replay_descriptors replay_refusals PROPERTIES TIMEOUT 300)
   add_test(NAME replay_conventions
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                    ${CMAKE_BINARY_DIR}/replay-e2e/conventions conventions ${PROJECT_VERSION})

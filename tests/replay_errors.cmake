@@ -6,9 +6,10 @@
 # Included by the build, this file registers one test per row of the table; run with -P it
 # checks one row (TOOL, WORK and ROW given with -D).
 #
-# A row: name | status | what stderr must match | the arguments. Every run also asks for all
-# four outputs in out/, none of which may appear; out/ holds a link "link.png" to the picture's
-# file, and the folder a file "afile" and an empty folder "taken" to write into.
+# A row: name | status | what stderr must match | the arguments. Every run also asks for the
+# four outputs in out/ that the row does not name itself, none of which may appear; out/ holds a
+# link "link.png" to the picture's file and a hard link "hard.csv" to "afile", and the folder a
+# file "afile" and an empty folder "taken" to write into.
 set(replay_error_rows
   "unknown_option|2|unknown option: --bogus|--bogus"
   "unknown_option_with_value|2|unknown option: --colour|--colour=red"
@@ -38,11 +39,12 @@ set(replay_error_rows
   "graph_mode_half|2|bad value for --set: graphMode=0[.]5 [(]graphMode is 0 or 1[)]|--set|graphMode=0.5"
   "value_infinite|2|bad value for --set: B=inf [(]|--set|B=inf"
   "value_not_a_number|2|bad value for --set: M=nan [(]M is a finite number[)]|--set|M=nan"
-  "scale_zero|2|bad value for --set: B=0 [(]B is a positive number[)]|--set|B=0"
+  "scale_zero|2|bad value for --set: B=0 [(]B is a positive normal number, at least 2[.]2250738585072014e-308[)]|--set|B=0"
   "scale_negative|2|bad value for --set: A=-1 [(]|--set|A=-1"
   "value_overflowing|2|bad value for --set: M=1e999 [(]|--set|M=1e999"
   "value_empty|2|bad value for --set: M= [(]|--set|M="
-  "value_missing|2|bad value for --set: N [(]|--set|N"
+  "value_missing|2|bad value for --set: N [(]NAME=VALUE is expected[)]|--set|N"
+  "value_decimal_comma|2|bad value for --set: M=1,5 [(]M is a finite number. write the decimal point: 1[.]5[)]|--set|M=1,5"
   "unknown_field|2|unknown name for --set: fps=2 [(]one of [A-Za-z]+(, [A-Za-z]+)*[)]|--set|fps=2"
   "unknown_field_one_letter|2|unknown name for --set: Q=1 [(]|--set|Q=1"
   "page_both|2|bad value for --page: both [(]shown or drawn[)]|--page|both"
@@ -60,6 +62,12 @@ set(replay_error_rows
   "one_file_twice|2|--text and --exact both name the file out/page[.]txt [(]each output needs its own file[)]|--exact|out/page.txt"
   "one_file_by_two_paths|2|--png and --gif both name the file [.]/out/[.]/page[.]png|--gif|./out/./page.png"
   "one_file_through_a_link|2|--png and --gif both name the file out/link[.]png|--gif|out/link.png"
+  "one_new_file_by_a_bare_name|2|--trace and --history both name the file [.]/bare[.]csv [(]|--trace|bare.csv|--history|./bare.csv"
+  "one_file_by_a_hard_link|2|--trace and --history both name the file out/hard[.]csv [(]|--trace|afile|--history|out/hard.csv"
+  "standard_output_by_two_names|2|--exact and --gif both name the file /dev/stdout [(]each output|--exact|-|--gif|/dev/stdout"
+  "standard_output_as_a_descriptor|2|--exact and --gif both name the file /proc/self/fd/1 [(]|--exact|/proc/self/fd/1|--gif|-"
+  "output_given_twice|2|--trace is given twice [(]each output is written once[)]|--trace|out/a.csv|--trace|out/b.csv"
+  "flag_given_twice|2|--summary is given twice [(]|--summary|--summary"
   "output_folder_missing|1|cannot write nofolder/trace[.]csv|--keys|x 1|--frames|3|--trace|nofolder/trace.csv"
   "output_folder_a_file|1|cannot write afile/history[.]csv|--keys|x 1|--frames|3|--history|afile/history.csv"
   "output_onto_a_folder|1|cannot write taken|--keys|x 1|--frames|3|--text|taken"
@@ -72,11 +80,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(MAKE_DIRECTORY "${WORK}/out" "${WORK}/taken")
   file(WRITE "${WORK}/afile" "")
   file(CREATE_LINK page.png "${WORK}/out/link.png" SYMBOLIC)
+  file(CREATE_LINK "${WORK}/afile" "${WORK}/out/hard.csv")
   file(GLOB_RECURSE before LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   # The outputs come first, so that an option at the end still lacks its value.
+  set(outputs "")
+  foreach(output --png:out/page.png --text:out/page.txt --trace:out/trace.csv --history:out/history.csv)
+    string(REPLACE ":" ";" output "${output}")
+    list(GET output 0 option)
+    list(FIND fields "${option}" named)
+    if(named EQUAL -1 AND NOT fields MATCHES "^${option}=|;${option}=")
+      list(APPEND outputs ${output})
+    endif()
+  endforeach()
   execute_process(
-    COMMAND "${TOOL}" --png out/page.png --text out/page.txt --trace out/trace.csv --history out/history.csv
-            ${fields}
+    COMMAND "${TOOL}" ${outputs} ${fields}
     WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(GLOB_RECURSE after LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
   set(faults "")

@@ -54,6 +54,7 @@ void hostEnd(HostContext& host, int status) {
 }
 
 int main(int argc, char** argv) {
+    keepStandardErrorOpen();
     setUpMessages();
     const CommandLineResult command = readCommandLine(argc, argv, stdout, stderr);
     if (!command.goOn) return command.status;

@@ -17,9 +17,10 @@ function decoded(text) {
 export function addressSettings() {
   return location.search.slice(1).split('&').filter((part) => part !== '')
     .map((part) => {
+      // A part without "=" goes on without one, so that the program says NAME=VALUE is expected.
       const equals = part.indexOf('=');
-      const [name, value] = equals < 0 ? [part, ''] : [part.slice(0, equals), part.slice(equals + 1)];
-      return `${decoded(name)}=${decoded(value)}`.replace(/[\r\n]/g, ' ');
+      const setting = equals < 0 ? decoded(part) : `${decoded(part.slice(0, equals))}=${decoded(part.slice(equals + 1))}`;
+      return setting.replace(/[\r\n]/g, ' ');
     })
     .join('\n');
 }

@@ -1,7 +1,8 @@
 // Serves the files of the page's folder on the loopback address only.
 // Usage: node host/web/serve.mjs FOLDER [PORT]   (PORT 0 picks a free one)
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { constants } from 'node:fs';
+import { open, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -26,10 +27,26 @@ function fileName(target) {
   return name;
 }
 
-// What a file that cannot be read is answered with: 404 only when it is not there; 503 when the
-// server has run out of file handles for the moment (it may be asked again), 500 otherwise.
-const ABSENT = new Set(['ENOENT', 'ENOTDIR', 'EISDIR']);
+// What a file that cannot be read is answered with: 404 only when it is not there (a name too
+// long for the file system names none); 503 when the server has run out of file handles for the
+// moment (it may be asked again), 500 otherwise.
+const ABSENT = new Set(['ENOENT', 'ENOTDIR', 'EISDIR', 'ENAMETOOLONG', 'ENOTREGULAR']);
 const EXHAUSTED = new Set(['EMFILE', 'ENFILE', 'EAGAIN']);
+// The bytes of a regular file. Anything else (a FIFO, a device, a socket) is not served, nor
+// opened, so that no request stalls on it.
+async function readRegularFile(path) {
+  const notRegular = () => Object.assign(new Error(`${path}: not a regular file`), { code: 'ENOTREGULAR' });
+  if (!(await stat(path)).isFile()) throw notRegular();
+  // Looked at again once open, in case another file took the name in between.
+  const handle = await open(path, constants.O_RDONLY | constants.O_NONBLOCK);
+  try {
+    if (!(await handle.stat()).isFile()) throw notRegular();
+    return await handle.readFile();
+  } finally {
+    await handle.close();
+  }
+}
+
 function readFailure(error) {
   if (ABSENT.has(error.code)) return 404;
   return EXHAUSTED.has(error.code) ? 503 : 500;
@@ -58,7 +75,7 @@ export function serve(folder, port = 0) {
       }
       let body;
       try {
-        body = await readFile(join(folder, name));
+        body = await readRegularFile(join(folder, name));
       } catch (error) {
         const status = readFailure(error);
         response.writeHead(status, status === 503 ? { 'Retry-After': '1' } : {}).end();

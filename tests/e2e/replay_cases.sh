@@ -7,6 +7,9 @@ tool=$1
 work=$2
 case_name=$3
 pages="$(cd "$(dirname "$0")" && pwd)/pages"
+# A run ended from outside (Ctrl+C, a ctest timeout) may have left the refusals' small file system
+# mounted in the scratch folder.
+! mountpoint -q "$work/small" 2>/dev/null || umount "$work/small"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
@@ -313,11 +316,15 @@ case_files() {
     done
 }
 
-# SIGINT, SIGTERM and SIGHUP during a long run remove the aside files before the program ends
-# with the signal; the file named is left as it was. A signal ignored from the start stays so.
+# The files a running tool has open in a folder: its new files, named or not.
+open_in() { find "/proc/$1/fd" -lname "*/$2/*" 2>/dev/null | wc -l; }
+
+# Every signal that ends the program by default, during a long run, leaves nothing behind and
+# the file named as it was; the program ends with the signal. A signal ignored from the start
+# stays so.
 case_signals() {
     local row signal number ignored pid status
-    for row in INT:2 TERM:15 HUP:1 ignored_HUP:1; do
+    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 XFSZ:25 VTALRM:26 PROF:27 ignored_HUP:1; do
         signal=${row%:*} number=${row#*:} ignored=0
         [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
         rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
@@ -330,9 +337,10 @@ case_signals() {
         fi
         pid=$!
         for _ in $(seq 100); do
-            [ "$(find run -name '*.*.*' | wc -l)" -eq 2 ] && break
+            [ "$(open_in "$pid" run)" -eq 2 ] && break
             sleep 0.1
         done
+        [ "$(open_in "$pid" run)" -eq 2 ] || fail "$row: the run did not open its two outputs"
         kill -s "$signal" "$pid"
         if [ "$ignored" -eq 1 ]; then
             sleep 0.5
@@ -343,9 +351,152 @@ case_signals() {
         wait "$pid"
         status=$?
         [ "$status" -eq $((128 + number)) ] || fail "$row: status $status, not $((128 + number))"
-        [ "$(ls run)" = kept.csv ] || fail "$row: left behind: $(ls run | tr '\n' ' ')"
+        [ "$(ls -A run)" = kept.csv ] || fail "$row: left behind: $(ls -A run | tr '\n' ' ')"
         [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
     done
+
+    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; so does a file
+    # size limit, by SIGXFSZ.
+    rm -rf run && mkdir run
+    timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace - --history run/h.csv 2>stderr.txt | head -2 >head.txt
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 141 ] || fail "a reader that quits: status $status, not 141 ($(cat stderr.txt))"
+    [ "$(wc -l <head.txt)" -eq 2 ] || fail "a reader that quits read $(wc -l <head.txt) lines"
+    [ -z "$(ls -A run)" ] || fail "a reader that quits: left behind: $(ls -A run | tr '\n' ' ')"
+    (ulimit -f 100 && exec timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace run/t.csv 2>/dev/null)
+    status=$?
+    [ "$status" -eq 153 ] || fail "a file size limit: status $status, not 153"
+    [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
+
+    # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
+    # cleanly.
+    mkfifo run/pipe
+    env --default-signal=INT "$tool" --keys "x 1" --frames 5 --text run/page.txt --trace run/pipe 2>stderr.txt &
+    pid=$!
+    for _ in $(seq 50); do
+        [ -s stderr.txt ] && break
+        sleep 0.1
+    done
+    [ "$(cat stderr.txt)" = "camsim-replay: waiting for a reader of run/pipe" ] || fail "a pipe without a reader says: $(cat stderr.txt)"
+    kill -s INT "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 130 ] || fail "Ctrl+C while waiting for a reader: status $status"
+    [ "$(ls -A run)" = pipe ] || fail "Ctrl+C while waiting for a reader: left behind: $(ls -A run | tr '\n' ' ')"
+}
+
+# An output named by its descriptor is written to it as it stands: after what came before,
+# appending where it appends, whatever it leads to.
+case_descriptors() {
+    local run=(--keys "x 1" --frames 5)
+    replay "${run[@]}" --peaks peaks.csv
+    local row expected
+    for row in append_stdout group_stdout fd_three proc_fd dash_append; do
+        rm -f out.txt
+        printf 'PREVIOUS\n' >out.txt
+        case $row in
+        append_stdout) "$tool" "${run[@]}" --peaks /dev/stdout >>out.txt 2>stderr.txt ;;
+        group_stdout) { echo PREVIOUS; "$tool" "${run[@]}" --peaks /dev/stdout; echo footer; } >out.txt 2>stderr.txt ;;
+        fd_three) "$tool" "${run[@]}" --peaks /dev/fd/3 3>>out.txt 2>stderr.txt ;;
+        proc_fd) "$tool" "${run[@]}" --peaks /proc/self/fd/4 4>>out.txt 2>stderr.txt ;;
+        dash_append) "$tool" "${run[@]}" --peaks - >>out.txt 2>stderr.txt ;;
+        esac
+        [ -s stderr.txt ] && fail "$row: $(cat stderr.txt)"
+        expected=$({ echo PREVIOUS; cat peaks.csv; [ "$row" = group_stdout ] && echo footer; })
+        [ "$(cat out.txt)" = "$expected" ] || fail "$row: the file holds $(head -c 200 out.txt)"
+    done
+    [ -z "$(find . -name '.camsim-replay.*')" ] || fail "aside files left behind"
+
+    # A closed standard output, or one that refuses the bytes, is status 1 with the cause, for
+    # an output and for the answers alike.
+    scratch_device full 7
+    local status
+    for row in "summary_closed|--summary|>&-|Bad file descriptor" "peaks_closed|--peaks -|>&-|Bad file descriptor" \
+        "help_full|--help|>full|No space left on device" "version_full|--version|>full|No space left on device" \
+        "help_closed|--help|>&-|Bad file descriptor"; do
+        IFS='|' read -r name args redirect cause <<<"$row"
+        eval "\"\$tool\" --keys 'x 1' --frames 5 $args $redirect 2>stderr.txt"
+        status=$?
+        [ "$status" -eq 1 ] || fail "$name: status $status, not 1"
+        case $args in
+        --help | --version) grep -qx "camsim-replay: cannot write the answer: $cause" stderr.txt ;;
+        *) grep -qx "camsim-replay: cannot write standard output: $cause" stderr.txt ;;
+        esac || fail "$name: $(cat stderr.txt)"
+    done
+
+    # Standard input is a descriptor too, and one open for reading refuses the bytes; the file it
+    # reads stays.
+    printf 'kept\n' >input.txt
+    "$tool" "${run[@]}" --trace /dev/stdin <input.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] && grep -qx 'camsim-replay: cannot write /dev/stdin: Bad file descriptor' stderr.txt ||
+        fail "/dev/stdin: status $status, $(cat stderr.txt)"
+    [ "$(cat input.txt)" = kept ] || fail "/dev/stdin: the file it reads was replaced"
+
+    # A closed standard error: no message lands in an output that took its number.
+    "$tool" --keys "" --trace stop.csv 2>&-
+    [ "$(head -c 6 stop.csv)" = "frame," ] || fail "with standard error closed the trace begins: $(head -c 80 stop.csv)"
+
+    # A name as long as a folder takes is written, whatever the new file's own name.
+    local long
+    long=$(printf 'a%.0s' $(seq 250)).csv
+    replay "${run[@]}" --trace "$long"
+    [ -s "$long" ] || fail "a name of ${#long} characters was not written"
+}
+
+# Where the last step cannot be taken, or a write fails, the run says why at once and every
+# file stays as it was. As root, in a scratch folder: a small file system of its own, and a
+# second user through setpriv.
+case_refusals() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "refusals: skipped (needs root for mount and setpriv)"
+        return
+    fi
+    local status
+    printf 'old\n' >page.txt
+    mkdir small
+    if mount -t tmpfs -o size=1m tmpfs small 2>/dev/null; then
+        # The disk filled up first. The first failed write ends the run: were it to go on,
+        # 100,000,000 frames would not end.
+        head -c 2000000 /dev/zero >small/filler 2>/dev/null
+        local row args frames
+        for row in trace:out.csv history:out.csv exact:out.csv gif:out.gif png:out.png plot:out.svg; do
+            args=(--"${row%:*}" "small/${row#*:}")
+            case ${row%:*} in
+            trace | exact | gif) frames=100000000 ;;
+            *) frames=400 ;;
+            esac
+            timeout 120 "$tool" --keys "x 1" --frames "$frames" "${args[@]}" --text page.txt 2>stderr.txt
+            status=$?
+            [ "$status" -eq 1 ] || fail "a full disk, $row: status $status"
+            [ "$(cat stderr.txt)" = "camsim-replay: cannot write ${args[1]}: No space left on device" ] ||
+                fail "a full disk, $row: $(cat stderr.txt)"
+            [ "$(cat page.txt)" = old ] || fail "a full disk, $row: the other output was replaced"
+            [ "$(ls -A small)" = filler ] || fail "a full disk, $row: left behind: $(ls -A small)"
+        done
+        umount small
+    else
+        echo "refusals: the full disk skipped (no tmpfs mount here)"
+    fi
+
+    # A sticky folder with another user's file: the rename would be refused, so the run is,
+    # before anything is replaced. Another user's file that root replaces keeps its owner.
+    local me=64001 other=64002
+    mkdir -m 1777 sticky
+    printf 'old\n' >sticky/mine.csv && chown "$me:$me" sticky/mine.csv
+    printf 'old\n' >sticky/victim.csv && chown "$other:$other" sticky/victim.csv && chmod 666 sticky/victim.csv
+    chmod 755 .
+    setpriv --reuid="$me" --regid="$me" --clear-groups "$tool" --keys "x 1" --frames 5 --trace sticky/mine.csv \
+        --history sticky/victim.csv 2>stderr.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "a sticky folder: status $status"
+    [ "$(cat stderr.txt)" = "camsim-replay: cannot write sticky/victim.csv: Operation not permitted" ] ||
+        fail "a sticky folder: $(cat stderr.txt)"
+    [ "$(cat sticky/mine.csv)" = old ] || fail "a sticky folder: mine.csv was replaced"
+    [ "$(ls -A sticky | tr '\n' ' ')" = "mine.csv victim.csv " ] || fail "a sticky folder: left behind: $(ls -A sticky)"
+    replay --keys "x 1" --frames 5 --trace sticky/victim.csv
+    [ "$(stat -c %u:%g:%a sticky/victim.csv)" = "$other:$other:666" ] ||
+        fail "root over another user's file: $(stat -c %u:%g:%a sticky/victim.csv)"
 }
 
 # A run that stops because a screen waits for a key and the script has none left, before the

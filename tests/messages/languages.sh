@@ -72,6 +72,17 @@ LANG=ru_UA.KOI8-U|en
 |en
 CASES
 
+# A decimal comma, as a Russian user writes one, gets the hint to write the point, in both
+# languages and in both programs.
+for row in "LANG=ru_RU.UTF-8|недопустимое значение для --set: M=1,5 (M — конечное число; пишите десятичную точку: 1.5); см." \
+    "LANG=C|bad value for --set: M=1,5 (M is a finite number; write the decimal point: 1.5); see"; do
+    for program in "$camsim" "$replay"; do
+        run "${row%%|*}" -- "$program" --set M=1,5
+        [ "$err" = "$(basename "$program"): ${row#*|} $(basename "$program") --help" ] ||
+            fail "${row%%|*}: $(basename "$program") --set M=1,5: $err"
+    done
+done
+
 # The C library's own texts come in the same language and in UTF-8 (the character type of the
 # program stays C, which would make them question marks or a transliteration).
 err=$(env -i PATH="$PATH" LOCPATH="$work" LANG=ru_RU.UTF-8 "$camsim" --help 2>&1 >/dev/full)

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { createServer as createSocketServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -61,6 +62,23 @@ describe('the page server: paths, and files that cannot be read', { timeout: 600
       const got = await ask(port, path);
       assert.equal(got.status, status, path);
       if (body !== undefined) assert.equal(got.body, body, `${path}: body`);
+    }
+  });
+
+  test('only regular files are opened: a FIFO, a device or a socket is 404 at once, and so is a name too long', async (t) => {
+    const port = server.address().port;
+    assert.equal(spawnSync('mkfifo', [join(folder, 'pipe.js')]).status, 0, 'mkfifo');
+    const socket = createSocketServer().listen(join(folder, 'socket.js'));
+    await new Promise((resolveListen) => socket.once('listening', resolveListen));
+    // A device node of the test's own, where it may make one (as root).
+    const device = spawnSync('mknod', [join(folder, 'null.js'), 'c', '1', '3']).status === 0;
+    if (!device) t.diagnostic('no device row: mknod needs root');
+    try {
+      const rows = [['/pipe.js', 404], ['/socket.js', 404], [`/${'a'.repeat(300)}.js`, 404], ['/page.js', 200]];
+      if (device) rows.unshift(['/null.js', 404]);
+      for (const [path, status] of rows) assert.equal((await ask(port, path)).status, status, path.slice(0, 40));
+    } finally {
+      socket.close();
     }
   });
 

@@ -137,6 +137,12 @@ std::string applyOption(const OptionRow& option, std::string_view value, ReplayO
     return formatted(_("bad value for %s: %s (%s)"), option.option, std::string(value).c_str(), _(option.valid));
 }
 
+// Each output is written once: a second mention of its option is refused, not taken for the first.
+std::string outputGivenTwice(const ReplayOptions& options, int output) {
+    if (options.outputFiles[output].empty()) return {};
+    return formatted(_("%s is given twice (each output is written once)"), OUTPUTS[output].option);
+}
+
 // Two outputs cannot share standard output.
 std::string standardOutputConflict(const ReplayOptions& options) {
     const char* first = nullptr;
@@ -174,6 +180,10 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             name = name.substr(0, equals);
         }
         const int output = outputIndex(name);
+        if (output >= 0) {
+            parsed.error = outputGivenTwice(parsed.options, output);
+            if (!parsed.error.empty()) return parsed;
+        }
         if (output >= 0 && !OUTPUTS[output].namesFile) {
             if (joined) {
                 parsed.error = formatted(_("%s takes no value"), std::string(name).c_str());
@@ -263,10 +273,12 @@ std::string sharedFileRefusal(const ReplayOptions& options) {
     const std::vector<NamedOutput> named = namedOutputs(options);
     for (std::size_t i = 0; i < named.size(); ++i)
         for (std::size_t j = i + 1; j < named.size(); ++j)
-            if (*named[i].file != STANDARD_OUTPUT && sameTarget(*named[i].file, *named[j].file))
+            if (sameTarget(*named[i].file, *named[j].file)) {
+                const std::string& file = *named[*named[j].file == STANDARD_OUTPUT ? i : j].file;
                 return formatted(_("%s and %s both name the file %s (each output needs its own file)"),
-                                 named[i].option, named[j].option, oneLine(*named[j].file).c_str()) +
+                                 named[i].option, named[j].option, oneLine(file).c_str()) +
                        helpPointer();
+            }
     return {};
 }
 

@@ -19,18 +19,39 @@ void discardAll(std::vector<OutputFile>& files) {
     for (OutputFile& file : files) discardOutput(file);
 }
 
-// Opens every output asked for; on failure reports it and leaves nothing behind.
+// Opens every output asked for; on failure reports it and leaves nothing behind. The
+// descriptors come first, before any file can take the number of one that is closed.
 bool openOutputs(const std::vector<NamedOutput>& named, std::vector<OutputFile>& files) {
-    for (std::size_t i = 0; i < named.size(); ++i)
-        if (!openOutput(files[i], *named[i].file)) {
-            reportWriteError(files[i]);
-            discardAll(files);
-            return false;
-        }
+    for (const bool descriptors : {true, false})
+        for (std::size_t i = 0; i < named.size(); ++i)
+            if ((namedDescriptor(*named[i].file) >= 0) == descriptors && !openOutput(files[i], *named[i].file)) {
+                reportWriteError(files[i]);
+                discardAll(files);
+                return false;
+            }
     return true;
 }
 
-// Every output or none: all are closed first, and committed only when all are whole.
+// Thrown out of the run by the first write that fails, which ends it at once.
+struct OutputFailed {};
+
+// Keeps the cause of a failed write, and stops the run.
+void checkWrite(bool written, OutputFile& file) {
+    if (written) return;
+    file.error = errno != 0 ? errno : EIO;
+    throw OutputFailed{};
+}
+
+template <typename Write>
+void writeEach(const std::vector<NamedOutput>& named, std::vector<OutputFile>& files, Write write) {
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        errno = 0;
+        checkWrite(write(OUTPUTS[named[i].index].writer, files[i].file), files[i]);
+    }
+}
+
+// Every output or none: all are closed first, and committed only when all are whole; a
+// descriptor has its bytes already.
 int commitOutputs(std::vector<OutputFile>& files) {
     bool whole = true;
     for (OutputFile& file : files)
@@ -42,15 +63,12 @@ int commitOutputs(std::vector<OutputFile>& files) {
         discardAll(files);
         return 1;
     }
-    // Standard output first: its copy is the step that can fail half-way, and when it fails no
-    // file has been replaced yet.
-    for (const bool toStandardOutput : {true, false})
-        for (OutputFile& file : files)
-            if ((file.way == OutputWay::standardOutput) == toStandardOutput && !commitOutput(file)) {
-                reportWriteError(file);
-                discardAll(files);
-                return 1;
-            }
+    for (OutputFile& file : files)
+        if (!commitOutput(file)) {
+            reportWriteError(file);
+            discardAll(files);
+            return 1;
+        }
     return 0;
 }
 
@@ -107,26 +125,23 @@ int replay(const ReplayOptions& options) {
     const auto afterInit = [&] {
         applyStartValues(r.s, options.settings);
         startComparison(r.comparison, r.s);
-        for (std::size_t i = 0; i < named.size(); ++i) {
-            const auto begin = OUTPUTS[named[i].index].writer.begin;
-            if (begin != nullptr && !begin(r, files[i].file)) files[i].failed = true;
-        }
+        writeEach(named, files, [&r](const OutputWriter& w, std::FILE* f) { return w.begin == nullptr || w.begin(r, f); });
     };
     const auto afterFrame = [&](long frame) {
-        for (std::size_t i = 0; i < named.size(); ++i) {
-            const auto write = OUTPUTS[named[i].index].writer.frame;
-            if (write != nullptr && !write(r, files[i].file, frame)) files[i].failed = true;
-        }
+        writeEach(named, files,
+                  [&r, frame](const OutputWriter& w, std::FILE* f) { return w.frame == nullptr || w.frame(r, f, frame); });
         endComparedFrame(r.comparison, r.s);
         if (r.s.keyPressed == "q") keepPicture();
     };
 
-    const RunResult result = runHeadless(r.d, r.s, r.host, options.frames, afterFrame, afterInit);
-
-    r.picture = result.ending == RunEnding::programEnded ? &r.lastPicture : &r.d;
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        const auto end = OUTPUTS[named[i].index].writer.end;
-        if (end != nullptr && !end(r, files[i].file)) files[i].failed = true;
+    RunResult result;
+    try {
+        result = runHeadless(r.d, r.s, r.host, options.frames, afterFrame, afterInit);
+        r.picture = result.ending == RunEnding::programEnded ? &r.lastPicture : &r.d;
+        writeEach(named, files, [&r](const OutputWriter& w, std::FILE* f) { return w.end == nullptr || w.end(r, f); });
+    } catch (const OutputFailed&) {
+        // The failed output is named by the commit, which then keeps none.
+        return commitOutputs(files);
     }
     const std::string note = stopNote(result, r.d, options.frames);
     if (!note.empty()) std::fprintf(stderr, "camsim-replay: %s\n", note.c_str());
