@@ -12,7 +12,7 @@
 namespace {
 
 const char* const USAGE_HEAD = N_(
-    "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
+    "Usage: camsim-replay [OPTION]...\n"
     "       camsim-replay -h | --help | --version\n"
     "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
     "The title waits for a key: --keys \"x 1\" leaves it and starts the simulation.\n");
@@ -24,12 +24,12 @@ struct UsageLine {
 };
 
 const UsageLine USAGE_OPTIONS[] = {
-    {"  --keys SCRIPT", N_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a "
+    {N_("  --keys SCRIPT"), N_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a "
                            "character or (in any case) space enter esc tab backspace up down left right f1 ... f12")},
     {"  --frames N", N_("stop after simulation frame N (600)")},
     {"  --frame-time S", N_("virtual seconds each key poll takes (1/60)")},
     {"  --start-time S", N_("virtual time of day at start, seconds since midnight (43200)")},
-    {"  --set NAME=VALUE", nullptr},  // the settable fields' names
+    {N_("  --set NAME=VALUE"), nullptr},  // the settable fields' names
     {"  --page shown|drawn", N_("the page that --png and --text write (shown)")},
     {"  --lang ru|en", N_("the language of the screens' texts: Russian (ru) or English")},
     {"  --png-aspect native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated")},
@@ -49,11 +49,11 @@ std::string usageText() {
         const std::string help = line.help != nullptr
                                      ? _(line.help)
                                      : formatted(_("start value of one of %s"), settableFieldNames().c_str());
-        usage += optionHelp(line.lead, help, HELP_COLUMN);
+        usage += optionHelp(_(line.lead), help, HELP_COLUMN);
     }
     usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
     for (const OutputRow& row : OUTPUTS)
-        usage += optionHelp(std::string("  ") + row.option + (row.namesFile ? " FILE" : ""), _(row.help), HELP_COLUMN);
+        usage += optionHelp(std::string("  ") + row.option + (row.namesFile ? _(" FILE") : ""), _(row.help), HELP_COLUMN);
     return usage + _("Messages go to standard error.\n");
 }
 
