@@ -83,6 +83,30 @@ replay() {
 }
 check "camsim-replay runs a short replay of the simulation screen" replay
 
+# The unpacked programs under a Russian locale (made here with localedef, so that the machine needs
+# none installed) speak Russian: they find their catalogue in ../share/locale beside them, as the
+# installed ones do.
+russian() {
+    localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" || { cat "$scratch/localedef.txt"; return 1; }
+    local russian_env=(env -i LOCPATH="$scratch" LANG=ru_RU.UTF-8)
+    expect_output 0 '^Использование: camsim \[--set ИМЯ=ЗНАЧЕНИЕ\]' "${russian_env[@]}" "$bin/camsim" --help &&
+        expect_output 0 '^Использование: camsim-replay \[ПАРАМЕТР\]' "${russian_env[@]}" "$bin/camsim-replay" --help &&
+        expect_output 1 '^$' "${russian_env[@]}" "$bin/camsim" &&
+        grep -q '^camsim: не удаётся открыть окно: ' "$scratch/stderr" || { cat "$scratch/stderr"; return 1; }
+}
+check "the unpacked programs speak Russian under a Russian locale" russian
+
+# README's run-time libraries (both languages) are the package's Depends.
+depends() {
+    local expected readme listed
+    expected=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g' | grep . | sort)
+    for readme in "$source_dir"/README.md "$source_dir"/README.ru.md; do
+        listed=$(grep -A4 'dpkg-shlibdeps' "$readme" | grep -o '`lib[^`]*`' | tr -d '`' | sort -u)
+        [ "$listed" = "$expected" ] || { echo "$(basename "$readme") lists: $(echo $listed); Depends: $(echo $expected)"; return 1; }
+    done
+}
+check "README's run-time libraries are the package's Depends" depends
+
 desktop="$unpacked/usr/share/applications/camsim.desktop"
 validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too
     local out
