@@ -4,11 +4,10 @@
 # Makefile's, and camsim-replay's usage line and options in READMEs and manual pages against the
 # program's own --help. (The run-time libraries are held to the package's Depends by the package
 # test, which has the package.)
-# Usage: documents.sh SOURCE-DIR CAMSIM-REPLAY WORKDIR
+# Usage: documents.sh SOURCE-DIR CAMSIM-REPLAY
 set -uo pipefail
 export LC_ALL=C.UTF-8
-source=$1 replay=$2 work=$3
-rm -rf "$work" && mkdir -p "$work" || exit 1
+source=$1 replay=$2
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -46,17 +45,13 @@ for readme in README.md README.ru.md; do
     same "$readme: the build folders of make test" "$trees" "$listed"
 done
 
-# camsim-replay's usage line and options: the program's --help in each README's language, and its
-# options in both READMEs' tables and in both manual pages' synopses and option lists.
-if localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>"$work/localedef.txt"; then
-    for pair in README.md:C README.ru.md:ru_RU.UTF-8; do
-        readme=${pair%%:*} locale=${pair#*:}
-        usage=$(env -i LOCPATH="$work" LANG="$locale" "$replay" --help | head -1 | sed 's/^[^:]*: *//')
-        grep -qxF -- "$usage" "$source/$readme" || fail "$readme lacks the usage line \"$usage\""
-    done
-else
-    fail "localedef could not make ru_RU.UTF-8 (Debian's package locales): $(cat "$work/localedef.txt")"
-fi
+# camsim-replay's usage line and options: the program's --help, and its options in both READMEs'
+# tables and in both manual pages' synopses and option lists.
+# (The Russian README shares README's code blocks, the usage among them.)
+usage=$(env -i LANG=C "$replay" --help | head -1 | sed 's/^Usage: *//')
+for readme in README.md README.ru.md; do
+    grep -qxF -- "$usage" "$source/$readme" || fail "$readme lacks the usage line \"$usage\""
+done
 options=$("$replay" --help | grep -oE '^  (-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | xargs)
 for readme in README.md README.ru.md; do
     same "$readme: camsim-replay's options" "$options" \
