@@ -51,6 +51,12 @@ const TEXTS = {
       '%s is 0 or 1': '%s — 0 или 1',
       '%s is a positive number': '%s — положительное число',
       'one of %s': 'одно из %s',
+      'error summary: the run ended before the cam had made a whole turn\n':
+        'сводка ошибок: прогон закончился раньше, чем кулачок сделал полный оборот\n',
+      'error summary: last whole turn, frames %ld to %ld, %d samples':
+        'сводка ошибок: последний полный оборот, кадры с %ld по %ld, отсчётов: %d',
+      ' (%d more without exact values)': ' (и ещё %d без точных значений)',
+      'quantity   max |error|  mean |error|': 'величина  макс. |ош.|  сред. |ош.|',
     },
   },
   en: {
@@ -136,6 +142,11 @@ export function text(key, ...args) {
 // it there), else the program's own, null.
 export function screensLanguage() {
   return addressLanguage() ? TEXTS[current].screens : null;
+}
+
+// The program's messages in the page's language, English text to translation.
+export function messages() {
+  return TEXTS[current].messages;
 }
 
 // A message of the program in the page's language, or null where it stays English.

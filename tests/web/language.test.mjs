@@ -178,6 +178,23 @@ describe('the page\'s language', () => {
     }
   });
 
+  test('the error summary the page gives to take away is in the page\'s language, its numbers with the point', async (t) => {
+    if (skipping(t)) return;
+    // A turn a second, so that a whole turn is soon recorded.
+    await open({ locale: 'en-US', acceptDownloads: true }, '?lang=ru&dfi=360');
+    await pressUntil('x', /^ *1\./);
+    await pressUntil('1', /Fi=/);
+    await page.click('#show-lab');
+    await page.waitForFunction(() => /^Последний полный оборот/.test(document.getElementById('turn').textContent), null, WAIT);
+    const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('[data-download="summary"]')]);
+    const lines = readFileSync(await download.path(), 'utf8').split('\n');
+    assert.match(lines[0], /^сводка ошибок: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
+    assert.equal(lines[1], 'величина  макс. |ош.|  сред. |ош.|');
+    assert.match(lines[2], /^Xk +\d\.\d{4}e[-+]\d+ +\d\.\d{4}e[-+]\d+$/);
+    // The panel's own table takes the same summary in English and gives its words in Russian.
+    assert.equal(await page.locator('#errors th').first().textContent(), 'величина');
+  });
+
   test('the page\'s messages of the program are the programs\' translations', async (t) => {
     if (skipping(t)) return;
     await open({ locale: 'en-US' });
