@@ -123,7 +123,7 @@ FUZZ_SECONDS      ?= 30
 FUZZ_LONG_SECONDS ?= 600
 SOAK_FRAMES       ?= 10000000
 SANITIZER_ENV      = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-.PHONY: asan-build test-asan fuzz-build test-fuzz fuzz soak test-compilers
+.PHONY: asan-build test-asan fuzz-build test-fuzz fuzz soak test-compilers test-trees
 
 test: test-asan test-fuzz test-compilers
 
@@ -150,6 +150,7 @@ soak: asan-build
 
 # Only camsim-replay is built in each variant; the plain build gives g++ at -O3 (Release).
 COMPILER_VARIANTS = gcc:g++:O0 clang:clang++:O0 clang:clang++:O2
+COMPILER_TREES = $(foreach v,$(COMPILER_VARIANTS),build-$(word 1,$(subst :, ,$(v)))-$(word 3,$(subst :, ,$(v))))
 test-compilers: build
 	@set -e; for v in $(COMPILER_VARIANTS); do \
 	    name=$${v%%:*}; rest=$${v#*:}; cxx=$${rest%%:*}; level=$${rest#*:}; dir=build-$$name-$$level; \
@@ -157,7 +158,11 @@ test-compilers: build
 	    cmake --build $$dir -j $(JOBS) --target camsim-replay; \
 	done
 	tests/compilers/same_results.sh $(BUILD)/compilers $(BUILD)/camsim-replay \
-	    $(foreach v,$(COMPILER_VARIANTS),build-$(word 1,$(subst :, ,$(v)))-$(word 3,$(subst :, ,$(v)))/camsim-replay)
+	    $(addsuffix /camsim-replay,$(COMPILER_TREES))
+
+# The folders make test builds besides $(BUILD), for the test that holds README's table to them.
+test-trees:
+	@echo $(ASAN_BUILD) $(FUZZ_BUILD) $(COMPILER_TREES) $(WEB)
 
 # --- installing -----------------------------------------------------------------------------
 # make install   — camsim, camsim-replay, the desktop entry, the icon and the manual pages under

@@ -79,7 +79,7 @@ std::string camsimUsage() {
     const std::string help = formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
                                          "--set N=1.5); NAME is one of %s"),
                                        settableFieldNames().c_str());
-    return _(USAGE_HEAD) + optionHelp("  --set NAME=VALUE", help, 20) + _(USAGE_TAIL);
+    return _(USAGE_HEAD) + optionHelp(_("  --set NAME=VALUE"), help, 20) + _(USAGE_TAIL);
 }
 
 ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {

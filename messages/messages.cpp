@@ -30,6 +30,8 @@ std::string programFolder() {
     const std::string program(path.data(), static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/'));
 }
+#else
+MessageLookup messageLookup = nullptr;
 #endif
 
 }  // namespace
@@ -44,6 +46,10 @@ void keepStandardErrorOpen() {
     close(fd);
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+void setMessageLookup(MessageLookup lookup) { messageLookup = lookup; }
+#endif
 
 void setUpMessages() {
 #ifndef __EMSCRIPTEN__
@@ -64,7 +70,8 @@ void setUpMessages() {
 
 const char* translate(const char* english) {
 #ifdef __EMSCRIPTEN__
-    return english;
+    const char* found = messageLookup != nullptr ? messageLookup(english) : nullptr;
+    return found != nullptr ? found : english;
 #else
     return dgettext(MESSAGE_DOMAIN, english);
 #endif

@@ -22,6 +22,13 @@ void keepStandardErrorOpen();
 // The message in the chosen language; the English text when there is no translation.
 const char* translate(const char* english);
 
+#ifdef __EMSCRIPTEN__
+// In the browser, where there is no gettext, the page's table gives the messages in the page's
+// language: the lookup returns the translation, or null for the English text.
+using MessageLookup = const char* (*)(const char* english);
+void setMessageLookup(MessageLookup lookup);
+#endif
+
 // printf's format, with the result as a string.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -33,7 +33,9 @@ std::string turnErrorsText(const TurnErrors& errors) {
     std::string text = formatted(_("error summary: last whole turn, frames %ld to %ld, %d samples"), errors.firstFrame,
                                  errors.lastFrame, errors.samples);
     if (errors.withoutExact > 0) text += formatted(_(" (%d more without exact values)"), errors.withoutExact);
-    text += "\nquantity   max |error|  mean |error|\n";
+    // TRANSLATORS: the header of the columns below: the name in 8 characters, then each error in 12
+    // after a space.
+    text += std::string("\n") + _("quantity   max |error|  mean |error|") + "\n";
     if (errors.samples == 0) return text;
     for (int q = 0; q < QUANTITY_COUNT; ++q)
         text += formatted("%-8s %12.4Le %12.4Le\n", QUANTITY_NAMES[q], errors.maxError[q], errors.meanError[q]);

@@ -1,6 +1,7 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
 // show(rgba, firstRow, rowCount), waitFrame(wakeUp), nextKey(), timeOfDay(), addressSettings(),
-// settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status).
+// settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status),
+// translate(english).
 mergeInto(LibraryManager.library, {
   // The page's RGBA pixels stay in the program's memory; the page copies the changed rows.
   camsim_show: function (rgba, firstRow, rowCount) {
@@ -31,6 +32,17 @@ mergeInto(LibraryManager.library, {
 
   camsim_settings_refused: function (line) {
     Module.camsimPage.settingsRefused(UTF8ToString(line));
+  },
+
+  // The page's text of a message, kept in the program's memory for the rest of the run; 0 where
+  // the English stands.
+  camsim_translate__deps: ['$stringToNewUTF8'],
+  camsim_translate: function (english) {
+    var translated = Module.camsimPage.translate(UTF8ToString(english));
+    if (translated == null) return 0;
+    var kept = Module.camsimTranslations || (Module.camsimTranslations = {});
+    if (!(translated in kept)) kept[translated] = stringToNewUTF8(translated);
+    return kept[translated];
   },
 
   camsim_started: function (state, display) {

@@ -2,7 +2,7 @@
 // them beside the exact motion of the current parameters (both from the program), the errors of
 // the last whole turn under them, and the run's files to take away.
 import uPlot from './uPlot.esm.js';
-import { onLanguage, text } from './language.js';
+import { messages, numberFormat, onLanguage, text } from './language.js';
 import { fit, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
 import { currentSettings, historyCsv, program } from './program.js';
 
@@ -44,12 +44,13 @@ worker.onmessage = ({ data }) => {
 };
 
 // The worker's report of the given kind (1 the exact table of the last whole turn, 2 the error
-// summary); null when the program is not running.
-function workerReport(kind) {
+// summary), its messages from the given table (English without one); null when the program is not
+// running.
+function workerReport(kind, translations = null) {
   const id = ++requests;
   return new Promise((resolve) => {
     answers.set(id, resolve);
-    worker.postMessage({ report: kind, id });
+    worker.postMessage({ report: kind, id, messages: translations });
   });
 }
 
@@ -79,7 +80,10 @@ function makePlot(mode) {
   const [x, y] = [2 * mode, 2 * mode + 1];
   const point = (colour) => ({ stroke: colour, points: { show: true, size: 4, fill: colour, stroke: colour },
     paths: () => null });
-  const axis = { stroke: '#aaa', grid: { stroke: '#333', width: 1 }, ticks: { stroke: '#333', width: 1 } };
+  // The ticks' numbers in the page's language, not the browser's.
+  const numbers = numberFormat({ maximumFractionDigits: 10 });
+  const axis = { stroke: '#aaa', grid: { stroke: '#333', width: 1 }, ticks: { stroke: '#333', width: 1 },
+    values: (u, splits) => splits.map((v) => numbers.format(v)) };
   plot = new uPlot({
     width: Math.min(panel.clientWidth - 16, 600),
     height: PLOT_HEIGHT,
@@ -99,6 +103,7 @@ function makePlot(mode) {
   plotLanguage = text('angle');
 }
 
+// The table reads the summary's English words; its own words are the page's.
 async function showErrors(mode) {
   const summary = await workerReport(2);
   if (summary === null) return;
@@ -146,7 +151,8 @@ export function updateLab(now) {
 
 // The plotted series (degrees, x and y estimated, x and y exact) and the y axis's label.
 export function plotted() {
-  return plot && !panel.hidden ? { data: plot.data.map((series) => Array.from(series)), axis: plot.axes[1].label } : null;
+  return plot && !panel.hidden ? { data: plot.data.map((series) => Array.from(series)), axis: plot.axes[1].label,
+    ticks: plot.axes.map((axis) => axis._values) } : null;
 }
 
 // The files are named by the profile and the semi-axes: camsim-ellipse-M3-N1.5-history.csv.
@@ -184,7 +190,7 @@ const DOWNLOADS = {
   screen: async () => save(await screenPicture(), fileName('screen', 'png')),
   history: () => save(new Blob([historyCsv()], { type: 'text/csv' }), fileName('history', 'csv')),
   exact: async () => save(new Blob([await workerReport(1)], { type: 'text/csv' }), fileName('exact', 'csv')),
-  summary: async () => save(new Blob([await workerReport(2)], { type: 'text/plain' }), fileName('summary', 'txt')),
+  summary: async () => save(new Blob([await workerReport(2, messages())], { type: 'text/plain' }), fileName('summary', 'txt')),
 };
 
 export function listenToLab(button) {

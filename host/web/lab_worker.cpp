@@ -9,11 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "app/messages.h"
 #include "core/exact_kinematics.h"
 #include "host/web/lab_frame.h"
 #include "report/error_summary.h"
 #include "report/exact_comparison.h"
 #include "report/turn_record.h"
+
+// The page's text of a message for the report being written, or null (camsim_library.js).
+extern "C" const char* camsim_translate(const char* english);
 
 namespace {
 
@@ -53,7 +57,10 @@ void computeCurves(LabRecord& lab, const CamParameters& p) {
 }  // namespace
 
 // A record for one start of the program, and where the page writes each frame's values.
-extern "C" EMSCRIPTEN_KEEPALIVE LabRecord* camsim_lab_new() { return std::make_unique<LabRecord>().release(); }
+extern "C" EMSCRIPTEN_KEEPALIVE LabRecord* camsim_lab_new() {
+    setMessageLookup(camsim_translate);
+    return std::make_unique<LabRecord>().release();
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_delete(LabRecord* lab) { delete lab; }
 extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_given(LabRecord* lab) { return lab->given; }
 

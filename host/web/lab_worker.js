@@ -1,6 +1,6 @@
 // The exact-motion worker: the program's frames beside the exact motion, in a WebAssembly module of
 // its own (camsim-lab.js), so that the program's frames do not wait for it. Messages from the page:
-// { start: values }, { frame, values }, { report: kind, id }; to the page: { curves, version } when
+// { start: values }, { frame, values }, { report: kind, id, messages }; to the page: { curves, version } when
 // the curves are computed, { id, text } for a report.
 importScripts('camsim-lab.js');
 
@@ -31,6 +31,9 @@ function handle(message) {
     give(message.values);
     postCurves(lab._camsim_lab_frame(record, message.frame));
   } else if (message.report !== undefined) {
+    // The report's messages in the page's language where it gives them, else in English.
+    const messages = message.messages || {};
+    lab.camsimPage = { translate: (english) => messages[english] ?? null };
     const text = record ? lab.UTF8ToString(lab._camsim_lab_report(record, message.report)) : null;
     postMessage({ id: message.id, text });
   }

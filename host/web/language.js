@@ -1,18 +1,22 @@
-// The page's own texts in Russian or English: the address's lang=ru|en when it names one, else the
-// browser's first language (Russian for ru*, English otherwise). The program's screens take their
-// language from the address alone; the page's switch writes its choice there, so that the link
-// and a new start keep it.
+// The page's languages, one table each: its own texts, the language of the program's screens it
+// shows them in, and the program's messages (the refused start values) as the page prints them;
+// a message missing from a table stays English. The address's lang= chooses when it names one,
+// else the browser's first language that has a table; English for any other. The program's screens
+// stay Russian unless the address or the page's switch names a language; the switch writes its
+// choice into the address, so that the link and a new start keep it.
 const TEXTS = {
   ru: {
+    screens: 'ru',
+    tabTitle: 'Расчёт кулачка',
     title: 'Расчёт кулачка: экран программы',
     keysGroup: 'Экранные клавиши',
     showKeys: 'Клавиши',
     link: 'Ссылка',
     linkCopied: 'Ссылка скопирована: ',
     linkShown: 'Ссылка: ',
-    language: 'English',
-    languageLabel: 'Switch the page to English',
-    hintKeys: 'Программа управляется с клавиатуры; «Клавиши» показывает экранные.',
+    name: 'Русский',
+    offer: 'Показать страницу по-русски',
+    hintKeys: 'Программа управляется с клавиатуры; кнопка «Клавиши» показывает экранные клавиши.',
     hint: 'Программа управляется с клавиатуры.',
     turnPhone: 'Поверните телефон: картинка станет крупнее.',
     caps: 'Caps Lock включён: буквы заглавные (M — не m)',
@@ -26,13 +30,14 @@ const TEXTS = {
     showLab: 'Точное движение',
     labHeading: 'Оценки программы и точное движение за оборот',
     angle: 'угол, градусы',
-    velocity: 'скорость, ед./с',
-    acceleration: 'ускорение, ед./с²',
+    velocity: 'скорость, ед. длины/с',
+    acceleration: 'ускорение, ед. длины/с²',
     estimated: 'оценка',
     exact: 'точно',
     quantity: 'величина',
-    maxError: 'наибольшая |ошибка|',
-    meanError: 'средняя |ошибка|',
+    // A word joiner after the opening bar: a narrow column breaks the header at its blank only.
+    maxError: 'наибольшая |\u2060ошибка|',
+    meanError: 'средняя |\u2060ошибка|',
     lastTurn: (first, last, samples) => `Последний полный оборот: кадры ${first}–${last}, отсчётов: ${samples}.`,
     noTurn: 'Кулачок ещё не сделал полного оборота.',
     downloads: 'Файлы:',
@@ -40,16 +45,31 @@ const TEXTS = {
     historyFile: 'Таблицы истории, CSV',
     exactFile: 'Точное движение за оборот, CSV',
     summaryFile: 'Сводка ошибок, текст',
+    messages: {
+      '%s is a finite number': '%s — конечное число',
+      '%s is a whole number 1 or more': '%s — целое число не меньше 1',
+      '%s is 0 or 1': '%s — 0 или 1',
+      '%s is a positive number': '%s — положительное число',
+      'one of %s': 'одно из %s',
+      'error summary: the run ended before the cam had made a whole turn\n':
+        'сводка ошибок: прогон закончился раньше, чем кулачок сделал полный оборот\n',
+      'error summary: last whole turn, frames %ld to %ld, %d samples':
+        'сводка ошибок: последний полный оборот, кадры с %ld по %ld, отсчётов: %d',
+      ' (%d more without exact values)': ' (и ещё %d без точных значений)',
+      'quantity   max |error|  mean |error|': 'величина  макс. |ош.|  сред. |ош.|',
+    },
   },
   en: {
+    screens: 'en',
+    tabTitle: 'Cam Mechanism',
     title: 'Cam calculation: the program\'s screen',
     keysGroup: 'On-screen keys',
     showKeys: 'Keys',
     link: 'Link',
     linkCopied: 'Link copied: ',
     linkShown: 'Link: ',
-    language: 'Русский',
-    languageLabel: 'Показать страницу по-русски',
+    name: 'English',
+    offer: 'Switch the page to English',
     hintKeys: 'The program is keyboard-driven; “Keys” shows on-screen keys.',
     hint: 'The program is keyboard-driven.',
     turnPhone: 'Turn the phone on its side for a larger picture.',
@@ -78,19 +98,31 @@ const TEXTS = {
     historyFile: 'History tables, CSV',
     exactFile: 'Exact motion of the turn, CSV',
     summaryFile: 'Error summary, text',
+    messages: {},
   },
 };
 
+const FALLBACK = 'en';
+
 export const LANGUAGES = Object.keys(TEXTS);
 
-// The language the address names, or null.
+// The tables, for the tests that hold them against the catalogues of the programs' messages.
+export const LANGUAGE_TABLES = TEXTS;
+
+// The table's language of a language tag ("ru", "ru-RU", "RU"), or null.
+function tabled(tag) {
+  const primary = String(tag || '').split('-')[0].toLowerCase();
+  return LANGUAGES.includes(primary) ? primary : null;
+}
+
+// The language the address names (English for one without a table), or null when it names none.
 export function addressLanguage() {
   const named = new URLSearchParams(location.search).get('lang');
-  return LANGUAGES.includes(named) ? named : null;
+  return named === null ? null : tabled(named) || FALLBACK;
 }
 
 export function browserLanguage(languages = navigator.languages || [navigator.language]) {
-  return /^ru\b/i.test(languages[0] || '') ? 'ru' : 'en';
+  return languages.map(tabled).find(Boolean) || FALLBACK;
 }
 
 let current = addressLanguage() || browserLanguage();
@@ -106,6 +138,33 @@ export function text(key, ...args) {
   return typeof found === 'function' ? found(...args) : found;
 }
 
+// The language of the program's screens: the page's when the address names one (the switch writes
+// it there), else the program's own, null.
+export function screensLanguage() {
+  return addressLanguage() ? TEXTS[current].screens : null;
+}
+
+// The program's messages in the page's language, English text to translation.
+export function messages() {
+  return TEXTS[current].messages;
+}
+
+// A message of the program in the page's language, or null where it stays English.
+export function message(english) {
+  return TEXTS[current].messages[english] ?? null;
+}
+
+// Number formats of the page's language, so that a Russian page has its decimal comma and an
+// English one its point whatever the browser's own locale.
+export function numberFormat(options) {
+  return new Intl.NumberFormat(current, options);
+}
+
+// The language the page's switch offers: the next of the list, round to the first.
+export function nextLanguage() {
+  return LANGUAGES[(LANGUAGES.indexOf(current) + 1) % LANGUAGES.length];
+}
+
 // Called with every change of language, and once at once.
 export function onLanguage(listener) {
   listeners.push(listener);
@@ -114,9 +173,17 @@ export function onLanguage(listener) {
 
 function applyToDocument() {
   document.documentElement.lang = current;
+  document.title = text('tabTitle');
   for (const element of document.querySelectorAll('[data-text]')) element.textContent = text(element.dataset.text);
   for (const element of document.querySelectorAll('[data-label]'))
     element.setAttribute('aria-label', text(element.dataset.label));
+  // The switch names the language it offers in that language.
+  const offered = TEXTS[nextLanguage()];
+  for (const element of document.querySelectorAll('[data-switch]')) {
+    element.textContent = offered.name;
+    element.lang = nextLanguage();
+    element.setAttribute('aria-label', offered.offer);
+  }
 }
 
 // An address query with the page's language in place of any it named; the other parts stay as

@@ -3,10 +3,10 @@
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
 import { clearKeys, nextKey } from './keys.js';
 import { labValues, updateLab } from './lab.js';
-import { onLanguage, text } from './language.js';
+import { message as pageMessage, onLanguage, screensLanguage, text } from './language.js';
 import { clear, fit, present } from './layout.js';
 import { addressSettings } from './link.js';
-import { program, status } from './program.js';
+import { program, refusedSettings, setScreenLanguage, status } from './program.js';
 import { startReading, stopReading } from './reader.js';
 
 const screen = document.getElementById('screen');
@@ -40,7 +40,9 @@ function failed(what) {
   showNotice(() => text('failed') + status.error);
 }
 
-function pageHost() {
+// The address's query is the one the program started with, for its refusals named again later
+// (the link button rewrites the address).
+function pageHost(query) {
   return {
     show(buffer, address, firstRow, rowCount) {
       status.presents += 1;
@@ -57,8 +59,9 @@ function pageHost() {
     },
     nextKey,
     timeOfDay,
+    translate: pageMessage,
     labValues,
-    addressSettings,
+    addressSettings: () => addressSettings(query),
     settingsRefused(line) {
       status.refused = line;
       refusedLine.textContent = text('refused') + line;
@@ -98,7 +101,7 @@ export function start() {
   clear();
   screen.focus();
   const module = {
-    camsimPage: pageHost(),
+    camsimPage: pageHost(location.search.slice(1)),
     instantiateWasm(imports, receive) {
       compile()
         .then((wasm) => WebAssembly.instantiate(wasm, imports).then((made) => receive(made, wasm)))
@@ -115,7 +118,13 @@ export function start() {
 }
 
 restart.addEventListener('click', start);
+// A change of language reaches the running program's screens and its refusals at once.
 onLanguage(() => {
   if (noticeText) message.textContent = noticeText();
-  if (status.refused) refusedLine.textContent = text('refused') + status.refused;
+  const screens = screensLanguage();
+  if (screens) setScreenLanguage(screens);
+  if (status.refused) {
+    status.refused = refusedSettings() ?? status.refused;
+    refusedLine.textContent = text('refused') + status.refused;
+  }
 });

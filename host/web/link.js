@@ -1,7 +1,7 @@
 // The address: its query as the program's start values, and the link button that puts the running
 // values into it. A "+" in the address is the number's sign, never a blank, so that "1e+20" (as the
 // link writes large values) reads back as written.
-import { addressLanguage, text, withLanguage } from './language.js';
+import { addressLanguage, screensLanguage, text, withLanguage } from './language.js';
 import { fit } from './layout.js';
 import { currentSettings } from './program.js';
 
@@ -13,16 +13,19 @@ function decoded(text) {
   }
 }
 
-// The address's query as the program's "NAME=VALUE" settings, one a line.
-export function addressSettings() {
-  return location.search.slice(1).split('&').filter((part) => part !== '')
+// The address's query as the program's "NAME=VALUE" settings, one a line; its lang= becomes the
+// screens' language of the page's language, so that the program is never given one without texts.
+export function addressSettings(query = location.search.slice(1)) {
+  const settings = query.split('&').filter((part) => part !== '')
     .map((part) => {
       // A part without "=" goes on without one, so that the program says NAME=VALUE is expected.
       const equals = part.indexOf('=');
       const setting = equals < 0 ? decoded(part) : `${decoded(part.slice(0, equals))}=${decoded(part.slice(equals + 1))}`;
       return setting.replace(/[\r\n]/g, ' ');
     })
-    .join('\n');
+    .filter((setting) => !setting.startsWith('lang='));
+  const screens = screensLanguage();
+  return [...settings, ...(screens ? [`lang=${screens}`] : [])].join('\n');
 }
 
 export function listenToLink(button, line, screen) {

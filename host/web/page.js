@@ -4,7 +4,7 @@
 // assistive technology, and offers a new start when it has ended.
 import { listenToKeyboard } from './keys.js';
 import { listenToLab } from './lab.js';
-import { setLanguage, language } from './language.js';
+import { nextLanguage, setLanguage } from './language.js';
 import { setKeysShown, keysShown } from './layout.js';
 import { start } from './lifecycle.js';
 import { listenToLink } from './link.js';
@@ -19,7 +19,7 @@ listenToPicture(screen);
 listenToKeys(keysPanel);
 listenToLink(document.getElementById('link'), document.getElementById('linked'), screen);
 listenToLab(document.getElementById('show-lab'));
-document.getElementById('language').addEventListener('click', () => setLanguage(language() === 'ru' ? 'en' : 'ru'));
+document.getElementById('language').addEventListener('click', () => setLanguage(nextLanguage()));
 document.getElementById('show-keys').addEventListener('click', () => {
   setKeysShown(!keysShown());
   screen.focus();

@@ -93,3 +93,23 @@ export function historyCsv() {
   const length = instance._camsim_history_csv(program.state, 0, 0);
   return textFrom((at, capacity) => instance._camsim_history_csv(program.state, at, capacity), length + 1);
 }
+
+// The address's refused start values named again in the page's language as it is now.
+export function refusedSettings() {
+  const instance = program.instance;
+  if (!instance || !program.state) return null;
+  const length = instance._camsim_refused_settings(0, 0);
+  return textFrom((at, capacity) => instance._camsim_refused_settings(at, capacity), length + 1);
+}
+
+// The screens print their texts in the named language from their next pass on.
+export function setScreenLanguage(name) {
+  if (program.instance && program.display) withStrings([name], (at) => program.instance._camsim_set_screen_language(program.display, at));
+}
+
+// The name of the language the screens print their texts in ("ru", "en"), or null.
+export function screenLanguage() {
+  const instance = program.instance;
+  if (!instance || !program.display) return null;
+  return instance.UTF8ToString(instance._camsim_screen_language(program.display));
+}

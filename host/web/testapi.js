@@ -13,7 +13,7 @@ export function publish() {
     keyBytes,
     currentSettings,  // the running program's settable values as an address query
     screenText,       // the shown page's text, a line a row
-    plotted,          // the exact-motion panel's series and axis
+    plotted,          // the exact-motion panel's series, axis label and ticks' numbers
     historyCsv,       // the history tables as camsim-replay's --history writes them
     stateNumbers,     // numbers of the state by their fields' names
     // The top of the running program's heap in bytes, and its whole memory.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/frame_loop.h"
+#include "app/messages.h"
 #include "app/start_values.h"
 #include "core/state_fields.h"
 #include "display/cp866.h"
@@ -49,6 +50,8 @@ void camsim_started(const SimState* state, const Display* display);
 // 0), then after every frame.
 void camsim_lab_values(int frame, const double* values, int count);
 void camsim_end(int status);  // never returns: the page shows that the program has ended
+// A message in the page's language, or null where the page keeps the English text.
+const char* camsim_translate(const char* english);
 }
 
 namespace {
@@ -188,9 +191,30 @@ void hostEnd(HostContext&, int status) {
     __builtin_unreachable();
 }
 
+// The refused values of the address named again, in the page's language as it is now; the length,
+// written into out when it fits with its terminating zero.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_refused_settings(char* out, int capacity) {
+    const std::string refused = readAddressSettings(addressSettings()).refused;
+    const int length = static_cast<int>(refused.size());
+    if (length < capacity) std::copy(refused.c_str(), refused.c_str() + length + 1, out);
+    return length;
+}
+
+// The page's language button: the screens print their texts in the named language from the next
+// pass of their loop on; a name without texts leaves them as they are.
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_set_screen_language(Display* display, const char* name) {
+    screenLanguageNamed(name, display->language);
+}
+
+// The language the screens print their texts in, by its name, for the page's screen-reader text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_screen_language(const Display* display) {
+    return screenLanguageName(display->language).data();
+}
+
 // As camsim-replay's --lang and --set: the address's language of the screens from the start,
 // its start values after the initial state, before the title.
 int main() {
+    setMessageLookup(camsim_translate);
     auto host = std::make_unique<HostContext>();
     auto display = std::make_unique<Display>();
     display->host = host.get();

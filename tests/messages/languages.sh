@@ -13,6 +13,7 @@ if ! localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>"$work/localedef.txt"; th
     exit 1
 fi
 failures=0
+declare -A summary
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
@@ -56,8 +57,8 @@ while IFS='|' read -r environment language; do
         "Usage: camsim [--set NAME=VALUE]..." "Использование: camsim [--set ИМЯ=ЗНАЧЕНИЕ]..."
     speaks "$environment" "$language" "$replay" "--frames x" \
         "camsim-replay: bad value for --frames: x (a whole number 0 or more); see camsim-replay --help" \
-        "camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help" \
-        "Usage: camsim-replay [OPTION]... [OUTPUT FILE]..." "Использование: camsim-replay [ПАРАМЕТР]... [ВЫВОД FILE]..."
+        "camsim-replay: недопустимое значение для --frames: x (целое число не меньше 0); см. camsim-replay --help" \
+        "Usage: camsim-replay [OPTION]..." "Использование: camsim-replay [ПАРАМЕТР]..."
 done <<'CASES'
 LANG=ru_RU.UTF-8|ru
 LC_ALL=ru_RU.UTF-8|ru
@@ -82,6 +83,31 @@ for row in "LANG=ru_RU.UTF-8|недопустимое значение для --
             fail "${row%%|*}: $(basename "$program") --set M=1,5: $err"
     done
 done
+# The Russian usages name their placeholders in Russian in the option lines as in the usage line;
+# no English placeholder is left.
+for program in "$camsim" "$replay"; do
+    run LANG=ru_RU.UTF-8 -- "$program" --help
+    for word in NAME VALUE SCRIPT KEY COUNT FRAME FILE; do
+        ! grep -qw "$word" <<<"$out" || fail "LANG=ru_RU.UTF-8: $(basename "$program") --help says $word: $(grep -w "$word" <<<"$out" | head -1)"
+    done
+done
+run LANG=ru_RU.UTF-8 -- "$replay" --help
+for lead in "--set ИМЯ=ЗНАЧЕНИЕ" "--keys СЦЕНАРИЙ" "--trace ФАЙЛ"; do
+    grep -q -- "^  $lead " <<<"$out" || fail "LANG=ru_RU.UTF-8: camsim-replay --help has no option line $lead"
+done
+
+# The error summary's header follows the locale, its numbers keep the point.
+for language in C ru_RU.UTF-8; do
+    run LANG=$language -- "$replay" --keys "x 1" --frames 800 --summary
+    summary[$language]=$out
+done
+header=$(sed -n 2p <<<"${summary[ru_RU.UTF-8]}")
+[ "$header" = "величина  макс. |ош.|  сред. |ош.|" ] || fail "LANG=ru_RU.UTF-8: the summary's header: $header"
+[ "$(sed -n 2p <<<"${summary[C]}")" = "quantity   max |error|  mean |error|" ] ||
+    fail "LANG=C: the summary's header: $(sed -n 2p <<<"${summary[C]}")"
+[ "$(sed 1,2d <<<"${summary[ru_RU.UTF-8]}")" = "$(sed 1,2d <<<"${summary[C]}")" ] ||
+    fail "LANG=ru_RU.UTF-8: the summary's numbers differ from those under C"
+grep -q '[0-9]\.[0-9]' <<<"${summary[C]}" || fail "the summary has no decimal point: ${summary[C]}"
 
 # The C library's own texts come in the same language and in UTF-8 (the character type of the
 # program stays C, which would make them question marks or a transliteration).

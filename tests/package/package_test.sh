@@ -86,20 +86,42 @@ check "camsim-replay runs a short replay of the simulation screen" replay
 # Under a Russian locale the installed programs find their catalogue in ../share/locale beside
 # usr/bin: their refusals and their usage come in Russian. The locale is made here with
 # localedef, so that the machine needs none installed.
-russian() {
+russian_refusals() {
     localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" ||
         { echo "localedef could not make ru_RU.UTF-8: $(cat "$scratch/localedef.txt")"; return 1; }
-    local ru=(env -i PATH="$PATH" LOCPATH="$scratch" LANG=ru_RU.UTF-8) err usage
+    local ru=(env -i PATH="$PATH" LOCPATH="$scratch" LANG=ru_RU.UTF-8) err
     err=$("${ru[@]}" "$bin/camsim" --set M=zz 2>&1 >/dev/null)
     [ "$err" = "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" ] ||
         { echo "camsim: $err"; return 1; }
     err=$("${ru[@]}" "$bin/camsim-replay" --frames x 2>&1 >/dev/null)
     [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help" ] ||
         { echo "camsim-replay: $err"; return 1; }
-    usage=$("${ru[@]}" "$bin/camsim-replay" --help | head -1)
-    [ "$usage" = "Использование: camsim-replay [ПАРАМЕТР]... [ВЫВОД FILE]..." ] || { echo "usage: $usage"; return 1; }
+}
+check "the unpacked programs refuse in Russian under a Russian locale" russian_refusals
+
+# The unpacked programs under a Russian locale (made here with localedef, so that the machine needs
+# none installed) speak Russian: they find their catalogue in ../share/locale beside them, as the
+# installed ones do.
+russian() {
+    localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" || { cat "$scratch/localedef.txt"; return 1; }
+    local russian_env=(env -i LOCPATH="$scratch" LANG=ru_RU.UTF-8)
+    expect_output 0 '^Использование: camsim \[--set ИМЯ=ЗНАЧЕНИЕ\]' "${russian_env[@]}" "$bin/camsim" --help &&
+        expect_output 0 '^Использование: camsim-replay \[ПАРАМЕТР\]' "${russian_env[@]}" "$bin/camsim-replay" --help &&
+        expect_output 1 '^$' "${russian_env[@]}" "$bin/camsim" &&
+        grep -q '^camsim: не удаётся открыть окно: ' "$scratch/stderr" || { cat "$scratch/stderr"; return 1; }
 }
 check "the unpacked programs speak Russian under a Russian locale" russian
+
+# README's run-time libraries (both languages) are the package's Depends.
+depends() {
+    local expected readme listed
+    expected=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g' | grep . | sort)
+    for readme in "$source_dir"/README.md "$source_dir"/README.ru.md; do
+        listed=$(grep -A4 'dpkg-shlibdeps' "$readme" | grep -o '`lib[^`]*`' | tr -d '`' | sort -u)
+        [ "$listed" = "$expected" ] || { echo "$(basename "$readme") lists: $(echo $listed); Depends: $(echo $expected)"; return 1; }
+    done
+}
+check "README's run-time libraries are the package's Depends" depends
 
 desktop="$unpacked/usr/share/applications/camsim.desktop"
 validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too

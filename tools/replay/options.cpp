@@ -76,14 +76,14 @@ struct OptionRow {
 };
 
 const OptionRow OPTIONS[] = {
-    {"--keys", nullptr, "SCRIPT", nullptr, nullptr, nullptr, takeKeys, nullptr},
+    {"--keys", nullptr, N_("SCRIPT"), nullptr, nullptr, nullptr, takeKeys, nullptr},
     {"--frames", nullptr, "N", N_("stop after simulation frame N (600)"), N_("a whole number 0 or more"), takeFrames,
      nullptr, nullptr},
     {"--frame-time", nullptr, "S", N_("virtual seconds each key poll takes (1/60)"), N_("a number of seconds above 0"),
      takeFrameTime, nullptr, nullptr},
     {"--start-time", nullptr, "S", N_("virtual time of day at start, seconds since midnight (43200)"),
      N_("seconds since midnight, 0 or more and below 86400"), takeStartTime, nullptr, nullptr},
-    {"--set", nullptr, "NAME=VALUE", nullptr, "NAME=VALUE", nullptr, takeSetting, nullptr},
+    {"--set", nullptr, N_("NAME=VALUE"), nullptr, N_("NAME=VALUE"), nullptr, takeSetting, nullptr},
     {"--page", nullptr, "shown|drawn", N_("the page that --png and --text write (shown)"), N_("shown or drawn"),
      takePage, nullptr, nullptr},
     {"--lang", nullptr, "ru|en", N_("the language of the screens' texts: Russian (ru) or English"), N_("ru or en"),
@@ -102,7 +102,7 @@ std::string usageLead(const OptionRow& row) {
     std::string lead = "  ";
     if (row.shortOption != nullptr) lead += std::string(row.shortOption) + ", ";
     lead += row.option;
-    if (row.value != nullptr) lead += std::string(" ") + row.value;
+    if (row.value != nullptr) lead += std::string(" ") + _(row.value);
     return lead;
 }
 
@@ -230,7 +230,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
 namespace {
 
 const char* const USAGE_HEAD = N_(
-    "Usage: camsim-replay [OPTION]... [OUTPUT FILE]...\n"
+    "Usage: camsim-replay [OPTION]...\n"
     "       camsim-replay -h | --help | --version\n"
     "Runs camsim from its title screen on a virtual display, keyboard and clock.\n"
     "The title waits for a key: --keys \"x 1\" leaves it and starts the simulation.\n");
@@ -244,7 +244,7 @@ std::string usageText() {
     for (const OptionRow& row : OPTIONS) usage += optionHelp(usageLead(row), optionHelpText(row), HELP_COLUMN);
     usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
     for (int i = 0; i < OUTPUT_COUNT; ++i)
-        usage += optionHelp(std::string("  ") + OUTPUTS[i].option + (OUTPUTS[i].namesFile ? " FILE" : ""),
+        usage += optionHelp(std::string("  ") + OUTPUTS[i].option + (OUTPUTS[i].namesFile ? _(" FILE") : ""),
                             _(OUTPUTS[i].help), HELP_COLUMN);
     return usage + _("Messages go to standard error.\n");
 }

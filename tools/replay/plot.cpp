@@ -179,7 +179,7 @@ void drawLegend(cairo_t* cr, const Frame& frame, const Panel& panel) {
 
 // The parameters to six digits, as a reader compares them with the data window's.
 std::string titleLine(const SimState& s) {
-    return formatted(_("%s: M=%g, N=%g, AlphaP=%g, BettaP=%g, AlphaC=%g, BettaC=%g, dfi=%g grad/sec"),
+    return formatted(_("%s: M=%g, N=%g, AlphaP=%g, BettaP=%g, AlphaC=%g, BettaC=%g, dfi=%g deg/s"),
                      s.profile != 0 ? _("trochoid") : _("ellipse"), s.M, s.N, s.AlphaP, s.BettaP, s.AlphaC, s.BettaC, s.dfi);
 }
 
