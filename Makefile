@@ -3,7 +3,8 @@
 # make test  — also installs what the tests need, builds everything, then every test
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
 #              CMake's page_files lists them, camsim.js, the .wasm files, the service worker, the
-#              manifest and its icon): a folder for any static server
+#              manifest and its icons): a folder for any static server
+# make web-single — $(BUILD)/camsim-<version>.html: the whole page in one file, to open from a disk
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
@@ -19,7 +20,7 @@ CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
 .PHONY: deps run-deps build run test clean docs
-.PHONY: web-deps web serve-web test-web soak-web
+.PHONY: web-deps web web-single serve-web test-web soak-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -76,6 +77,8 @@ bench-window: build
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web
 WEB_PORT ?= 8000
+VERSION  := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+SINGLE   ?= $(BUILD)/camsim-$(VERSION).html
 # Debian's emscripten finds its optimizer's acorn module only through NODE_PATH.
 WEB_ENV  = NODE_PATH=/usr/share/nodejs
 
@@ -91,9 +94,15 @@ web: web-deps
 	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
 	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
 	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png
+	convert $(WEB)/icon.png -resize 192x192 $(WEB)/icon-192.png
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
-	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
+	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) \
+	    -DCAMSIM_SINGLE_FILE=$(abspath $(SINGLE)) $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
+
+# The one file for a page opened from a disk, from the build of make web.
+web-single: web
+	$(WEB_ENV) cmake --build $(WEB)/wasm --target camsim-web-single
 
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)
@@ -168,7 +177,6 @@ test-compilers: build
 #                  desktop entry, manual pages and lintian checked, make install compared with it
 # make test-web-dist — (part of make test) the browser archive's folder and files
 PREFIX       ?= /usr/local
-VERSION      := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PACKAGE_TEST ?= $(BUILD)/package-test
 .PHONY: install package web-dist test-package test-web-dist
 
