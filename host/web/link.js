@@ -30,9 +30,10 @@ export function addressSettings() {
 }
 
 // A file on a disk is no address for another machine: the code is drawn for a served page only.
-function drawCode(canvas, link) {
-  canvas.hidden = !/^https?:$/.test(location.protocol);
-  if (canvas.hidden) return;
+function drawCode(box, link) {
+  box.hidden = !/^https?:$/.test(location.protocol);
+  if (box.hidden) return;
+  const canvas = box.querySelector('canvas');
   const { data, size } = encode(link, { ecc: 'M', border: QUIET });
   canvas.width = canvas.height = size * MODULE;
   const context = canvas.getContext('2d');

@@ -18,7 +18,7 @@ const keysPanel = document.getElementById('keys');
 listenToKeyboard(screen, document.getElementById('caps'));
 listenToPicture(screen);
 listenToKeys(keysPanel);
-listenToLink(document.getElementById('link'), document.getElementById('linked'), document.getElementById('qr'), screen);
+listenToLink(document.getElementById('link'), document.getElementById('linked'), document.getElementById('code'), screen);
 listenToLab(document.getElementById('show-lab'));
 document.getElementById('language').addEventListener('click', () => setLanguage(language() === 'ru' ? 'en' : 'ru'));
 document.getElementById('show-keys').addEventListener('click', () => {

@@ -102,7 +102,7 @@ describe('the one file', { skip: !statSync(SINGLE, { throwIfNoEntry: false }) &&
     const link = new URL(await page.evaluate(() => location.href));
     assert.equal(`${link.protocol}//${link.pathname}`, `file://${pathToFileURL(SINGLE).pathname}`, 'the link is the file');
     assert.deepEqual([link.searchParams.get('M'), link.searchParams.get('N')], ['3', '1.5'], 'the link\'s values');
-    assert.ok(await page.locator('#qr').isHidden(), 'no QR code of a file on a disk');
+    assert.ok(await page.locator('#code').isHidden(), 'no QR code of a file on a disk');
     assert.equal(await page.evaluate(() => camsim.serviceWorker), null, 'no service worker');
     assert.deepEqual(leaving(), [], 'no request leaves the file');
   });
@@ -154,7 +154,7 @@ describe('the served page', () => {
     if (skipping(t)) return;
     await openServed(PHONE, '?M=3&N=1.5');
     await page.locator('#link').tap();
-    await page.waitForFunction(() => !document.getElementById('qr').hidden, null, WAIT);
+    await page.waitForFunction(() => !document.getElementById('code').hidden, null, WAIT);
     const [link, picture] = await page.evaluate(() => {
       const canvas = document.getElementById('qr');
       const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
