@@ -112,9 +112,9 @@ serve-web: web
 
 # Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's. When
 # chromium cannot start, the summary's last line says that the browser test was skipped and why.
-test-web: build web
+test-web: build web-single
 	@scripts/install-web-deps.sh test
-	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay \
+	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay CAMSIM_SINGLE=$(abspath $(SINGLE)) \
 	    node --test --test-reporter=spec --test-reporter-destination=stdout \
 	    --test-reporter=./tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
 
