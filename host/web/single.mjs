@@ -70,10 +70,12 @@ function named(text) {
 const LAY = `(entries) => Object.fromEntries(entries.map(([name, type, data, base64]) => [name,
   URL.createObjectURL(new Blob([base64 ? Uint8Array.from(atob(data), (c) => c.charCodeAt(0)) : data], { type }))]))`;
 const table = (names) => `(${LAY})(${inScript(names.map(entry))})`;
+// A script a worker imports adds its files to the worker's table, never replaces it.
+const addTable = (names) => `self.camsimFiles = Object.assign(self.camsimFiles || {}, ${table(names)});`;
 function entry(name) {
   if (!texts.has(name)) return [name, typeOf(name), read(name).toString('base64'), true];
   const inside = named(texts.get(name));
-  return [name, typeOf(name), inside.length ? `self.camsimFiles = ${table(inside)};\n${texts.get(name)}` : texts.get(name), false];
+  return [name, typeOf(name), inside.length ? `${addTable(inside)}\n${texts.get(name)}` : texts.get(name), false];
 }
 const layout = `window.camsimFiles = ${table(named(html))};`;
 const firstScript = html.indexOf('<script');
