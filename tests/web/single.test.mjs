@@ -103,7 +103,9 @@ describe('the one file', { skip: !statSync(SINGLE, { throwIfNoEntry: false }) &&
     assert.equal(`${link.protocol}//${link.pathname}`, `file://${pathToFileURL(SINGLE).pathname}`, 'the link is the file');
     assert.deepEqual([link.searchParams.get('M'), link.searchParams.get('N')], ['3', '1.5'], 'the link\'s values');
     assert.ok(await page.locator('#code').isHidden(), 'no QR code of a file on a disk');
-    assert.equal(await page.evaluate(() => camsim.serviceWorker), null, 'no service worker');
+    assert.equal(await page.evaluate(() => camsim.serviceWorker === null), true, 'no service worker');
+    assert.match(await page.evaluate(() => document.querySelector('link[rel="icon"]')?.href), /^data:image\/png;base64,/,
+      'the icon inside');
     assert.deepEqual(leaving(), [], 'no request leaves the file');
   });
 
