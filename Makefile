@@ -3,7 +3,8 @@
 # make test  — also installs what the tests need, builds everything, then every test
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
 #              CMake's page_files lists them, camsim.js, the .wasm files, the service worker, the
-#              manifest and its icon): a folder for any static server
+#              manifest and its icons): a folder for any static server
+# make web-single — $(BUILD)/camsim-<version>.html: the whole page in one file, to open from a disk
 # make serve-web — serves build-web/ on http://127.0.0.1:8000/ (WEB_PORT) for a local browser
 # make soak-web  — SOAK_WEB_SECONDS (600) of random keys in chromium; the memory must hold
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
@@ -19,7 +20,7 @@ CMAKE_FLAGS += -DCAMSIM_WERROR=ON
 endif
 
 .PHONY: deps run-deps build run test clean docs
-.PHONY: web-deps web serve-web test-web soak-web
+.PHONY: web-deps web web-single serve-web test-web soak-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -76,6 +77,10 @@ bench-window: build
 # --- the browser ------------------------------------------------------------------------
 WEB      ?= build-web
 WEB_PORT ?= 8000
+VERSION  := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+SINGLE   ?= $(BUILD)/camsim-$(VERSION).html
+# The icons without the time they were drawn, so that a build of the same sources is the same build.
+ICON_SAME = -define png:exclude-chunks=date,time
 # Debian's emscripten finds its optimizer's acorn module only through NODE_PATH.
 WEB_ENV  = NODE_PATH=/usr/share/nodejs
 
@@ -90,19 +95,26 @@ web: web-deps
 	cmake --build $(WEB)/native --target camsim_font
 	cmake --build $(WEB)/native --target camsim-replay -j $(JOBS)
 	$(WEB)/native/camsim-replay --keys "x 1" --set B=1.6 --frames 200 --png $(WEB)/native/icon-picture.png
-	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 $(WEB)/icon.png
+	convert $(WEB)/native/icon-picture.png -resize '640x480!' -crop 200x200+395+60 +repage -resize 512x512 \
+	    $(ICON_SAME) $(WEB)/icon.png
+	convert $(WEB)/icon.png -resize 192x192 $(ICON_SAME) $(WEB)/icon-192.png
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -DCMAKE_BUILD_TYPE=Release -DCAMSIM_BUILD_TESTS=OFF \
-	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS)
+	    -DCAMSIM_GENERATED_FONT=$(abspath $(WEB))/native/generated/font_data.cpp -DCAMSIM_WEB_DIR=$(abspath $(WEB)) \
+	    -DCAMSIM_SINGLE_FILE=$(abspath $(SINGLE)) $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB)/wasm -j $(JOBS)
+
+# The one file for a page opened from a disk, from the build of make web.
+web-single: web
+	$(WEB_ENV) cmake --build $(WEB)/wasm --target camsim-web-single
 
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)
 
 # Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's. When
 # chromium cannot start, the summary's last line says that the browser test was skipped and why.
-test-web: build web
+test-web: build web-single
 	@scripts/install-web-deps.sh test
-	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay \
+	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay CAMSIM_SINGLE=$(abspath $(SINGLE)) \
 	    node --test --test-reporter=spec --test-reporter-destination=stdout \
 	    --test-reporter=./tests/web/skip-reporter.mjs --test-reporter-destination=stdout tests/web/
 
@@ -165,30 +177,35 @@ test-trees:
 	@echo $(ASAN_BUILD) $(FUZZ_BUILD) $(COMPILER_TREES) $(WEB)
 
 # --- installing -----------------------------------------------------------------------------
-# make install   — camsim, camsim-replay, the desktop entry, the icon and the manual pages under
-#                  PREFIX (/usr/local); DESTDIR, when given, is put in front of every path
+# make install   — camsim, camsim-replay, the desktop entry, the icon, the manual pages and the
+#                  page in one file (share/camsim/camsim.html) under PREFIX (/usr/local); DESTDIR,
+#                  when given, is put in front of every path
 # make package   — the Debian package $(BUILD)/camsim_<version>_<arch>.deb, through CPack
-# make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server
+# make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server,
+#                  and the page in one file, camsim-<version>.html, beside the folder
 # make test-package — (part of make test) the package unpacked and its programs run, its
 #                  desktop entry, manual pages and lintian checked, make install compared with it
 # make test-web-dist — (part of make test) the browser archive's folder and files
 PREFIX       ?= /usr/local
-VERSION      := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 PACKAGE_TEST ?= $(BUILD)/package-test
 .PHONY: install package web-dist test-package test-web-dist
 
-install: build
+install: build web-single
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
+package: build web-single
 	cd $(BUILD) && cpack -G DEB
 
-# The page's files only: native/ and wasm/ are the two builds behind them.
-web-dist: web
+# The page's files only: native/ and wasm/ are the two builds behind them. The one file goes at
+# the archive's top, beside the folder.
+web-dist: web-single
 	mkdir -p $(BUILD)
 	tar -C $(WEB) --exclude=./native --exclude=./wasm --sort=name --owner=0 --group=0 --numeric-owner \
-	    --transform='s,^\.,camsim-web-$(VERSION),' --use-compress-program='gzip -9n' \
-	    -cf $(BUILD)/camsim-web-$(VERSION).tar.gz.part .
+	    --transform='s,^\.,camsim-web-$(VERSION),' -cf $(BUILD)/camsim-web-$(VERSION).tar.part .
+	tar -C $(dir $(SINGLE)) --owner=0 --group=0 --numeric-owner -rf $(BUILD)/camsim-web-$(VERSION).tar.part \
+	    $(notdir $(SINGLE))
+	gzip -9n < $(BUILD)/camsim-web-$(VERSION).tar.part > $(BUILD)/camsim-web-$(VERSION).tar.gz.part
+	rm $(BUILD)/camsim-web-$(VERSION).tar.part
 	mv $(BUILD)/camsim-web-$(VERSION).tar.gz.part $(BUILD)/camsim-web-$(VERSION).tar.gz
 	@echo "web archive: $(BUILD)/camsim-web-$(VERSION).tar.gz"
 

@@ -13,7 +13,8 @@ command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 "$root/scripts/install-deps.sh" "${packages[@]}"
 
-# The page's build bundles uPlot: the exact versions of host/web's lock file.
+# The page's build bundles uPlot and uqr, and makes its one file with esbuild: the exact versions
+# of host/web's lock file.
 install_locked() {
     local folder="$1"
     if [ ! -f "$folder/node_modules/.package-lock.json" ] || [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then

@@ -2,6 +2,7 @@
 // them beside the exact motion of the current parameters (both from the program), the errors of
 // the last whole turn under them, and the run's files to take away.
 import uPlot from './uPlot.esm.js';
+import { pageFile } from './files.js';
 import { messages, numberFormat, onLanguage, text } from './language.js';
 import { fit, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
 import { currentSettings, historyCsv, program } from './program.js';
@@ -30,7 +31,7 @@ let exactRange = null;   // the y axis's extent: the exact curves', so that a st
 let plottedAt = -Infinity, errorsAt = -Infinity;
 
 // The exact motion and the record of the run beside it are the worker's.
-const worker = new Worker('lab_worker.js');
+const worker = new Worker(pageFile('lab_worker.js'));
 const answers = new Map();   // report requests by id, waiting for their text
 let requests = 0;
 worker.onmessage = ({ data }) => {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "core/exact_kinematics.h"
 #include "host/web/lab_frame.h"
 #include "report/error_summary.h"

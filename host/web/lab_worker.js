@@ -1,8 +1,10 @@
 // The exact-motion worker: the program's frames beside the exact motion, in a WebAssembly module of
 // its own (camsim-lab.js), so that the program's frames do not wait for it. Messages from the page:
 // { start: values }, { frame, values }, { report: kind, id, messages }; to the page: { curves, version } when
-// the curves are computed, { id, text } for a report.
-importScripts('camsim-lab.js');
+// the curves are computed, { id, text } for a report. In the one file the worker is a blob, and
+// self.camsimFiles, put before this text, names the blobs of its module and the module's .wasm.
+const labFile = (name) => (self.camsimFiles ? self.camsimFiles[name] : name);
+importScripts(labFile('camsim-lab.js'));
 
 let lab = null;        // the module
 let record = 0;        // its record of the current start of the program
@@ -44,7 +46,7 @@ onmessage = ({ data }) => {
   else waiting.push(data);
 };
 
-createCamsimLab().then((module) => {
+createCamsimLab(self.camsimFiles ? { locateFile: labFile } : {}).then((module) => {
   lab = module;
   for (const message of waiting.splice(0)) handle(message);
 });

@@ -49,7 +49,9 @@ const TEXTS = {
       '%s is a finite number': '%s — конечное число',
       '%s is a whole number 1 or more': '%s — целое число не меньше 1',
       '%s is 0 or 1': '%s — 0 или 1',
-      '%s is a positive number': '%s — положительное число',
+      '%s is a positive normal number, at least %s': '%s — положительное нормальное число, не меньше %s',
+      '; write the decimal point: %s': '; пишите десятичную точку: %s',
+      'NAME=VALUE is expected': 'ожидается ИМЯ=ЗНАЧЕНИЕ',
       'one of %s': 'одно из %s',
       'error summary: the run ended before the cam had made a whole turn\n':
         'сводка ошибок: прогон закончился раньше, чем кулачок сделал полный оборот\n',

@@ -5,6 +5,7 @@ import { clearKeys, nextKey } from './keys.js';
 import { labValues, updateLab } from './lab.js';
 import { message as pageMessage, onLanguage, screensLanguage, text } from './language.js';
 import { clear, fit, present } from './layout.js';
+import { pageFile } from './files.js';
 import { addressSettings } from './link.js';
 import { program, refusedSettings, setScreenLanguage, status } from './program.js';
 import { startReading, stopReading } from './reader.js';
@@ -84,8 +85,9 @@ function pageHost(query) {
 
 function compile() {
   if (!compiled) {
-    compiled = WebAssembly.compileStreaming(fetch('camsim.wasm'))
-      .catch(() => fetch('camsim.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    const wasm = pageFile('camsim.wasm');
+    compiled = WebAssembly.compileStreaming(fetch(wasm))
+      .catch(() => fetch(wasm).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
     compiled.catch(() => { compiled = null; });
   }
   return compiled;

@@ -1,9 +1,14 @@
 // The address: its query as the program's start values, and the link button that puts the running
 // values into it. A "+" in the address is the number's sign, never a blank, so that "1e+20" (as the
-// link writes large values) reads back as written.
+// link writes large values) reads back as written. Served over http(s), the link is also shown as a
+// QR code, for a class to open from a projector on their phones.
 import { addressLanguage, screensLanguage, text, withLanguage } from './language.js';
 import { fit } from './layout.js';
 import { currentSettings } from './program.js';
+import { encode } from './uqr.js';
+
+// Pixels a module of the code, and the light modules around it that readers need.
+const MODULE = 4, QUIET = 4;
 
 function decoded(text) {
   try {
@@ -28,7 +33,23 @@ export function addressSettings(query = location.search.slice(1)) {
   return [...settings, ...(screens ? [`lang=${screens}`] : [])].join('\n');
 }
 
-export function listenToLink(button, line, screen) {
+// A file on a disk is no address for another machine: the code is drawn for a served page only.
+function drawCode(box, link) {
+  box.hidden = !/^https?:$/.test(location.protocol);
+  if (box.hidden) return;
+  const canvas = box.querySelector('canvas');
+  const { data, size } = encode(link, { ecc: 'M', border: QUIET });
+  canvas.width = canvas.height = size * MODULE;
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  context.fillStyle = '#000';
+  data.forEach((row, y) => row.forEach((dark, x) => {
+    if (dark) context.fillRect(x * MODULE, y * MODULE, MODULE, MODULE);
+  }));
+}
+
+export function listenToLink(button, line, code, screen) {
   button.addEventListener('click', async () => {
     const settings = currentSettings();
     screen.focus();
@@ -45,6 +66,7 @@ export function listenToLink(button, line, screen) {
     }
     line.textContent = text(copied ? 'linkCopied' : 'linkShown') + location.href;
     line.hidden = false;
+    drawCode(code, location.href);
     fit();
   });
 }

@@ -2,6 +2,7 @@
 // on-screen keys to the program, paces its key polls by the animation frames, gives it a clock
 // without the stalls of a hidden page and the start values of the address, gives its text to
 // assistive technology, and offers a new start when it has ended.
+import { oneFile } from './files.js';
 import { listenToKeyboard } from './keys.js';
 import { listenToLab } from './lab.js';
 import { nextLanguage, setLanguage } from './language.js';
@@ -17,7 +18,7 @@ const keysPanel = document.getElementById('keys');
 listenToKeyboard(screen, document.getElementById('caps'));
 listenToPicture(screen);
 listenToKeys(keysPanel);
-listenToLink(document.getElementById('link'), document.getElementById('linked'), screen);
+listenToLink(document.getElementById('link'), document.getElementById('linked'), document.getElementById('code'), screen);
 listenToLab(document.getElementById('show-lab'));
 document.getElementById('language').addEventListener('click', () => setLanguage(nextLanguage()));
 document.getElementById('show-keys').addEventListener('click', () => {
@@ -31,8 +32,9 @@ publish();
 setKeysShown(window.matchMedia('(pointer: coarse)').matches && !window.matchMedia('(any-pointer: fine)').matches);
 start();
 
-// The page's few files kept for use without a network; found relative to the page.
-if ('serviceWorker' in navigator && window.isSecureContext)
+// The page's few files kept for use without a network; found relative to the page. The one file
+// holds them all already.
+if ('serviceWorker' in navigator && window.isSecureContext && !oneFile)
   window.camsim.serviceWorker = navigator.serviceWorker.register('sw.js').catch((error) => {
     console.warn('camsim: no offline use:', error.message);
     return null;

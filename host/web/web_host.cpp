@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "app/frame_loop.h"
-#include "app/messages.h"
+#include "messages/messages.h"
 #include "app/start_values.h"
 #include "core/state_fields.h"
 #include "display/cp866.h"

@@ -45,3 +45,16 @@ export async function closeSession({ server, browser }) {
   if (browser) await browser.close();
   if (server) server.close();
 }
+
+// A chromium with a profile of its own in userDataDir, not an incognito one (an app installs only
+// from a profile): its one context, or { cannotStart }.
+export async function launchPersistentChromium(userDataDir, options) {
+  const executablePath = findOnPath(['chromium', 'chromium-browser']);
+  if (!executablePath) return { cannotStart: 'no chromium on PATH' };
+  try {
+    return { context: await chromium.launchPersistentContext(userDataDir,
+      { executablePath, headless: true, args: CHROMIUM_ARGS, timeout: 60000, ...options }) };
+  } catch (error) {
+    return { cannotStart: `chromium (${executablePath}) cannot start: ${error.message.split('\n')[0]}` };
+  }
+}
