@@ -1,7 +1,7 @@
 // A start of the program and its end: compiling it once, its side of the page (the imports in
 // camsim_library.js call these), and the notice with a new start when it has ended or failed.
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
-import { clearKeys, nextKey } from './keys.js';
+import { clearKeys, nextKey, onKeyGiven } from './keys.js';
 import { labValues, updateLab } from './lab.js';
 import { onLanguage, text } from './language.js';
 import { clear, fit, present } from './layout.js';
@@ -40,20 +40,39 @@ function failed(what) {
   showNotice(() => text('failed') + status.error);
 }
 
+// A waiting screen that shows the same picture sleeps: the next key, touch or resize wakes it.
+let sleeper = null;
+function sleepUntilInput(wakeUp) {
+  status.sleeping = true;
+  sleeper = wakeUp;
+}
+function wakeSleeper() {
+  if (!sleeper) return;
+  const wakeUp = sleeper;
+  sleeper = null;
+  status.sleeping = false;
+  wakeUp();
+}
+onKeyGiven(wakeSleeper);
+for (const event of ['pointerdown', 'touchstart', 'resize'])
+  window.addEventListener(event, wakeSleeper, { passive: true, capture: true });
+
 function pageHost() {
   return {
     show(buffer, address, firstRow, rowCount) {
       status.presents += 1;
       if (rowCount > 0) present(buffer, address, firstRow, rowCount);
     },
-    waitFrame(wakeUp) {
+    waitFrame(wakeUp, idle) {
       status.polls += 1;
-      updateLab(performance.now());
+      updateLab(performance.now(), idle);
       frameEnded(performance.now());
-      requestAnimationFrame(() => {
-        wake(performance.now());
+      const resume = (slept) => requestAnimationFrame(() => {
+        wake(performance.now(), slept);
         wakeUp();
       });
+      if (idle) sleepUntilInput(() => resume(true));
+      else resume(false);
     },
     nextKey,
     timeOfDay,
@@ -89,6 +108,8 @@ function compile() {
 }
 
 export function start() {
+  sleeper = null;
+  status.sleeping = false;
   clearKeys();
   resetClock();
   program.state = program.display = 0;
