@@ -23,6 +23,8 @@ function showNotice(texts) {
   message.textContent = texts();
   restart.hidden = false;
   notice.hidden = false;
+  // The page behind the notice takes no focus: Tab stays on the notice's button.
+  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = true;
   restart.focus();
 }
 
@@ -116,6 +118,7 @@ export function start() {
   Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
   refusedLine.hidden = true;
   notice.hidden = true;
+  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = false;
   clear();
   screen.focus();
   const module = {
