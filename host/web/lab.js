@@ -245,20 +245,23 @@ function plotData(mode, exactShown, trochoid) {
   return [degrees, ...held, edges];
 }
 
-// The bulk of the values, their 5th to 95th percentile, with a quarter of its span spare on each
-// side: a smooth curve fits whole, the few spikes (at the trochoid's corners, where the motion
-// jumps) are held at the edge and marked. A quantity within rounding of zero is drawn on a small
-// fixed range.
-const BULK = [0.05, 0.95], SPARE = 0.25;
+// All the values with a twentieth of their span spare on each side, but no further than three
+// times the bulk's span (their middle half, from the first to the third quartile) beyond the
+// bulk: a smooth curve fits whole, a few spikes (at the trochoid's corners, where the motion jumps) are held at the edge and
+// marked. A quantity within rounding of zero is drawn on a small fixed range. camsim-replay's
+// --plot draws its panels by the same rule.
+const BULK = [0.25, 0.75], BULK_SPARE = 3, ALL_SPARE = 1 / 20;
 const ZERO_WITHIN = 1e-3, ZERO_RANGE = [-0.01, 0.01];
 function figureRange(all) {
   const values = all.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
   if (values.length === 0) return [-1, 1];
   if (Math.max(-values[0], values.at(-1)) <= ZERO_WITHIN) return ZERO_RANGE;
   const at = (q) => values[Math.min(values.length - 1, Math.floor(q * values.length))];
-  const [low, high] = BULK.map(at);
-  const spare = Math.max((high - low) * SPARE, ZERO_WITHIN);
-  return [Math.max(values[0], low - spare), Math.min(values.at(-1), high + spare)];
+  const [low, high] = BULK.map(at), [lowest, highest] = [values[0], values.at(-1)];
+  const bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
+  const range = [Math.max(lowest - allSpare, low - bulkSpare), Math.min(highest + allSpare, high + bulkSpare)];
+  // A bulk of one value: a unit on each side of it.
+  return range[1] - range[0] < 1e-9 ? [range[0] - 1, range[1] + 1] : range;
 }
 
 async function showErrors(mode) {
