@@ -358,6 +358,36 @@ TEST_F(ExactReplay, TheDiscsFigurePeaksAndDegreesAreTheClosedForms) {
     EXPECT_LE(valueAt(bottom), low) << "the panel's bottom against the lowest velocity";
 }
 
+// The caption's styles: the estimates as dots (a filled path of many small closed curves, no
+// stroke), the exact values as solid lines (a stroked path of width 2 without dashes), in the
+// colours of both velocities and both accelerations; the legend draws each kind as the plot does.
+TEST_F(ExactReplay, TheFiguresEstimatesAreDotsAndItsExactValuesSolidLines) {
+    ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --frames 1500 --plot styles.svg"), 0) << read("stderr.txt");
+    const std::vector<FigurePath> paths = svgPaths(read("styles.svg"));
+    for (const std::string colour : {"rgb(0%,66.666667%,0%)", "rgb(66.666667%,0%,0%)", "rgb(33.333333%,100%,33.333333%)",
+                                     "rgb(100%,33.333333%,100%)"}) {
+        std::size_t dots = 0, legendDots = 0, linePoints = 0, dashedPaths = 0;
+        for (const FigurePath& path : paths) {
+            const bool filled = path.style.find("fill:" + colour + ";") != std::string::npos &&
+                                path.style.find("stroke:none;") != std::string::npos;
+            const bool stroked = path.style.find("stroke:" + colour + ";") != std::string::npos;
+            if (filled) {
+                // A dot is a closed curve: its move has no straight lines after it.
+                std::size_t moves = 0;
+                for (const auto& stroke : path.strokes) moves += stroke.size() == 1 ? 1 : 0;
+                if (moves == path.strokes.size()) (moves > 10 ? dots : legendDots) += moves;
+            }
+            if (stroked && path.style.find("stroke-dasharray") != std::string::npos) ++dashedPaths;
+            if (stroked && path.style.find("stroke-width:2;") != std::string::npos)
+                for (const auto& stroke : path.strokes) linePoints = std::max(linePoints, stroke.size());
+        }
+        EXPECT_GE(dots, 200u) << colour << ": the estimates' dots";
+        EXPECT_GE(legendDots, 1u) << colour << ": the legend's dots";
+        EXPECT_GE(linePoints, 200u) << colour << ": the exact values' line";
+        EXPECT_EQ(dashedPaths, 0u) << colour << ": dashed paths";
+    }
+}
+
 // The figure's format follows its file name's extension, in any case; a run shorter than a turn
 // still draws its axes.
 TEST_F(ExactReplay, TheFigureIsWrittenAsItsExtensionSays) {
