@@ -16,7 +16,8 @@ const SUMMARY_PLACE = { Xkt: 2, Ykt: 3, Xktt: 4, Yktt: 5 };
 // reach the record's worker with them, in one message.
 const PLOT_EVERY_MS = 250, ERRORS_EVERY_MS = 2000;
 const PLOT_HEIGHT = 240;
-// The frames kept for the record while the panel is closed: a turn at 2 degrees a second.
+// The frames kept for the record while the panel is closed: a whole turn down to about 1.3 degrees
+// a second at 60 frames a second (4.5 minutes of frames; the record starts again after older ones).
 const KEPT_FRAMES = 1 << 14;
 // The exact curves' line: the legend draws it as the plot does.
 const EXACT_DASH = [6, 3];
