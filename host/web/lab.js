@@ -378,7 +378,7 @@ export function listenToLab(button) {
     // Under the picture (phones, small windows) the panel is brought into view; the picture keeps
     // the keyboard without scrolling back to itself.
     document.getElementById('screen').focus({ preventScroll: true });
-    if (!panel.hidden) panel.scrollIntoView({ block: 'nearest' });
+    if (!panel.hidden && document.body.classList.contains('lab-under')) panel.scrollIntoView({ block: 'start' });
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {
