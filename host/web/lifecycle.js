@@ -53,6 +53,7 @@ function wakeSleeper() {
   const wakeUp = sleeper;
   sleeper = null;
   status.sleeping = false;
+  status.wakes += 1;
   wakeUp();
 }
 onKeyGiven(wakeSleeper);

@@ -53,8 +53,10 @@ describe('the page\'s waiting', () => {
       await waitAsleep(what);
     }
     // A resize wakes the page; it sleeps again with the same picture.
+    const wakes = await page.evaluate(() => camsim.wakes);
     await page.setViewportSize({ width: 1000, height: 700 });
-    await page.waitForFunction(() => !camsim.sleeping, null, { timeout: 5000 });
+    await page.waitForFunction((n) => camsim.wakes > n, wakes, { timeout: 5000 })
+      .catch(() => assert.fail('the resize did not wake the page'));
     await waitAsleep('menu after a resize');
     await page.keyboard.press('1');
     await page.waitForFunction(() => /Fi=/.test(camsim.screenText() || ''), null, { timeout: 5000 });
