@@ -140,6 +140,12 @@ export function start() {
 }
 
 restart.addEventListener('click', start);
+// The notice is the page's one control while shown: Tab keeps to its button.
+window.addEventListener('keydown', (e) => {
+  if (e.key !== 'Tab' || notice.hidden) return;
+  e.preventDefault();
+  restart.focus();
+});
 onLanguage(() => {
   if (noticeText) message.textContent = noticeText();
   if (status.refused) refusedLine.textContent = text('refused') + status.refused;

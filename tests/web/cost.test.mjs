@@ -70,3 +70,28 @@ describe('the page\'s waiting', () => {
       .catch(() => assert.fail('Space: the frames run again'));
   });
 });
+
+describe('the page\'s focus', () => {
+  test('after "q" Tab stays on "Start again"; a touch hides the focus ring, a key shows it again', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
+    page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
+      null, { timeout: 30000 });
+    const ring = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
+    assert.equal(await ring(), 'solid', 'the ring after a key');
+    await page.tap('#screen');
+    assert.equal(await ring(), 'none', 'the ring after a touch');
+    await page.keyboard.press('1');
+    assert.equal(await ring(), 'solid', 'the ring after the next key');
+    await page.waitForFunction(() => /Fi=/.test(camsim.screenText() || ''), null, { timeout: 5000 });
+    await page.keyboard.press('q');
+    await page.waitForFunction(() => camsim.status === 'ended', null, { timeout: 5000 });
+    for (const key of ['Tab', 'Tab', 'Shift+Tab'])
+      await page.keyboard.press(key).then(async () =>
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'restart', `after ${key}`));
+  });
+});

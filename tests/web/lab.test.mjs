@@ -394,6 +394,9 @@ describe('the page\'s language', () => {
     assert.equal(await page.locator('#show-keys').textContent(), 'Клавиши');
     assert.equal(new URL(page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
     await page.click('#link');
+    // The line is written once the clipboard has taken the link.
+    await page.waitForFunction(() => !document.getElementById('linked').hidden, null, { timeout: 5000 })
+      .catch(() => assert.fail('the link\'s line did not appear'));
     assert.match(await page.locator('#linked').innerText(), /^Ссылка скопирована: .*&lang=ru$/);
   });
 });
