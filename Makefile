@@ -10,6 +10,7 @@
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
 #              WebAssembly frame in node (make bench-wasm alone)
 # make bench-window — the desktop window's CPU time under Xvfb at three sizes (scripts/window-cpu.sh)
+# make bench-web — the page's CPU time in headless chromium, all its processes (scripts/web-cpu.sh)
 BUILD      ?= build
 # An optimised program for make run: the window's figures in README are of this build.
 BUILD_TYPE ?= Release
@@ -68,6 +69,11 @@ bench: deps
 .PHONY: bench-wasm
 bench-wasm:
 	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
+
+# The page's processor time in headless chromium, all its processes (scripts/web-cpu.sh).
+.PHONY: bench-web
+bench-web: web
+	scripts/web-cpu.sh $(WEB)
 
 # The window under Xvfb, measured from the program that make run builds.
 .PHONY: bench-window

@@ -109,20 +109,59 @@ struct Maximum {
     long double t, height;
 };
 
+// The scan's heights. In double precision they cost a fraction of the extended ones and order
+// two samples as the extended ones would wherever they lie further apart than `tolerance`; a
+// closer call is made on the extended heights, so the maxima found are theirs to the bit.
+struct Samples {
+    const CamParameters& p;
+    const Turn& r;
+    long double lo, h;
+    std::vector<double> coarse;
+    std::vector<long double> fine;
+    std::vector<bool> known;  // fine[k] is worked out
+    double tolerance;
+
+    long double at(int k) {
+        if (!known[k]) fine[k] = heightAt(p, r, lo + k * h), known[k] = true;
+        return fine[k];
+    }
+    // Sample i lies above sample j (or level with it, when orLevel).
+    bool above(int i, int j, bool orLevel) {
+        const double d = coarse[i] - coarse[j];
+        if (std::isfinite(coarse[i]) && std::isfinite(coarse[j]) && std::fabs(d) > tolerance) return d > 0;
+        return orLevel ? at(i) >= at(j) : at(i) > at(j);
+    }
+};
+
+// A bound far above the double heights' error: the parameter's rounding to double, moved through
+// the profile's slope (the trochoid's second harmonic turns M times faster), and the products'
+// own roundings, by the profile's size. Not finite for an absurd size: every call is then close.
+double closeCall(const CamParameters& p) {
+    const long double size = std::fabs(p.M) + std::fabs(p.N) + 1;
+    return static_cast<double>(1e-12L * size * (1 + 4 * std::fabs(p.M)));
+}
+
 // Every local maximum of the sampled height, refined within its two neighbouring samples.
 std::vector<Maximum> localMaxima(const CamParameters& p, const Turn& r, const Range& range) {
     const int n = sampleCount(p);
     const int last = range.periodic ? n - 1 : n;  // an open range keeps both ends
     const long double h = (range.hi - range.lo) / n;
-    std::vector<long double> samples(static_cast<std::size_t>(last) + 1);
-    for (int k = 0; k <= last; ++k) samples[k] = heightAt(p, r, range.lo + k * h);
+    Samples samples{p, r, range.lo, h, std::vector<double>(static_cast<std::size_t>(last) + 1),
+                    std::vector<long double>(static_cast<std::size_t>(last) + 1, NAN),
+                    std::vector<bool>(static_cast<std::size_t>(last) + 1, false), closeCall(p)};
+    const int profile = p.trochoid ? trochoid : ellipse;
+    const double M = static_cast<double>(p.M), N = static_cast<double>(p.N);
+    const double sinFi = static_cast<double>(r.sinFi), cosFi = static_cast<double>(r.cosFi);
+    for (int k = 0; k <= last; ++k) {
+        const ProfileUVDouble uv = profileUVDouble(profile, M, N, static_cast<double>(range.lo + k * h));
+        samples.coarse[k] = uv.u * sinFi + uv.v * cosFi;
+    }
 
     std::vector<Maximum> maxima;
     for (int k = 0; k <= last; ++k) {
         const bool hasBefore = range.periodic || k > 0, hasAfter = range.periodic || k < last;
-        const long double before = hasBefore ? samples[(k + last) % (last + 1)] : -INFINITY;
-        const long double after = hasAfter ? samples[(k + 1) % (last + 1)] : -INFINITY;
-        if (!(samples[k] > before && samples[k] >= after)) continue;
+        if (hasBefore && !samples.above(k, (k + last) % (last + 1), false)) continue;
+        if (hasAfter && !samples.above(k, (k + 1) % (last + 1), true)) continue;
         const long double a = hasBefore ? range.lo + (k - 1) * h : range.lo;
         const long double b = hasAfter ? range.lo + (k + 1) * h : range.hi;
         const long double t = refineMaximum(p, r, a, b);

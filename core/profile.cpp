@@ -6,11 +6,24 @@
 
 namespace {
 
-// One expression for the profile's values, shared by the point and its derivatives.
-ProfileUV valuesFrom(int profile, Ext M, Ext N, const SinCos& ofT, const SinCos& ofMT) {
+// One expression for the profile's values, shared by the point, its derivatives and the double
+// precision scan.
+template <typename Values, typename Real, typename Angle>
+Values valuesOf(int profile, Real M, Real N, const Angle& ofT, const Angle& ofMT) {
     if (profile == ellipse) return {M * ofT.cos, N * ofT.sin};
     return {M * ofT.cos + M * ofMT.cos / 4, N * ofT.sin - N * ofMT.sin / 4};
 }
+
+ProfileUV valuesFrom(int profile, Ext M, Ext N, const SinCos& ofT, const SinCos& ofMT) {
+    return valuesOf<ProfileUV>(profile, M, N, ofT, ofMT);
+}
+
+struct SinCosDouble {
+    double sin;
+    double cos;
+};
+
+SinCosDouble sinCosDouble(double x) { return {std::sin(x), std::cos(x)}; }
 
 }  // namespace
 
@@ -24,6 +37,12 @@ ProfileUV profileUV(int profile, Ext M, Ext N, Ext t) {
     const SinCos ofT = sinCosOf(t);
     if (profile == ellipse) return valuesFrom(ellipse, M, N, ofT, ofT);
     return valuesFrom(trochoid, M, N, ofT, sinCosOf(M * t));
+}
+
+ProfileUVDouble profileUVDouble(int profile, double M, double N, double t) {
+    const SinCosDouble ofT = sinCosDouble(t);
+    if (profile == ellipse) return valuesOf<ProfileUVDouble>(profile, M, N, ofT, ofT);
+    return valuesOf<ProfileUVDouble>(profile, M, N, ofT, sinCosDouble(M * t));
 }
 
 ProfileJet profileJet(int profile, Ext M, Ext N, Ext t) {

@@ -21,6 +21,14 @@ struct ProfileUV {
 // the semi-axis M itself: u = M·cos t + M·cos(M·t)/4, v = N·sin t − N·sin(M·t)/4.
 ProfileUV profileUV(int profile, long double M, long double N, long double t);
 
+// The same values in double precision: close to profileUV's, never its bits; for a coarse scan
+// whose close calls go to profileUV.
+struct ProfileUVDouble {
+    double u;
+    double v;
+};
+ProfileUVDouble profileUVDouble(int profile, double M, double N, double t);
+
 // The profile and its first three derivatives by t; the values (index 0) are the bits of
 // profileUV.
 struct ProfileJet {

@@ -1,5 +1,5 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
-// show(rgba, firstRow, rowCount), waitFrame(wakeUp), nextKey(), timeOfDay(), addressSettings(),
+// show(rgba, firstRow, rowCount), waitFrame(wakeUp, idle), nextKey(), timeOfDay(), addressSettings(),
 // settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status),
 // translate(english).
 mergeInto(LibraryManager.library, {
@@ -8,9 +8,9 @@ mergeInto(LibraryManager.library, {
     Module.camsimPage.show(HEAPU8.buffer, rgba, firstRow, rowCount);
   },
 
-  camsim_wait_frame: function () {
+  camsim_wait_frame: function (idle) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Module.camsimPage.waitFrame(wakeUp);
+      Module.camsimPage.waitFrame(wakeUp, idle !== 0);
     });
   },
 

@@ -29,9 +29,12 @@ export function frameEnded(now) {
 }
 
 // The program resumes at an animation frame: a wait the page could not run in counts as one
-// interval.
-export function wake(now) {
-  if (lastWake !== null) {
+// interval. A waiting screen that slept until a key chose to wait: its wait counts in full, as on
+// the desktop.
+export function wake(now, slept = false) {
+  if (lastWake !== null && slept) {
+    if (missed) cut += Math.max(0, now - lastWake - interval);
+  } else if (lastWake !== null) {
     const wait = now - lastWake;
     if (missed || wait > LONG_WAIT_MS) cut += Math.max(0, wait - interval);
     else interval += (wait - interval) / 16;

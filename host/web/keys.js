@@ -19,7 +19,14 @@ export function giveKey(key, code = '', shift = false, capsLock = false) {
   if (packed < 0) return false;
   pending.push(packed);
   status.keysGiven += 1;
+  keyListener?.();
   return true;
+}
+
+// The one listener told of every key queued (the sleeping program's wake-up).
+let keyListener = null;
+export function onKeyGiven(listener) {
+  keyListener = listener;
 }
 
 export function nextKey() {

@@ -11,54 +11,139 @@ const DEGREES = 360;
 // The graph window's colours: velocities x and y, then accelerations x and y.
 const COLOURS = ['#00aa00', '#aa0000', '#55ff55', '#ff55ff'];
 const QUANTITIES = ['Xkt', 'Ykt', 'Xktt', 'Yktt'];
-// The estimates are drawn a few times a second, the errors once a second: each costs a frame a
-// share of a millisecond.
-const PLOT_EVERY_MS = 250, ERRORS_EVERY_MS = 1000;
+// Their places in the summary's quantities (Xk, Yk, Xkt, Ykt, Xktt, Yktt).
+const SUMMARY_PLACE = { Xkt: 2, Ykt: 3, Xktt: 4, Yktt: 5 };
+// The estimates are drawn a few times a second, the errors every two seconds: the program's frames
+// reach the record's worker with them, in one message.
+const PLOT_EVERY_MS = 250, ERRORS_EVERY_MS = 2000;
 const PLOT_HEIGHT = 240;
+// The frames kept for the record while the panel is closed: a whole turn down to about 1.3 degrees
+// a second at 60 frames a second (4.5 minutes of frames; the record starts again after older ones).
+const KEPT_FRAMES = 1 << 14;
+// The exact curves' line: the legend draws it as the plot does.
+const EXACT_DASH = [6, 3];
 
 const panel = document.getElementById('lab');
 const plotBox = document.getElementById('plot');
+const legendLine = document.getElementById('legend');
+const noteLine = document.getElementById('plot-note');
 const turnLine = document.getElementById('turn');
 const errorsTable = document.getElementById('errors');
 const degrees = Array.from({ length: DEGREES }, (_, d) => d);
 
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
-let curves = null, curvesVersion = 0;     // the worker's latest, four rows of DEGREES
-let plottedVersion = -1;
-let exactCurves = [[], []];
-let exactRange = null;   // the y axis's extent: the exact curves', so that a stray estimate leaves the plot readable
 let plottedAt = -Infinity, errorsAt = -Infinity;
+let plottedFor = null;   // the parameters of the exact curves drawn, null while none are
 
-// The exact motion and the record of the run beside it are the worker's.
-const worker = new Worker(pageFile('lab_worker.js'));
-const answers = new Map();   // report requests by id, waiting for their text
+// The workers start with the panel's first showing: one keeps the record of the run, one computes
+// the curves.
+let recordWorker = null, curvesWorker = null;
+const answers = new Map();   // requests by id, waiting for their answer
 let requests = 0;
-worker.onmessage = ({ data }) => {
-  if (data.curves) {
-    curves = data.curves;
-    curvesVersion = data.version;
-  } else {
-    answers.get(data.id)?.(data.text);
-    answers.delete(data.id);
+let curves = null;           // the newest curves come back: { curves, key }
+let requestedKey = null;     // the parameters of the newest curves asked for
+
+// The program's values after each frame, kept here until the record's worker takes them.
+let fieldCount = 0;
+let latest = null;                 // the newest values
+let startValues = null, restart = false;   // the record starts again from startValues
+let kept = null, keptNumbers = null, keptCount = 0, keptFirst = 0;
+
+// The values the curves depend on, as their places among the values and their names.
+let curveFields = null;
+function curveFieldsOf(instance) {
+  if (!curveFields) {
+    const count = instance._camsim_lab_curve_field_count();
+    curveFields = Array.from({ length: count }, (_, i) => ({
+      at: instance._camsim_lab_curve_field_index(i),
+      name: instance.UTF8ToString(instance._camsim_lab_curve_field_name(i)),
+    }));
   }
-};
+  return curveFields;
+}
+const keyOf = (values) => curveFields.map(({ at }) => values[at]).join(' ');
+
+function startWorkers() {
+  const answered = ({ data }) => {
+    answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors);
+    answers.delete(data.id);
+  };
+  recordWorker = new Worker(pageFile('lab_worker.js'));
+  recordWorker.onmessage = answered;
+  curvesWorker = new Worker(pageFile('lab_worker.js'));
+  curvesWorker.onmessage = ({ data }) => {
+    // Only the newest request's curves are wanted; an older one's may still be on its way.
+    if (data.key !== requestedKey) return;
+    curves = data;
+    updateLab(performance.now());   // drawn at once, though the program may be asleep
+  };
+}
+
+// The frames kept since the last hand-over go to the record's worker in one message.
+function handOver() {
+  if (!recordWorker || !startValues) return;
+  if (restart) {
+    recordWorker.postMessage({ start: startValues.slice() });
+    restart = false;
+  }
+  if (keptCount === 0) return;
+  const frames = new Float64Array(keptCount * fieldCount), numbers = new Int32Array(keptCount);
+  for (let i = 0; i < keptCount; ++i) {
+    const from = (keptFirst + i) % KEPT_FRAMES;
+    frames.set(kept.subarray(from * fieldCount, (from + 1) * fieldCount), i * fieldCount);
+    numbers[i] = keptNumbers[from];
+  }
+  keptCount = 0;
+  recordWorker.postMessage({ frames, numbers }, [frames.buffer, numbers.buffer]);
+}
+
+function ask(worker, message) {
+  const id = ++requests;
+  return new Promise((resolve) => {
+    answers.set(id, resolve);
+    worker.postMessage({ ...message, id });
+  });
+}
 
 // The worker's report of the given kind (1 the exact table of the last whole turn, 2 the error
 // summary), its messages from the given table (English without one); null when the program is not
 // running.
 function workerReport(kind, translations = null) {
-  const id = ++requests;
-  return new Promise((resolve) => {
-    answers.set(id, resolve);
-    worker.postMessage({ report: kind, id, messages: translations });
-  });
+  if (!recordWorker) startWorkers();
+  handOver();
+  return ask(recordWorker, { report: kind, messages: translations });
 }
 
-// The program's values after its start values (frame 0) and after each frame, for the worker.
+// The program's values after its start values (frame 0) and after each frame. They are only
+// kept: the workers see them when the panel is shown, a few times a second.
 export function labValues(frame, buffer, address, count) {
-  const values = new Float64Array(buffer.slice(address, address + count * 8));
-  worker.postMessage(frame === 0 ? { start: values } : { frame, values }, [values.buffer]);
+  const values = new Float64Array(buffer, address, count);
+  if (frame === 0 || !latest) {
+    fieldCount = count;
+    latest = new Float64Array(count);
+    startValues = new Float64Array(count);
+    kept = new Float64Array(KEPT_FRAMES * count);
+    keptNumbers = new Int32Array(KEPT_FRAMES);
+    startValues.set(values);
+    restart = true;
+    keptCount = keptFirst = 0;
+    curves = null;
+    requestedKey = null;
+  }
+  latest.set(values);
+  if (frame === 0) return;
+  if (keptCount === KEPT_FRAMES) {
+    // The oldest frame goes: the record starts again after it.
+    startValues.set(kept.subarray(keptFirst * count, (keptFirst + 1) * count));
+    restart = true;
+    keptFirst = (keptFirst + 1) % KEPT_FRAMES;
+    keptCount -= 1;
+  }
+  const at = (keptFirst + keptCount) % KEPT_FRAMES;
+  kept.set(values, at * count);
+  keptNumbers[at] = frame;
+  keptCount += 1;
 }
 
 function doubles(address) {
@@ -73,7 +158,8 @@ function estimates(quantity) {
 }
 
 function exact(quantity) {
-  return Array.from(curves.subarray(quantity * DEGREES, (quantity + 1) * DEGREES), (v) => (Number.isNaN(v) ? null : v));
+  return Array.from(curves.curves.subarray(quantity * DEGREES, (quantity + 1) * DEGREES),
+    (v) => (Number.isNaN(v) ? null : v));
 }
 
 function makePlot(mode) {
@@ -81,6 +167,8 @@ function makePlot(mode) {
   const [x, y] = [2 * mode, 2 * mode + 1];
   const point = (colour) => ({ stroke: colour, points: { show: true, size: 4, fill: colour, stroke: colour },
     paths: () => null });
+  const edge = { stroke: '#fff', points: { show: true, size: 7, fill: '#000', stroke: '#fff', width: 1.5 },
+    paths: () => null };
   // The ticks' numbers in the page's language, not the browser's.
   const numbers = numberFormat({ maximumFractionDigits: 10 });
   const axis = { stroke: '#aaa', grid: { stroke: '#333', width: 1 }, ticks: { stroke: '#333', width: 1 },
@@ -88,33 +176,109 @@ function makePlot(mode) {
   plot = new uPlot({
     width: Math.min(panel.clientWidth - 16, 600),
     height: PLOT_HEIGHT,
-    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: (u, min, max) => exactRange || [min, max] } },
+    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotRange } },
     axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60 }],
     series: [
       { label: text('angle') },
       { label: `x ${text('estimated')}`, ...point(COLOURS[x]) },
       { label: `y ${text('estimated')}`, ...point(COLOURS[y]) },
-      { label: `x ${text('exact')}`, stroke: COLOURS[x], width: 1.5, dash: [6, 3] },
-      { label: `y ${text('exact')}`, stroke: COLOURS[y], width: 1.5, dash: [6, 3] },
+      { label: `x ${text('exact')}`, stroke: COLOURS[x], width: 1.5, dash: EXACT_DASH },
+      { label: `y ${text('exact')}`, stroke: COLOURS[y], width: 1.5, dash: EXACT_DASH },
+      { label: text('clipped'), ...edge },
     ],
-    legend: { live: false },
+    legend: { show: false },
     cursor: { show: false },
-  }, [degrees, [], [], [], []], plotBox);
+  }, [degrees, [], [], [], [], []], plotBox);
   plotMode = mode;
   plotLanguage = text('angle');
+  showLegend(mode);
 }
 
-// The table reads the summary's English words; its own words are the page's.
+// The legend as the plot draws its series: a dot for the estimates, a dashed line for the exact
+// motion, an open ring for a value beyond the axis.
+function showLegend(mode) {
+  const svg = (inner) => `<svg width="22" height="10" aria-hidden="true">${inner}</svg>`;
+  const dot = (colour) => svg(`<circle cx="11" cy="5" r="2.5" fill="${colour}"/>`);
+  const line = (colour) => svg(`<line x1="0" y1="5" x2="22" y2="5" stroke="${colour}" stroke-width="1.5" ` +
+    `stroke-dasharray="${EXACT_DASH.join(' ')}"/>`);
+  const ring = svg('<circle cx="11" cy="5" r="3" fill="#000" stroke="#fff" stroke-width="1.5"/>');
+  const entry = (symbol, label, kind) => `<span class="entry" data-kind="${kind}">${symbol} ${label}</span>`;
+  const [x, y] = [COLOURS[2 * mode], COLOURS[2 * mode + 1]];
+  legendLine.innerHTML = [entry(dot(x), `x ${text('estimated')}`, 'points'), entry(dot(y), `y ${text('estimated')}`, 'points'),
+    entry(line(x), `x ${text('exact')}`, 'line'), entry(line(y), `y ${text('exact')}`, 'line'),
+    entry(ring, text('clipped'), 'clipped')].join(' ');
+}
+
+let plotRange = [-1, 1];
+let plottedValues = null;   // the values of the plotted series before they are held within the range
+
+// Degrees as a short list of runs: "12°, 78°–80°".
+function degreeRuns(list) {
+  const runs = [];
+  for (const d of list) {
+    const last = runs.at(-1);
+    if (last && d === last[1] + 1) last[1] = d;
+    else runs.push([d, d]);
+  }
+  return runs.map(([a, b]) => (a === b ? `${a}°` : `${a}°–${b}°`)).join(', ');
+}
+
+// What the plot draws: the estimates and the exact curves (when they are the program's) held
+// within the range, and a ring at the edge where a value lies beyond it; the note under it.
+function plotData(mode, exactShown, trochoid) {
+  const none = () => new Array(DEGREES).fill(null);
+  const shown = [estimates(2 * mode), estimates(2 * mode + 1)];
+  const exactValues = exactShown ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
+  plotRange = figureRange([...shown.flat(), ...exactValues.flat()]);
+  const [low, high] = plotRange;
+  const beyond = new Set(), edges = none();
+  const hold = (series) => series.map((v, d) => {
+    if (v === null || (v >= low && v <= high)) return v;
+    beyond.add(d);
+    edges[d] = v > high ? high : low;
+    return edges[d];
+  });
+  plottedValues = [degrees, ...shown, ...exactValues];
+  const held = plottedValues.slice(1).map(hold);
+  const missing = exactShown ? degrees.filter((d) => exactValues[0][d] === null) : [];
+  const notes = [];
+  if (!exactShown) notes.push(text('computingExact'));
+  else if (missing.length === DEGREES) notes.push(text('noExact'));
+  else if (missing.length > 0) notes.push(text('noExactAt', degreeRuns(missing)));
+  if (beyond.size > 0) notes.push(text(trochoid ? 'cornersAt' : 'peaksAt', degreeRuns([...beyond].sort((a, b) => a - b))));
+  noteLine.textContent = notes.join(' ');
+  noteLine.hidden = notes.length === 0;
+  return [degrees, ...held, edges];
+}
+
+// All the values with a twentieth of their span spare on each side, but no further than three
+// times the bulk's span (their middle half, from the first to the third quartile) beyond the
+// bulk: a smooth curve fits whole, a few spikes (at the trochoid's corners, where the motion jumps) are held at the edge and
+// marked. A quantity within rounding of zero is drawn on a small fixed range. camsim-replay's
+// --plot draws its panels by the same rule.
+const BULK = [0.25, 0.75], BULK_SPARE = 3, ALL_SPARE = 1 / 20;
+const ZERO_WITHIN = 1e-3, ZERO_RANGE = [-0.01, 0.01];
+function figureRange(all) {
+  const values = all.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
+  if (values.length === 0) return [-1, 1];
+  if (Math.max(-values[0], values.at(-1)) <= ZERO_WITHIN) return ZERO_RANGE;
+  const at = (q) => values[Math.min(values.length - 1, Math.floor(q * values.length))];
+  const [low, high] = BULK.map(at), [lowest, highest] = [values[0], values.at(-1)];
+  const bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
+  const range = [Math.max(lowest - allSpare, low - bulkSpare), Math.min(highest + allSpare, high + bulkSpare)];
+  // A bulk of one value: a unit on each side of it.
+  return range[1] - range[0] < 1e-9 ? [range[0] - 1, range[1] + 1] : range;
+}
+
 async function showErrors(mode) {
-  const summary = await workerReport(2);
-  if (summary === null) return;
-  const heading = /frames (\d+) to (\d+), (\d+) samples/.exec(summary);
-  turnLine.textContent = heading ? text('lastTurn', heading[1], heading[2], heading[3]) : text('noTurn');
+  const errors = await ask(recordWorker, { errors: true });
+  if (errors === null) return;
+  turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : text('noTurn');
   const header = [text('quantity'), text('maxError'), text('meanError')];
-  const rows = QUANTITIES.slice(2 * mode, 2 * mode + 2)
-    .map((name) => new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary))
-    .filter((found) => found !== null)
-    .map((found) => [found[0].split(' ')[0], found[1], found[2]]);
+  // As the summary prints them: four decimals and an exponent of two digits at least.
+  const number = (v) => v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2');
+  const rows = errors.whole && errors.samples > 0 ? QUANTITIES.slice(2 * mode, 2 * mode + 2)
+    .map((name) => [name, number(errors.maxError[SUMMARY_PLACE[name]]), number(errors.meanError[SUMMARY_PLACE[name]])]) : [];
   const row = (cells, tag) => {
     const tr = document.createElement('tr');
     tr.append(...cells.map((cell) => Object.assign(document.createElement(tag), { textContent: cell })));
@@ -124,43 +288,61 @@ async function showErrors(mode) {
   errorsTable.hidden = rows.length === 0;
 }
 
-// Called at the end of every frame of the program, within the frame's own time.
-export function updateLab(now) {
+// Called at every key poll of the program, within its own time: nothing while the panel is
+// hidden. The exact curves drawn are always those of the program's parameters: a change takes
+// them off at once, and the right ones are drawn as soon as they come. `settled`: the program is
+// going to sleep on a waiting screen, and the panel shows where it stopped.
+export function updateLab(now, settled = false) {
   const instance = program.instance;
-  if (panel.hidden || !instance || !program.state) return;
+  if (panel.hidden || !instance || !program.state || !latest) return;
+  if (!recordWorker) startWorkers();
+  curveFieldsOf(instance);
+  const key = keyOf(latest);
+  if (key !== requestedKey) {
+    requestedKey = key;
+    curvesWorker.postMessage({ curves: latest.slice(), key });
+  }
+  const exactShown = curves !== null && curves.key === key;
   const mode = instance._camsim_graph_mode(program.state);
   const remade = mode !== plotMode || plotLanguage !== text('angle');
   if (remade) makePlot(mode);
-  if (curves && (remade || curvesVersion !== plottedVersion)) {
-    exactCurves = [exact(2 * mode), exact(2 * mode + 1)];
-    plottedVersion = curvesVersion;
-    const values = exactCurves.flat().filter((v) => v !== null);
-    const [low, high] = [Math.min(...values), Math.max(...values)];
-    // A still contact point (exact values of about 0) keeps a readable extent.
-    const margin = Math.max((high - low) * 0.2, 0.1);
-    exactRange = values.length ? [low - margin, high + margin] : null;
-  } else if (now - plottedAt < PLOT_EVERY_MS) {
-    return;
-  }
-  plot.setData([degrees, estimates(2 * mode), estimates(2 * mode + 1), ...exactCurves]);
+  const exactChanged = (exactShown ? key : null) !== plottedFor;
+  if (!remade && !exactChanged && !settled && now - plottedAt < PLOT_EVERY_MS) return;
+  const profile = latest[curveFields.find(({ name }) => name === 'profile').at];
+  plot.setData(plotData(mode, exactShown, profile !== 0));
+  plottedFor = exactShown ? key : null;
   plottedAt = now;
-  if (remade || now - errorsAt >= ERRORS_EVERY_MS) {
+  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS) {
+    handOver();
     showErrors(mode);
     errorsAt = now;
   }
 }
 
-// The plotted series (degrees, x and y estimated, x and y exact) and the y axis's label.
+// The plotted series as drawn (degrees, x and y estimated, x and y exact, the marks at the edge)
+// and their values before they were held within the range, the y axis's label and range, the parameters of the exact curves drawn (null while none are), the
+// note under the plot, and how each series is drawn beside its legend entry.
 export function plotted() {
-  return plot && !panel.hidden ? { data: plot.data.map((series) => Array.from(series)), axis: plot.axes[1].label,
-    ticks: plot.axes.map((axis) => axis._values) } : null;
+  if (!plot || panel.hidden) return null;
+  const exactFor = plottedFor === null ? null
+    : Object.fromEntries(curveFields.map(({ name }, i) => [name, Number(plottedFor.split(' ')[i])]));
+  const drawn = plot.series.slice(1).map((series) => (series.points.show && !series.dash ? 'points' : 'line'));
+  const legend = Array.from(legendLine.querySelectorAll('.entry'), (entry) => ({
+    kind: entry.dataset.kind, label: entry.textContent.trim(), dashed: entry.querySelector('[stroke-dasharray]') !== null,
+  }));
+  return { data: plot.data.map((series) => Array.from(series)), values: plottedValues.map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotRange],
+    ticks: plot.axes.map((axis) => axis._values),
+    exactFor, note: noteLine.hidden ? '' : noteLine.textContent, drawn, dashed: plot.series.slice(1).map((s) => Boolean(s.dash)),
+    labels: plot.series.slice(1).map((s) => s.label), legend };
 }
 
-// The files are named by the profile and the semi-axes: camsim-ellipse-M3-N1.5-history.csv.
+// The files are named by the profile and the semi-axes with the digits the data window shows
+// (two decimals, the zeros at the end left out): camsim-ellipse-M3-N1.5-history.csv.
 function fileName(kind, extension) {
   const values = new URLSearchParams(currentSettings() || '');
   const profile = Number(values.get('profile')) === 0 ? 'ellipse' : 'trochoid';
-  return `camsim-${profile}-M${values.get('M')}-N${values.get('N')}-${kind}.${extension}`;
+  const shown = (name) => Number(Number(values.get(name)).toFixed(2)).toString();
+  return `camsim-${profile}-M${shown('M')}-N${shown('N')}-${kind}.${extension}`;
 }
 
 function save(blob, name) {
@@ -199,7 +381,10 @@ export function listenToLab(button) {
     setLabShown(panel.hidden);
     plotMode = -1;   // made again at the panel's width
     updateLab(performance.now());
-    document.getElementById('screen').focus();
+    // Under the picture (phones, small windows) the panel is brought into view; the picture keeps
+    // the keyboard without scrolling back to itself.
+    document.getElementById('screen').focus({ preventScroll: true });
+    if (!panel.hidden && document.body.classList.contains('lab-under')) panel.scrollIntoView({ block: 'start' });
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {

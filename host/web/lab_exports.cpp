@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/sim_state.h"
+#include "core/state_fields.h"
+#include "host/web/lab_frame.h"
 #include "report/csv.h"
 
 // One history table of the program: 0 Xkt, 1 Ykt, 2 Xktt, 3 Yktt.
@@ -21,4 +23,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_history_csv(const SimState* s, char* 
     const std::string text = historyTable(*s);
     if (static_cast<int>(text.size()) < capacity) std::memcpy(out, text.c_str(), text.size() + 1);
     return static_cast<int>(text.size());
+}
+
+// The values that the exact curves depend on, for the page's tag of the curves: their count, and
+// for each its place among the values handed to the worker and its name.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_field_count() { return LAB_CURVE_FIELD_COUNT; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_field_index(int i) {
+    for (int at = 0; at < LAB_FIELD_COUNT; ++at)
+        if (LAB_FIELDS[at] == LAB_CURVE_FIELDS[i]) return at;
+    return -1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_lab_curve_field_name(int i) {
+    for (const StateField& field : STATE_FIELDS)
+        if (field.number == LAB_CURVE_FIELDS[i]) return field.name;
+    return "";
 }

@@ -18,3 +18,17 @@ inline void packLabFrame(const SimState& s, double out[LAB_FIELD_COUNT]) {
 inline void unpackLabFrame(const double values[LAB_FIELD_COUNT], SimState& s) {
     for (int i = 0; i < LAB_FIELD_COUNT; ++i) s.*LAB_FIELDS[i] = values[i];
 }
+
+// What the exact curves are computed from: the values that camParameters reads. The page tags
+// the curves with them and draws only those whose values are the program's.
+inline constexpr double SimState::*LAB_CURVE_FIELDS[] = {
+    &SimState::piValue, &SimState::dfi, &SimState::profile, &SimState::M, &SimState::N,
+    &SimState::AlphaP, &SimState::BettaP, &SimState::AlphaC, &SimState::BettaC,
+};
+constexpr int LAB_CURVE_FIELD_COUNT = sizeof LAB_CURVE_FIELDS / sizeof LAB_CURVE_FIELDS[0];
+
+// The error summary's numbers as the worker hands them to the page.
+enum LabErrors {
+    LAB_ERRORS_WHOLE, LAB_ERRORS_FIRST_FRAME, LAB_ERRORS_LAST_FRAME, LAB_ERRORS_SAMPLES, LAB_ERRORS_WITHOUT_EXACT,
+    LAB_ERRORS_MAX, LAB_ERRORS_MEAN = LAB_ERRORS_MAX + 6, LAB_ERRORS_SIZE = LAB_ERRORS_MEAN + 6
+};

@@ -1,9 +1,10 @@
-// The page's exact-motion worker: the program's frames beside the exact motion, kept as
-// camsim-replay keeps them, and the exact curves of the current parameters by whole degree. The
-// exact motion costs milliseconds a frame in WebAssembly, so it runs beside the program, in a
-// worker of its own, on the values that the program hands over after each frame.
+// The page's exact-motion workers: the program's frames beside the exact motion, kept as
+// camsim-replay keeps them, and the exact curves of a set of parameters by whole degree. The
+// exact motion runs beside the program, in workers of its own, on the values that the program
+// hands over after its frames.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -30,28 +31,28 @@ struct LabRecord {
     double given[LAB_FIELD_COUNT] = {};
     ExactComparison comparison;
     TurnRecord turns;
-    CamParameters curvesFor;
-    int curvesVersion = 0;  // counts the computations of `curves`
-    double curves[CURVE_COUNT][CURVE_DEGREES] = {};  // NaN where no exact value exists
-    std::string text;       // the last report handed to the page
+    std::string text;  // the last report handed to the page
+    double errors[LAB_ERRORS_SIZE] = {};
 };
 
-bool sameParameters(const CamParameters& a, const CamParameters& b) {
-    return a.M == b.M && a.N == b.N && a.AlphaP == b.AlphaP && a.BettaP == b.BettaP && a.AlphaC == b.AlphaC &&
-           a.BettaC == b.BettaC && a.trochoid == b.trochoid && a.piValue == b.piValue && a.dfi == b.dfi;
-}
+// The exact curves of one set of parameters, worked out a share of the degrees at a time so that
+// a newer request can take their place between two shares.
+struct LabCurves {
+    double given[LAB_FIELD_COUNT] = {};
+    SimState s;
+    CamParameters p;
+    double curves[CURVE_COUNT][CURVE_DEGREES] = {};  // NaN where no exact value exists
+};
 
 // Degree d of the history tables holds the frames from Fi = d / DEG_PER_RAD on: the exact value
 // there is where each degree's curve starts.
-void computeCurves(LabRecord& lab, const CamParameters& p) {
+void computeCurves(LabCurves& lab, int from, int to) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
-    for (int d = 0; d < CURVE_DEGREES; ++d) {
-        const ExactMotion m = exactMotion(p, static_cast<long double>(d) / DEG_PER_RAD);
+    for (int d = from; d < to; ++d) {
+        const ExactMotion m = exactMotion(lab.p, static_cast<long double>(d) / DEG_PER_RAD);
         const long double values[CURVE_COUNT] = {m.Xkt, m.Ykt, m.Xktt, m.Yktt};
         for (int q = 0; q < CURVE_COUNT; ++q) lab.curves[q][d] = m.defined ? static_cast<double>(values[q]) : none;
     }
-    lab.curvesFor = p;
-    ++lab.curvesVersion;
 }
 
 }  // namespace
@@ -64,30 +65,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE LabRecord* camsim_lab_new() {
 extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_delete(LabRecord* lab) { delete lab; }
 extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_given(LabRecord* lab) { return lab->given; }
 
-// The values given are those after the start values, before the title: the first frame's
-// parameters and their curves.
-// Returns the curves' version.
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_start(LabRecord* lab) {
+// The values given are those after the start values, before the title, or those after a frame
+// from which the record starts again (the page kept no older ones).
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_start(LabRecord* lab) {
     unpackLabFrame(lab->given, lab->s);
     startComparison(lab->comparison, lab->s);
     startRecord(lab->turns, 2 * static_cast<long double>(lab->s.piValue), lab->s.Fi);
-    computeCurves(*lab, camParameters(lab->s));
-    return lab->curvesVersion;
 }
 
-// The values given are those after frame `frame`; the curves are computed again when a parameter
-// changed. Returns the curves' version.
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_frame(LabRecord* lab, int frame) {
+// The values given are those after frame `frame`.
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_frame(LabRecord* lab, int frame) {
     unpackLabFrame(lab->given, lab->s);
     recordFrame(lab->turns, frame, lab->s.Fi, compareFrame(lab->comparison, frame, lab->s));
     endComparedFrame(lab->comparison, lab->s);
-    const CamParameters now = camParameters(lab->s);
-    if (!sameParameters(now, lab->curvesFor)) computeCurves(*lab, now);
-    return lab->curvesVersion;
 }
-
-// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
-extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves(const LabRecord* lab) { return lab->curves[0]; }
 
 // The reports of the last whole turn that camsim-replay writes: 1 the exact table, 2 the error
 // summary (--summary). The text stays valid until the next call.
@@ -95,3 +86,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_lab_report(LabRecord* lab, in
     lab->text = kind == 1 ? lastTurnExactTable(lab->turns) : turnErrorsText(lastTurnErrors(lab->turns));
     return lab->text.c_str();
 }
+
+// The numbers the error summary is made from, in the order of LabErrors; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_errors(LabRecord* lab) {
+    const TurnErrors e = lastTurnErrors(lab->turns);
+    double* out = lab->errors;
+    out[LAB_ERRORS_WHOLE] = e.whole ? 1 : 0;
+    out[LAB_ERRORS_FIRST_FRAME] = static_cast<double>(e.firstFrame);
+    out[LAB_ERRORS_LAST_FRAME] = static_cast<double>(e.lastFrame);
+    out[LAB_ERRORS_SAMPLES] = e.samples;
+    out[LAB_ERRORS_WITHOUT_EXACT] = e.withoutExact;
+    for (int q = 0; q < QUANTITY_COUNT; ++q) {
+        out[LAB_ERRORS_MAX + q] = static_cast<double>(e.maxError[q]);
+        out[LAB_ERRORS_MEAN + q] = static_cast<double>(e.meanError[q]);
+    }
+    return out;
+}
+
+static_assert(LAB_ERRORS_MEAN - LAB_ERRORS_MAX == QUANTITY_COUNT, "one largest error a quantity");
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_errors_size() { return LAB_ERRORS_SIZE; }
+
+// A table for the curves, where the page writes the values whose parameters they are for.
+extern "C" EMSCRIPTEN_KEEPALIVE LabCurves* camsim_lab_curves_new() { return std::make_unique<LabCurves>().release(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_curves_given(LabCurves* lab) { return lab->given; }
+
+// Degrees from … to − 1 of the curves of the values given; from 0 takes the values in.
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_curves_compute(LabCurves* lab, int from, int to) {
+    if (from == 0) {
+        unpackLabFrame(lab->given, lab->s);
+        lab->p = camParameters(lab->s);
+    }
+    computeCurves(*lab, std::max(0, from), std::min(to, CURVE_DEGREES));
+}
+
+// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
+extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves(const LabCurves* lab) { return lab->curves[0]; }

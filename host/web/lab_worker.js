@@ -1,44 +1,96 @@
-// The exact-motion worker: the program's frames beside the exact motion, in a WebAssembly module of
-// its own (camsim-lab.js), so that the program's frames do not wait for it. Messages from the page:
-// { start: values }, { frame, values }, { report: kind, id, messages }; to the page: { curves, version } when
-// the curves are computed, { id, text } for a report. In the one file the worker is a blob, and
-// self.camsimFiles, put before this text, names the blobs of its module and the module's .wasm.
+// An exact-motion worker: the program's frames beside the exact motion, and the exact curves of
+// a set of parameters, in a WebAssembly module of its own (camsim-lab.js), so that the program's
+// frames do not wait for it. The page starts two: one keeps the record of the run, the other
+// computes curves, so that neither waits for the other.
+// Messages from the page: { start: values } (the record starts again from these values),
+// { frames: values, numbers } (the values after each of the frames numbered, one after another),
+// { curves: values, key }, { report: kind, id, messages }, { errors: true, id }.
+// To the page: { curves, key } when the curves of a request are computed (a newer request takes
+// the place of an older one not yet done), { id, text } for a report, { id, errors } for the
+// error summary's numbers. In the one file the worker is a blob, and self.camsimFiles, put before
+// this text, names the blobs of its module and the module's .wasm.
 const labFile = (name) => (self.camsimFiles ? self.camsimFiles[name] : name);
 importScripts(labFile('camsim-lab.js'));
 
+const DEGREES = 360, CURVE_COUNT = 4;
+// Degrees computed between two looks at newer messages.
+const SHARE = 30;
+
 let lab = null;        // the module
-let record = 0;        // its record of the current start of the program
-let version = -1;
+let record = 0;        // its record of the run
+let table = 0;         // its table of curves
+let wanted = null;     // the newest curves request not yet begun
+let computing = false;
 const waiting = [];    // messages that came before the module was ready
 
-function give(values) {
-  lab.HEAPF64.set(values, lab._camsim_lab_given(record) / 8);
+function give(at, values) {
+  lab.HEAPF64.set(values, at / 8);
 }
 
-function postCurves(now) {
-  if (now === version) return;
-  version = now;
-  const at = lab._camsim_lab_curves(record) / 8;
-  postMessage({ curves: lab.HEAPF64.slice(at, at + 4 * 360), version });
+// Lets the messages that came in the meantime be handled, without the 4 ms of a nested timeout.
+const channel = new MessageChannel();
+let resumeAfterMessages = null;
+channel.port1.onmessage = () => resumeAfterMessages();
+function messagesHandled() {
+  return new Promise((resolve) => {
+    resumeAfterMessages = resolve;
+    channel.port2.postMessage(null);
+  });
+}
+
+async function computeCurves() {
+  computing = true;
+  if (!table) table = lab._camsim_lab_curves_new();
+  while (wanted) {
+    const job = wanted;
+    wanted = null;
+    give(lab._camsim_lab_curves_given(table), job.curves);
+    for (let d = 0; d < DEGREES && !wanted; d += SHARE) {
+      lab._camsim_lab_curves_compute(table, d, d + SHARE);
+      await messagesHandled();
+    }
+    if (!wanted) {
+      const at = lab._camsim_lab_curves(table) / 8;
+      postMessage({ curves: lab.HEAPF64.slice(at, at + CURVE_COUNT * DEGREES), key: job.key });
+    }
+  }
+  computing = false;
 }
 
 function handle(message) {
   if (message.start) {
     if (record) lab._camsim_lab_delete(record);
     record = lab._camsim_lab_new();
-    version = -1;
-    give(message.start);
-    postCurves(lab._camsim_lab_start(record));
-  } else if (message.values && record) {
-    give(message.values);
-    postCurves(lab._camsim_lab_frame(record, message.frame));
+    give(lab._camsim_lab_given(record), message.start);
+    lab._camsim_lab_start(record);
+  } else if (message.frames && record) {
+    const count = message.frames.length / message.numbers.length;
+    const at = lab._camsim_lab_given(record);
+    message.numbers.forEach((frame, i) => {
+      give(at, message.frames.subarray(i * count, (i + 1) * count));
+      lab._camsim_lab_frame(record, frame);
+    });
+  } else if (message.curves) {
+    wanted = message;
+    if (!computing) computeCurves();
   } else if (message.report !== undefined) {
     // The report's messages in the page's language where it gives them, else in English.
     const messages = message.messages || {};
     lab.camsimPage = { translate: (english) => messages[english] ?? null };
     const text = record ? lab.UTF8ToString(lab._camsim_lab_report(record, message.report)) : null;
     postMessage({ id: message.id, text });
+  } else if (message.errors) {
+    postMessage({ id: message.id, errors: record ? errorsOf(lab._camsim_lab_errors(record) / 8) : null });
   }
+}
+
+// The error summary's numbers, laid out in the order of LabErrors (lab_frame.h); the errors of
+// Xk, Yk, Xkt, Ykt, Xktt and Yktt.
+function errorsOf(at) {
+  const n = lab.HEAPF64.subarray(at, at + lab._camsim_lab_errors_size());
+  const quantities = (from) => Array.from(n.subarray(from, from + 6));
+  return { whole: n[0] === 1, firstFrame: n[1], lastFrame: n[2], samples: n[3], withoutExact: n[4],
+    maxError: quantities(5), meanError: quantities(11) };
 }
 
 onmessage = ({ data }) => {

@@ -17,6 +17,9 @@ const showKeys = document.getElementById('show-keys');
 const lab = document.getElementById('lab');
 // The panel's width beside the picture; with less room than this for the picture it goes under.
 const LAB_WIDTH = 400, LAB_BESIDE_MIN_PICTURE = 480;
+// The canvas's focus ring (index.html) is drawn around the picture: room is kept for it, but in a
+// narrow window, where the picture takes the whole width, the ring is drawn just inside it.
+const FOCUS_RING_PX = 3;
 screen.width = WIDTH;
 screen.height = HEIGHT;
 
@@ -41,8 +44,9 @@ export function fit() {
     const keysWidth = keysPanel.hidden || narrow ? 0 : keysPanel.offsetWidth + 8;
     const labWidth = labBeside ? LAB_WIDTH + 8 : 0;
     const keysHeight = keysPanel.hidden || !narrow ? 0 : keysPanel.offsetHeight + 8;
-    const freeWidth = Math.max(1, window.innerWidth - keysWidth - labWidth);
-    const freeHeight = Math.max(1, window.innerHeight - keysHeight - lines);
+    const ring = narrow ? 0 : 2 * FOCUS_RING_PX;
+    const freeWidth = Math.max(1, window.innerWidth - keysWidth - labWidth - ring);
+    const freeHeight = Math.max(1, window.innerHeight - keysHeight - lines - ring);
     const cssWidth = Math.floor(Math.min(freeWidth, freeHeight * 4 / 3));
     const cssHeight = cssWidth * 3 / 4;
     const ratio = window.devicePixelRatio || 1;

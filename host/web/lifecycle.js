@@ -1,7 +1,7 @@
 // A start of the program and its end: compiling it once, its side of the page (the imports in
 // camsim_library.js call these), and the notice with a new start when it has ended or failed.
 import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
-import { clearKeys, nextKey } from './keys.js';
+import { clearKeys, nextKey, onKeyGiven } from './keys.js';
 import { labValues, updateLab } from './lab.js';
 import { message as pageMessage, onLanguage, screensLanguage, text } from './language.js';
 import { clear, fit, present } from './layout.js';
@@ -24,6 +24,8 @@ function showNotice(texts) {
   message.textContent = texts();
   restart.hidden = false;
   notice.hidden = false;
+  // The page behind the notice takes no focus: Tab stays on the notice's button.
+  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = true;
   restart.focus();
 }
 
@@ -41,6 +43,24 @@ function failed(what) {
   showNotice(() => text('failed') + status.error);
 }
 
+// A waiting screen that shows the same picture sleeps: the next key, touch or resize wakes it.
+let sleeper = null;
+function sleepUntilInput(wakeUp) {
+  status.sleeping = true;
+  sleeper = wakeUp;
+}
+function wakeSleeper() {
+  if (!sleeper) return;
+  const wakeUp = sleeper;
+  sleeper = null;
+  status.sleeping = false;
+  status.wakes += 1;
+  wakeUp();
+}
+onKeyGiven(wakeSleeper);
+for (const event of ['pointerdown', 'touchstart', 'resize'])
+  window.addEventListener(event, wakeSleeper, { passive: true, capture: true });
+
 // The address's query is the one the program started with, for its refusals named again later
 // (the link button rewrites the address).
 function pageHost(query) {
@@ -49,14 +69,16 @@ function pageHost(query) {
       status.presents += 1;
       if (rowCount > 0) present(buffer, address, firstRow, rowCount);
     },
-    waitFrame(wakeUp) {
+    waitFrame(wakeUp, idle) {
       status.polls += 1;
-      updateLab(performance.now());
+      updateLab(performance.now(), idle);
       frameEnded(performance.now());
-      requestAnimationFrame(() => {
-        wake(performance.now());
+      const resume = (slept) => requestAnimationFrame(() => {
+        wake(performance.now(), slept);
         wakeUp();
       });
+      if (idle) sleepUntilInput(() => resume(true));
+      else resume(false);
     },
     nextKey,
     timeOfDay,
@@ -94,12 +116,15 @@ function compile() {
 }
 
 export function start() {
+  sleeper = null;
+  status.sleeping = false;
   clearKeys();
   resetClock();
   program.state = program.display = 0;
   Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
   refusedLine.hidden = true;
   notice.hidden = true;
+  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = false;
   clear();
   screen.focus();
   const module = {
@@ -120,11 +145,18 @@ export function start() {
 }
 
 restart.addEventListener('click', start);
+// The notice is the page's one control while shown: Tab keeps to its button.
+window.addEventListener('keydown', (e) => {
+  if (e.key !== 'Tab' || notice.hidden) return;
+  e.preventDefault();
+  restart.focus();
+});
 // A change of language reaches the running program's screens and its refusals at once.
 onLanguage(() => {
   if (noticeText) message.textContent = noticeText();
   const screens = screensLanguage();
   if (screens) setScreenLanguage(screens);
+  wakeSleeper();  // a waiting screen redraws its texts in the new language
   if (status.refused) {
     status.refused = refusedSettings() ?? status.refused;
     refusedLine.textContent = text('refused') + status.refused;

@@ -13,6 +13,8 @@ export const status = {
   error: null,
   presents: 0,
   polls: 0,            // key polls, each one animation frame
+  sleeping: false,     // a waiting screen sleeps until a key, a touch or a resize
+  wakes: 0,            // the times it was woken
   keysGiven: 0,        // keys handed to the program's queue
   refused: '',         // the address's refused start values, as the page names them
 };

@@ -11,12 +11,15 @@ const touches = new Set();      // the fingers on the screen
 const letGo = new Set();        // the release of each key held
 const running = () => status.status === 'running';
 
-// A finger landing beside another lets go of every key.
+// A finger landing beside another lets go of every key. The focus rings are for the keyboard:
+// a touch hides them until the next key.
 window.addEventListener('pointerdown', (e) => {
   if (e.pointerType !== 'touch') return;
+  document.body.classList.add('touched');
   touches.add(e.pointerId);
   if (touches.size > 1) for (const release of [...letGo]) release();
 }, true);
+window.addEventListener('keydown', () => document.body.classList.remove('touched'), true);
 for (const end of ['pointerup', 'pointercancel'])
   window.addEventListener(end, (e) => touches.delete(e.pointerId), true);
 

@@ -32,12 +32,21 @@ struct HostContext {
     std::uint8_t palette[16];
     bool anyPresented = false;
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];  // R, G, B, A bytes per pixel
+    bool inFrame = false;      // a frame of the simulation runs: it goes on without keys
+    int unchangedPasses = 0;   // a waiting screen's passes in a row that changed nothing shown
 };
+
+// A waiting screen (the title, the menu, the pages, the overlay) that has shown the same picture
+// for this many passes sleeps until a key, a touch or a resize: a few passes first, so that a key
+// it ignores is seen to be polled.
+constexpr int PASSES_BEFORE_SLEEP = 12;
 
 // The page's side of the seam, in camsim_library.js.
 extern "C" {
 void camsim_show(const std::uint32_t* rgba, int firstRow, int rowCount);
-void camsim_wait_frame();  // returns after the browser's next animation frame
+// Returns after the browser's next animation frame; with `idle`, after the next one that follows
+// a key, a touch or a resize.
+void camsim_wait_frame(int idle);
 int camsim_next_key();     // the oldest pending press as packed by packKey, or -1
 int camsim_time_of_day();
 // The start values of the page's address as "NAME=VALUE" lines; the length, written into out
@@ -160,6 +169,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, s
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
 
+void waitFrame(HostContext& host, bool changed) {
+    host.unchangedPasses = changed || host.inFrame ? 0 : host.unchangedPasses + 1;
+    camsim_wait_frame(host.unchangedPasses >= PASSES_BEFORE_SLEEP ? 1 : 0);
+}
+
 void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
     int first = 0, last = SCREEN_HEIGHT - 1;
     if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0) {
@@ -176,11 +190,11 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
         rowsToRgba(host, page, first, count);
     }
     camsim_show(host.rgba, first, count > 0 ? count : 0);
-    camsim_wait_frame();
+    waitFrame(host, count > 0);
 }
 
-void hostPollKeys(HostContext&, KeyQueue& queue, bool presented) {
-    if (!presented) camsim_wait_frame();
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
+    if (!presented) waitFrame(host, false);
     for (int packed = camsim_next_key(); packed >= 0; packed = camsim_next_key()) pushKey(queue, unpackKey(packed));
 }
 
@@ -231,7 +245,9 @@ int main() {
         camsim_lab_values(0, labValues, LAB_FIELD_COUNT);
         camsim_started(&s, display.get());
     };
+    hooks.beforeFrame = [&](long) { host->inFrame = true; };
     hooks.afterFrame = [&](long frame) {
+        host->inFrame = false;
         packLabFrame(*state, labValues);
         camsim_lab_values(static_cast<int>(frame), labValues, LAB_FIELD_COUNT);
     };

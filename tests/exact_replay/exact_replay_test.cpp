@@ -267,10 +267,10 @@ double heightAt(const FigurePath& path, double x) {
 }
 
 // README's disc: radius 2 about the pole (2, 2), its centre (3, 2), at 30 degrees a second. The
-// figure's exact velocities pass through the closed form's values, read back from the SVG with
-// the axes the panel's frame and the values it spans (all it draws, from the peaks, with a
-// twentieth spare on each side); the peaks are the closed form's and the --exact table's; the
-// degrees are those the data window prints.
+// figure's exact velocities pass through the closed form's values, read back from the SVG by
+// the panel's frame and two points of the closed form, and the panel spans the estimates' peaks;
+// the peaks are the closed form's and the --exact table's; the degrees are those the data window
+// prints.
 TEST_F(ExactReplay, TheDiscsFigurePeaksAndDegreesAreTheClosedForms) {
     ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --frames 1500 --plot disc.svg --peaks peaks.csv --exact disc.csv "
                      "--text page.txt --summary"),
@@ -333,18 +333,58 @@ TEST_F(ExactReplay, TheDiscsFigurePeaksAndDegreesAreTheClosedForms) {
     for (const auto& [x, y] : frames[0]->strokes[0]) {
         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
-    const double spare = (high - low) / 20;
-    low -= spare, high += spare;
+    // The panel's values by height: from the exact x velocity at two degrees, where the closed form
+    // is known; every other point of both exact curves must then lie on the closed form.
+    const auto exactCurve = [&](const std::string& colour) { return curve(paths, colour, "2"); };
+    const FigurePath* xCurve = exactCurve("rgb(0%,66.666667%,0%)");
+    ASSERT_NE(xCurve, nullptr) << "no exact Xkt curve";
+    const auto heightOf = [&](const FigurePath& path, double degree) {
+        return heightAt(path, left + (right - left) * degree / 360);
+    };
+    const double y1 = heightOf(*xCurve, 45), y2 = heightOf(*xCurve, 270);
+    const double v1 = closedVelocity(2, 45), v2 = closedVelocity(2, 270);
+    const auto valueAt = [&](double y) { return v1 + (y - y1) / (y2 - y1) * (v2 - v1); };
     // The graph window's colours: x velocity green, y velocity red.
     const std::pair<int, std::string> curves[] = {{2, "rgb(0%,66.666667%,0%)"}, {3, "rgb(66.666667%,0%,0%)"}};
     for (const auto& [q, colour] : curves) {
-        const FigurePath* exact = curve(paths, colour, "2");
+        const FigurePath* exact = exactCurve(colour);
         ASSERT_NE(exact, nullptr) << "no exact " << QUANTITIES[q] << " curve";
-        for (const double degree : {5.0, 45.0, 90.0, 135.0, 200.0, 270.0, 333.0, 355.0}) {
-            const double y = heightAt(*exact, left + (right - left) * degree / 360);
-            const double value = high - (y - top) / (bottom - top) * (high - low);
-            EXPECT_NEAR(value, closedVelocity(q, degree), 0.003) << QUANTITIES[q] << " at " << degree << " degrees";
+        for (const double degree : {5.0, 90.0, 135.0, 200.0, 333.0, 355.0})
+            EXPECT_NEAR(valueAt(heightOf(*exact, degree)), closedVelocity(q, degree), 0.003)
+                << QUANTITIES[q] << " at " << degree << " degrees";
+    }
+    // A smooth motion fits whole: the panel spans the estimates' peaks as well as the exact ones.
+    EXPECT_GE(valueAt(top), high) << "the panel's top against the highest velocity";
+    EXPECT_LE(valueAt(bottom), low) << "the panel's bottom against the lowest velocity";
+}
+
+// The caption's styles: the estimates as dots (a filled path of many small closed curves, no
+// stroke), the exact values as solid lines (a stroked path of width 2 without dashes), in the
+// colours of both velocities and both accelerations; the legend draws each kind as the plot does.
+TEST_F(ExactReplay, TheFiguresEstimatesAreDotsAndItsExactValuesSolidLines) {
+    ASSERT_EQ(replay("--keys 'x 1' --set AlphaC=3 --frames 1500 --plot styles.svg"), 0) << read("stderr.txt");
+    const std::vector<FigurePath> paths = svgPaths(read("styles.svg"));
+    for (const std::string colour : {"rgb(0%,66.666667%,0%)", "rgb(66.666667%,0%,0%)", "rgb(33.333333%,100%,33.333333%)",
+                                     "rgb(100%,33.333333%,100%)"}) {
+        std::size_t dots = 0, legendDots = 0, linePoints = 0, dashedPaths = 0;
+        for (const FigurePath& path : paths) {
+            const bool filled = path.style.find("fill:" + colour + ";") != std::string::npos &&
+                                path.style.find("stroke:none;") != std::string::npos;
+            const bool stroked = path.style.find("stroke:" + colour + ";") != std::string::npos;
+            if (filled) {
+                // A dot is a closed curve: its move has no straight lines after it.
+                std::size_t moves = 0;
+                for (const auto& stroke : path.strokes) moves += stroke.size() == 1 ? 1 : 0;
+                if (moves == path.strokes.size()) (moves > 10 ? dots : legendDots) += moves;
+            }
+            if (stroked && path.style.find("stroke-dasharray") != std::string::npos) ++dashedPaths;
+            if (stroked && path.style.find("stroke-width:2;") != std::string::npos)
+                for (const auto& stroke : path.strokes) linePoints = std::max(linePoints, stroke.size());
         }
+        EXPECT_GE(dots, 200u) << colour << ": the estimates' dots";
+        EXPECT_GE(legendDots, 1u) << colour << ": the legend's dots";
+        EXPECT_GE(linePoints, 200u) << colour << ": the exact values' line";
+        EXPECT_EQ(dashedPaths, 0u) << colour << ": dashed paths";
     }
 }
 

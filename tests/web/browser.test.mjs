@@ -232,10 +232,12 @@ function differIn(shotA, shotB, rect) {
   }, shotA, shotB, rect);
 }
 
-// Lets the program poll the keys a number of times (one poll per frame of the simulation).
+// Lets the program poll the keys a number of times (one poll per frame of the simulation), or
+// until it sleeps: a waiting screen whose picture stands still polls no more until a key.
 async function waitForPolls(count, timeout = 10000) {
   const target = (await page.evaluate(() => camsim.polls)) + count;
-  await waitUntil(page, `${count} more key polls (to poll ${target})`, (n) => camsim.polls >= n, target, timeout);
+  await waitUntil(page, `${count} more key polls (to poll ${target}) or the program asleep`,
+    (n) => camsim.polls >= n || camsim.sleeping, target, timeout);
 }
 
 async function press(key) {
@@ -540,7 +542,7 @@ describe('the program in a browser', () => {
     await openAt(['x', '1', 'h']);
     const frozen = await screenshot();
     assert.ok((await colourShare(frozen, WHITE, RETURN_HINT)) > 0.1, 'the white return hint');
-    await waitForPolls(5);
+    await waitUntil(page, 'the overlay asleep', () => camsim.sleeping);
     assert.ok(!(await differIn(frozen, await screenshot(), CAM_WINDOW)), 'the picture stands still');
     await press(' ');
     await waitForPolls(10);

@@ -89,13 +89,13 @@ async function assertEstimatesAreTables(columns) {
   // tables, then compared for the message.
   await waitUntil(page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
     const held = camsim.plotted(), table = camsim.historyCsv().trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
-    return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.data[i + 1][d] === (row[column] === 0 ? null : row[column])));
+    return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.values[i + 1][d] === (row[column] === 0 ? null : row[column])));
   }, columns);
   const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
   const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
   columns.forEach((column, i) => {
     const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
-    assert.deepEqual(held.data[i + 1], expected, `series ${i + 1}: the history table's column ${column}`);
+    assert.deepEqual(held.values[i + 1], expected, `series ${i + 1}: the history table's column ${column}`);
     assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${i + 1}: values to compare`);
   });
 }
@@ -125,7 +125,8 @@ describe('the exact-motion panel', () => {
     await open(DESKTOP, '?M=3&N=1.5&dfi=30');
     await page.click('#show-lab');
     await run();
-    await waitUntil(page, 'the exact curves of one turn', () => camsim.plotted()?.data[3].length === 360);
+    await waitUntil(page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
+      camsim.plotted().data[1].filter((v) => v !== null).length >= 20, null, 10000);
     const slow = await page.evaluate(() => camsim.plotted());
     assert.match(slow.axis, /velocity, units\/s/);
     assert.equal(slow.data[0].length, 360);
@@ -133,35 +134,200 @@ describe('the exact-motion panel', () => {
     await assertEstimatesAreTables([1, 2]);
     await page.keyboard.press(' ');   // the overlay's Space: the frames run again
     await page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
-    await waitUntil(page, 'the exact curves of dfi 31', (first) => camsim.plotted().data[3][90] !== first, slow.data[3][90]);
+    await waitUntil(page, 'the exact curves of dfi 31', () => camsim.plotted().exactFor?.dfi === 31);
     const fast = await page.evaluate(() => camsim.plotted());
     for (const series of [3, 4])
       for (const d of [45, 90, 200]) {
-        if (slow.data[series][d] === null) continue;
-        const ratio = fast.data[series][d] / slow.data[series][d];
-        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.data[series][d]} → ${fast.data[series][d]}`);
+        if (slow.values[series][d] === null) continue;
+        const ratio = fast.values[series][d] / slow.values[series][d];
+        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
       }
     await page.keyboard.press('g');
     await waitUntil(page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await page.evaluate(() => camsim.plotted());
     await assertEstimatesAreTables([3, 4]);
-    assert.notDeepEqual(accelerations.data[3], fast.data[3], 'the exact accelerations in place of the velocities');
+    assert.notDeepEqual(accelerations.values[3], fast.values[3], 'the exact accelerations in place of the velocities');
     // The errors under the plot follow the mode: the accelerations' rows.
     await waitUntil(page, 'the accelerations\' errors under the plot', () => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
+  });
+});
+
+// The program's parameters that the exact curves depend on, from its settable values.
+async function programParameters() {
+  return page.evaluate(() => Object.fromEntries(new URLSearchParams(camsim.currentSettings())));
+}
+
+// The plotted exact curves' parameters disagree with the program's: the names of those that do.
+function disagreeing(exactFor, settings) {
+  return Object.keys(exactFor).filter((name) => name in settings && Number(settings[name]) !== exactFor[name]);
+}
+
+describe('the exact curves belong to the mechanism shown', () => {
+  test('after "5", "+", "-" and Space then "+", no other mechanism\'s curves at any sampled moment', async (t) => {
+    if (skipping(t)) return;
+    await open(DESKTOP, '?M=3&N=1.5');
+    await page.click('#show-lab');
+    await run();
+    await page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
+    const times = [];
+    for (const keys of [['5'], ['5'], ['+'], ['-'], [' ', '+'], ['5'], ['-']]) {
+      const before = await page.evaluate(() => camsim.currentSettings());
+      for (const key of keys) await page.keyboard.press(key);
+      await page.waitForFunction((shown) => camsim.currentSettings() !== shown, before, { timeout: 5000 })
+        .catch(() => assert.fail(`${keys}: the program's values did not change`));
+      const from = Date.now();
+      let right = null;
+      while (right === null) {
+        const [plotted, settings] = await page.evaluate(() => [camsim.plotted(),
+          Object.fromEntries(new URLSearchParams(camsim.currentSettings()))]);
+        if (plotted.exactFor !== null) {
+          const wrong = disagreeing(plotted.exactFor, settings);
+          assert.deepEqual(wrong, [], `after ${JSON.stringify(keys)}: curves of other ${wrong} drawn`);
+          right = Date.now() - from;
+        } else {
+          assert.match(plotted.note, /being computed/, `after ${JSON.stringify(keys)}: the note while computing`);
+          assert.ok(Date.now() - from < 5000, `after ${JSON.stringify(keys)}: waited 5 s for the right curves`);
+        }
+      }
+      times.push(`${keys.join('').replace(' ', 'Space ')} ${right} ms`);
+    }
+    console.log(`camsim page: the right exact curves after ${times.join(', ')} (goal: within 500 ms)`);
+  });
+
+  test('no message goes to a worker while the panel is hidden', async (t) => {
+    if (skipping(t)) return;
+    context = await browser.newContext(DESKTOP);
+    await context.addInitScript(() => {
+      window.workerMessages = 0;
+      window.workersMade = 0;
+      const Made = window.Worker;
+      window.Worker = class extends Made {
+        constructor(...args) {
+          super(...args);
+          window.workersMade += 1;
+        }
+
+        postMessage(...args) {
+          window.workerMessages += 1;
+          return super.postMessage(...args);
+        }
+      };
+    });
+    page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?M=3&N=1.5`);
+    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0);
+    await run();
+    const polls = await page.evaluate(() => camsim.polls);
+    await page.waitForFunction((n) => camsim.polls >= n + 60, polls);
+    assert.deepEqual(await page.evaluate(() => [workersMade, workerMessages]), [0, 0], 'workers made, messages');
+    await page.click('#show-lab');
+    await page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
+    await page.click('#show-lab');
+    const sent = await page.evaluate(() => workerMessages);
+    assert.ok(sent > 0, 'messages while shown');
+    const hiddenAt = await page.evaluate(() => camsim.polls);
+    await page.keyboard.press('+');   // a change while hidden asks for nothing either
+    await page.waitForFunction((n) => camsim.polls >= n + 60, hiddenAt);
+    assert.equal(await page.evaluate(() => workerMessages), sent, 'messages after the panel was hidden');
+  });
+});
+
+describe('the figure can be read for every mechanism', () => {
+  // The exact values of the plotted series 3 and 4 before they are held within the range: the
+  // marks of series 5 stand where a value was held at the edge.
+  async function settledPlot(query, keys, estimatesWanted = 60) {
+    await open(DESKTOP, query);
+    await page.click('#show-lab');
+    await run();
+    for (const key of keys) await page.keyboard.press(key);
+    await waitUntil(page, 'the exact curves of the shown mechanism', () => camsim.plotted()?.exactFor &&
+      !/being computed/.test(camsim.plotted().note), null, 10000);
+    await page.waitForFunction((wanted) => camsim.plotted().values[1].filter((v) => v !== null).length >= wanted,
+      estimatesWanted, { timeout: 20000 });
+    return page.evaluate(() => camsim.plotted());
+  }
+
+  test('range rule: the trochoid\'s spikes held at the edge and named, the cusp\'s missing values, the disc at rest', async (t) => {
+    if (skipping(t)) return;
+    // The trochoid's velocities: the corners' spikes (about 56 against the bulk's 1) lie far
+    // beyond the bulk of the values.
+    const trochoid = await settledPlot('?profile=1', []);
+    assert.match(trochoid.axis, /velocity/);
+    const [low, high] = trochoid.range;
+    assert.ok(high - low < 10, `trochoid: the range ${low} … ${high} is the bulk's`);
+    const held = trochoid.values.slice(1, 5).flat().filter((v) => v !== null);
+    const inside = held.filter((v) => v > low && v < high).length;
+    assert.ok(inside >= 0.9 * held.length, `trochoid: ${inside} of ${held.length} exact values inside ${low} … ${high}`);
+    const marks = trochoid.data[5].map((v, d) => [v, d]).filter(([v]) => v !== null);
+    assert.ok(marks.length > 0, 'trochoid: values beyond the axis are marked');
+    for (const [v, d] of marks) assert.ok(v === low || v === high, `trochoid: the mark at ${d}° is at an edge: ${v}`);
+    assert.match(trochoid.note, new RegExp(`${marks[0][1]}°.*beyond the axis.*corners`), 'trochoid: the note names the degrees');
+    for (const series of [1, 2, 3, 4])
+      for (const [d, v] of trochoid.data[series].entries())
+        if (v !== null) assert.ok(v >= low && v <= high, `trochoid: series ${series} at ${d}° (${v}) within the range`);
+
+    // The cusp: no exact value anywhere, the note says so, and the figure is the estimates'.
+    await context.close();
+    const cusp = await settledPlot('?profile=1&M=4&N=4', [], 20);
+    assert.ok(cusp.data.slice(3, 5).flat().every((v) => v === null), 'cusp: no exact value drawn');
+    assert.match(cusp.note, /No exact motion for this cam/, 'cusp: the note');
+
+    // The disc about its centre: zero within rounding, on the small fixed range.
+    await context.close();
+    // Its estimates are 0, which the graph window hides under its zero line, once the first
+    // frames have passed (they turn the cam by whole steps at the starting frame rate of one a
+    // second, and their estimate is replaced as the cam comes round): the range is waited for.
+    await settledPlot('?M=2&N=2&AlphaC=2&BettaC=2&AlphaP=2&BettaP=2', [], 0);
+    await waitUntil(page, 'the disc\'s range about zero', () => camsim.plotted().range.join() === '-0.01,0.01', null, 10000)
+      .catch(async (error) => assert.fail(`${error.message}; the range is ${(await page.evaluate(() => camsim.plotted().range)).join(' … ')}`));
+    assert.equal(await page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
+  });
+
+  test('the legend draws each series as the plot does: estimates as dots, exact values as dashed lines', async (t) => {
+    if (skipping(t)) return;
+    await open(DESKTOP, '?M=3&N=1.5');
+    await page.click('#show-lab');
+    const plotted = await page.evaluate(() => camsim.plotted());
+    for (const [i, label] of plotted.labels.entries()) {
+      const entry = plotted.legend.find((e) => e.label === label);
+      assert.ok(entry, `a legend entry for ${label}`);
+      const kind = /estimated/.test(label) ? 'points' : /exact/.test(label) ? 'line' : 'clipped';
+      assert.equal(entry.kind, kind, `${label}: the legend's symbol`);
+      if (kind !== 'clipped') assert.equal(plotted.drawn[i], kind, `${label}: drawn as`);
+      assert.equal(entry.dashed, plotted.dashed[i], `${label}: dashed in the legend as in the plot`);
+      assert.equal(plotted.dashed[i], kind === 'line', `${label}: dashed`);
+    }
+  });
+});
+
+describe('the panel on phones and tablets', () => {
+  test('"Exact motion" brings the panel into view', async (t) => {
+    if (skipping(t)) return;
+    const folder = process.env.CAMSIM_SHOTS || null;
+    for (const [width, height] of [[568, 320], [390, 844], [844, 390], [1024, 768]]) {
+      await open({ viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, '?M=3&N=1.5');
+      await page.tap('#show-lab');
+      await page.waitForFunction(([w, h]) => {
+        const box = document.getElementById('lab').getBoundingClientRect();
+        return box.top < h - 120 && box.bottom > 120 && box.left < w && box.right > 0;
+      }, [width, height], { timeout: 5000 }).catch(() => assert.fail(`${width} × ${height}: the panel did not come into view`));
+      if (folder) await page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
+      await context.close();
+    }
   });
 });
 
 describe('the run\'s files', () => {
   test('each file arrives, named by the profile and semi-axes, as camsim-replay writes its kind', async (t) => {
     if (skipping(t)) return;
-    await open(DESKTOP, '?M=3&N=1.5&dfi=360');
+    await open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
     const screen = await download('screen').catch(() => null);
     assert.equal(screen, null, 'no panel, no buttons shown');
     await page.click('#show-lab');
     // On the title the picture is camsim-replay's, rows repeated to 4:3.
     const title = await download('screen');
     assert.equal(title.name, 'camsim-ellipse-M3-N1.5-screen.png');
-    const expected = replay(['--set', 'M=3', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
+    const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
     const same = await page.evaluate(async ([a, b]) => {
       const pixels = async (base64) => {
         const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
@@ -183,7 +349,7 @@ describe('the run\'s files', () => {
     await page.keyboard.press('h');
     await waitForOverlay();
     const frames = 800;
-    const set = ['--keys', 'x 1', '--set', 'M=3', '--set', 'N=1.5', '--frames', String(frames)];
+    const set = ['--keys', 'x 1', '--set', 'M=3.000000014901161', '--set', 'N=1.5', '--frames', String(frames)];
     const history = await download('history');
     assert.equal(history.name, 'camsim-ellipse-M3-N1.5-history.csv');
     const replayHistory = lines(replay([...set, '--history']));
@@ -201,6 +367,8 @@ describe('the run\'s files', () => {
       new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
     await waitUntil(page, `the panel's errors to show ${numbers.join(', ')}`,
       (numbers) => numbers.every((n) => document.getElementById('errors').innerText.includes(n)), numbers);
+    assert.match(await page.locator('#turn').innerText(), new RegExp(`frames ${first} to ${last},`),
+      'the panel\'s line names the summary\'s frames');
 
     const exact = await download('exact');
     assert.equal(exact.name, 'camsim-ellipse-M3-N1.5-exact.csv');

@@ -13,11 +13,12 @@
 
 #include "messages/messages.h"
 #include "display/display.h"
+#include "report/error_summary.h"
 #include "report/exact_comparison.h"
 
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 720;
+constexpr double WIDTH = 960, HEIGHT = 760;
 constexpr double LEFT = 90, RIGHT = 20, PANEL_HEIGHT = 250;
 constexpr double PANEL_TOPS[2] = {90, 420};
 constexpr double TURN_DEGREES = 360;
@@ -45,28 +46,39 @@ const Panel PANELS[2] = {
     {{4, 5}, {10, 13}, N_("Acceleration of the contact point"), N_("length units per second squared")},
 };
 
-// The value range of a panel: all it draws, with a twentieth of the span spare on each side.
+// The value range of a panel: all its values with a twentieth of their span spare on each side,
+// but no further than three times the bulk's span (their middle half, from the first to the third
+// quartile) beyond the bulk, so that a smooth curve fits whole and a few spikes (at the
+// trochoid's corners, where the motion jumps) are held at the edge and marked. A quantity within rounding of zero is drawn on a
+// small fixed range. The page's exact-motion panel draws by the same rule.
 struct Range {
     double low, high;
 };
 
+constexpr double BULK_LOW = 0.25, BULK_HIGH = 0.75, BULK_SPARE = 3, ALL_SPARE = 1.0 / 20;
+constexpr double ZERO_WITHIN = 1e-3, ZERO_RANGE = 0.01;
+
 Range panelRange(const TurnRecord& record, const Panel& panel) {
-    double low = INFINITY, high = -INFINITY;
+    std::vector<double> values;
     for (const RecordedFrame& f : record.frames)
         for (const int q : panel.quantities) {
-            if (f.values.sample) {
-                low = std::min(low, static_cast<double>(f.values.program[q]));
-                high = std::max(high, static_cast<double>(f.values.program[q]));
-            }
-            if (f.values.exact) {
-                low = std::min(low, static_cast<double>(f.values.exactValue[q]));
-                high = std::max(high, static_cast<double>(f.values.exactValue[q]));
-            }
+            if (f.values.sample) values.push_back(static_cast<double>(f.values.program[q]));
+            if (f.values.exact) values.push_back(static_cast<double>(f.values.exactValue[q]));
         }
-    if (!(low <= high)) return {-1, 1};
-    if (high - low < 1e-9) return {low - 1, high + 1};
-    const double spare = (high - low) / 20;
-    return {low - spare, high + spare};
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }), values.end());
+    if (values.empty()) return {-1, 1};
+    std::sort(values.begin(), values.end());
+    const double lowest = values.front(), highest = values.back();
+    if (std::max(-lowest, highest) <= ZERO_WITHIN) return {-ZERO_RANGE, ZERO_RANGE};
+    const auto at = [&](double share) {
+        return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+    };
+    const double low = at(BULK_LOW), high = at(BULK_HIGH);
+    const double bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
+    const Range range{std::max(lowest - allSpare, low - bulkSpare), std::min(highest + allSpare, high + bulkSpare)};
+    // A bulk of one value: a unit on each side of it.
+    if (range.high - range.low < 1e-9) return {range.low - 1, range.high + 1};
+    return range;
 }
 
 struct Frame {
@@ -91,6 +103,28 @@ void showText(cairo_t* cr, double x, double y, const std::string& text, double a
     cairo_text_extents(cr, text.c_str(), &extents);
     cairo_move_to(cr, x - extents.x_advance * alignment, y);
     cairo_show_text(cr, text.c_str());
+}
+
+// The text in lines no wider than `width`, broken between words, 14 units apart.
+void showLines(cairo_t* cr, double x, double y, double width, const std::string& text) {
+    std::string line;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(' ', from + 1);
+        if (to == std::string::npos) to = text.size();
+        const std::string longer = line + text.substr(from, to - from);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, longer.c_str(), &extents);
+        if (extents.x_advance > width && !line.empty()) {
+            showText(cr, x, y, line, 0);
+            y += 14;
+            line = text.substr(from + 1, to - from - 1);
+        } else {
+            line = longer;
+        }
+        from = to;
+    }
+    if (!line.empty()) showText(cr, x, y, line, 0);
 }
 
 void drawAxes(cairo_t* cr, const Frame& frame, const Panel& panel) {
@@ -132,30 +166,61 @@ void drawAxes(cairo_t* cr, const Frame& frame, const Panel& panel) {
     cairo_restore(cr);
 }
 
+// The estimates are dots, one a sample; the exact values a solid line.
+constexpr double DOT_RADIUS = 1.6, MARK_RADIUS = 3.5;
+
 void setCurveStyle(cairo_t* cr, Rgb colour, bool exact) {
     setColour(cr, colour);
     cairo_set_line_width(cr, exact ? 2 : 1);
-    const double dashes[] = {5, 3};
-    cairo_set_dash(cr, dashes, exact ? 0 : 2, 0);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-// The values of one quantity in the order of the frames, a new stroke where the angle wraps and
-// where a value is missing.
-void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q, bool exact) {
+void dot(cairo_t* cr, double x, double y, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+}
+
+// The degrees whose values a panel holds at its edge, and whether an exact value is missing.
+struct PanelNotes {
+    std::vector<int> beyond;   // whole degrees, as the data window counts them
+    std::vector<int> missing;  // whole degrees of the samples without an exact value
+    bool anyExact = false;
+};
+
+// The values of one quantity in the order of the frames: the estimates as dots, the exact values
+// as a line with a new stroke where the angle wraps and where a value is missing. A value beyond
+// the range is drawn at its edge and ringed there.
+void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q, bool exact, PanelNotes& notes) {
     bool drawing = false;
     double lastDegree = 0;
+    std::vector<std::pair<double, double>> marks;
     for (const RecordedFrame& f : record.frames) {
         const bool has = exact ? f.values.exact : f.values.sample;
+        if (exact && f.values.sample && !f.values.exact) notes.missing.push_back(wholeDegrees(f.Fi));
         if (!has) {
             if (exact) drawing = false;
             continue;
         }
+        if (exact) notes.anyExact = true;
         const double degree = DEG_PER_RAD * f.Fi;
-        const double value = static_cast<double>(exact ? f.values.exactValue[q] : f.values.program[q]);
-        if (drawing && degree >= lastDegree) cairo_line_to(cr, frame.x(degree), frame.y(value));
+        double value = static_cast<double>(exact ? f.values.exactValue[q] : f.values.program[q]);
+        if (value > frame.range.high || value < frame.range.low) {
+            value = value > frame.range.high ? frame.range.high : frame.range.low;
+            marks.push_back({frame.x(degree), frame.y(value)});
+            notes.beyond.push_back(wholeDegrees(f.Fi));
+        }
+        if (!exact) dot(cr, frame.x(degree), frame.y(value), DOT_RADIUS);
+        else if (drawing && degree >= lastDegree) cairo_line_to(cr, frame.x(degree), frame.y(value));
         else cairo_move_to(cr, frame.x(degree), frame.y(value));
         drawing = true;
         lastDegree = degree;
+    }
+    if (exact) cairo_stroke(cr);
+    else cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    for (const auto& [x, y] : marks) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, MARK_RADIUS, 0, 2 * M_PI);
     }
     cairo_stroke(cr);
 }
@@ -167,14 +232,52 @@ void drawLegend(cairo_t* cr, const Frame& frame, const Panel& panel) {
     for (int axis = 0; axis < 2; ++axis)
         for (const bool exact : {false, true}) {
             setCurveStyle(cr, paletteColour(panel.colours[axis]), exact);
-            cairo_move_to(cr, x, y - 4);
-            cairo_line_to(cr, x + 24, y - 4);
-            cairo_stroke(cr);
+            if (exact) {
+                cairo_move_to(cr, x, y - 4);
+                cairo_line_to(cr, x + 24, y - 4);
+                cairo_stroke(cr);
+            } else {
+                for (int i = 0; i < 4; ++i) dot(cr, x + 3 + 6 * i, y - 4, DOT_RADIUS);
+                cairo_fill(cr);
+            }
             cairo_set_source_rgb(cr, 0, 0, 0);
             const std::string name = QUANTITY_NAMES[panel.quantities[axis]];
             showText(cr, x + 30, y, formatted(exact ? _("%s exact") : _("%s estimated"), name.c_str()), 0);
             x += 130;
         }
+}
+
+// Degrees as a short list of runs: "12, 78-80".
+std::string degreeRuns(std::vector<int> degrees) {
+    std::sort(degrees.begin(), degrees.end());
+    degrees.erase(std::unique(degrees.begin(), degrees.end()), degrees.end());
+    std::string text;
+    for (std::size_t i = 0; i < degrees.size();) {
+        std::size_t j = i;
+        while (j + 1 < degrees.size() && degrees[j + 1] == degrees[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(degrees[i]);
+        if (j > i) text += "-" + std::to_string(degrees[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+// The figure's notes under a panel, in one place for their translation.
+const char* const NOTE_CORNERS = N_("values beyond the axis at %s degrees, drawn at its edge and ringed: the profile's corners, where the motion jumps");
+const char* const NOTE_PEAKS = N_("values beyond the axis at %s degrees, drawn at its edge and ringed: short peaks of the motion");
+const char* const NOTE_MISSING = N_("no exact value at %s degrees: the highest point is not unique there, or the profile is not smooth");
+const char* const NOTE_NO_EXACT = N_("no exact motion for this cam: its highest point is not unique, or the profile is not smooth");
+
+std::string panelNote(const PanelNotes& notes, bool trochoid) {
+    std::string text;
+    if (!notes.anyExact && !notes.missing.empty()) text = _(NOTE_NO_EXACT);
+    else if (!notes.missing.empty()) text = formatted(_(NOTE_MISSING), degreeRuns(notes.missing).c_str());
+    if (!notes.beyond.empty()) {
+        if (!text.empty()) text += "; ";
+        text += formatted(_(trochoid ? NOTE_CORNERS : NOTE_PEAKS), degreeRuns(notes.beyond).c_str());
+    }
+    return text;
 }
 
 // The parameters to six digits, as a reader compares them with the data window's.
@@ -183,10 +286,12 @@ std::string titleLine(const SimState& s) {
                      s.profile != 0 ? _("trochoid") : _("ellipse"), s.M, s.N, s.AlphaP, s.BettaP, s.AlphaC, s.BettaC, s.dfi);
 }
 
+// The frames named are those of the error summary: the turn's first and last sample.
 std::string turnLine(const TurnRecord& record) {
     if (!wholeTurn(record)) return _("the run ended before the cam had made a whole turn");
-    return formatted(_("the last whole turn, frames %ld to %ld: estimated once a degree (dashed), exact (solid)"),
-                     record.frames.front().frame, record.frames.back().frame);
+    const TurnErrors errors = lastTurnErrors(record);
+    return formatted(_("the last whole turn, frames %ld to %ld: estimated once a degree (dots), exact (lines)"),
+                     errors.firstFrame, errors.lastFrame);
 }
 
 void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
@@ -207,12 +312,16 @@ void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
         cairo_save(cr);
         cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
         cairo_clip(cr);
+        PanelNotes notes;
         for (int axis = 0; axis < 2; ++axis)
             for (const bool exact : {false, true}) {
                 setCurveStyle(cr, paletteColour(panel.colours[axis]), exact);
-                drawCurve(cr, record, frame, panel.quantities[axis], exact);
+                drawCurve(cr, record, frame, panel.quantities[axis], exact, notes);
             }
         cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_font_size(cr, 11);
+        showLines(cr, frame.left, frame.top + frame.height + 32, frame.width, panelNote(notes, s.profile != 0));
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_font_size(cr, 12);
