@@ -160,6 +160,19 @@ describe('the page\'s language', () => {
     assert.ok(changedInText > 0, 'the texts changed');
   });
 
+  // A screen that waits sleeps once its picture stands still; the switch pressed from the keyboard
+  // (no pointer to wake it) still redraws its texts at once.
+  test('the switch from the keyboard wakes a sleeping screen into the new language', async (t) => {
+    if (skipping(t)) return;
+    await open({ locale: 'en-US' });
+    await pressUntil('x', /1\.C горизонтальным коромыслом/);
+    await page.waitForFunction(() => camsim.sleeping, null, WAIT);
+    await page.focus('#language');
+    await page.keyboard.press('Enter');   // to Russian: the screens stay Russian
+    await page.keyboard.press('Enter');   // to English
+    await textMatching(/1\.With a horizontal rocker/);
+  });
+
   test('the panel\'s axis numbers in the page\'s language, whatever the browser\'s locale', async (t) => {
     if (skipping(t)) return;
     // The first experiment's still contact point: the axis spans ±0.1, in steps of a fraction.
