@@ -13,6 +13,7 @@ constexpr int COLOUR_BITS = 4;  // 16 colours
 
 int writeBytes(GifFileType* encoder, const GifByteType* bytes, int length) {
     auto& gif = *static_cast<GifRecorder*>(encoder->UserData);
+    if (gif.file == nullptr) return length;  // abandoned: the encoder only frees itself
     const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), gif.file);
     if (written != static_cast<std::size_t>(length)) gif.writeFailed = true;
     return static_cast<int>(written);
@@ -100,4 +101,12 @@ bool gifFinish(GifRecorder& gif) {
     if (gif.encoder != nullptr && EGifCloseFile(gif.encoder, &error) != GIF_OK) written = false;
     gif.encoder = nullptr;
     return written && !gif.writeFailed;
+}
+
+void gifAbandon(GifRecorder& gif) {
+    gif.file = nullptr;
+    gif.hasPending = false;
+    int error = 0;
+    if (gif.encoder != nullptr) EGifCloseFile(gif.encoder, &error);
+    gif.encoder = nullptr;
 }

@@ -30,3 +30,5 @@ bool gifBegin(GifRecorder& gif, std::FILE* file, PictureAspect aspect);
 bool gifAddFrame(GifRecorder& gif, const std::uint8_t* page, long double seconds);
 // Writes the last frame, shown as long as the one before it, and the trailer.
 bool gifFinish(GifRecorder& gif);
+// Frees the encoder of a GIF that will not be kept (another output failed), writing nothing more.
+void gifAbandon(GifRecorder& gif);

@@ -141,6 +141,7 @@ int replay(const ReplayOptions& options) {
         writeEach(named, files, [&r](const OutputWriter& w, std::FILE* f) { return w.end == nullptr || w.end(r, f); });
     } catch (const OutputFailed&) {
         // The failed output is named by the commit, which then keeps none.
+        gifAbandon(r.gif);
         return commitOutputs(files);
     }
     const std::string note = stopNote(result, r.d, options.frames);
