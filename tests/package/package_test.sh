@@ -94,7 +94,7 @@ russian_refusals() {
     [ "$err" = "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" ] ||
         { echo "camsim: $err"; return 1; }
     err=$("${ru[@]}" "$bin/camsim-replay" --frames x 2>&1 >/dev/null)
-    [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число от 0); см. camsim-replay --help" ] ||
+    [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число не меньше 0); см. camsim-replay --help" ] ||
         { echo "camsim-replay: $err"; return 1; }
 }
 check "the unpacked programs refuse in Russian under a Russian locale" russian_refusals
