@@ -196,6 +196,8 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
     if (!presented) waitFrame(host, false);
     for (int packed = camsim_next_key(); packed >= 0; packed = camsim_next_key()) pushKey(queue, unpackKey(packed));
+    // A screen reads one key a pass: with keys still to read, it does not go to sleep.
+    if (queue.count > 0) host.unchangedPasses = 0;
 }
 
 std::int32_t hostTimeOfDay(HostContext&) { return camsim_time_of_day(); }

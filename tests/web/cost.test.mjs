@@ -71,6 +71,29 @@ describe('the page\'s waiting', () => {
   });
 });
 
+// A screen reads one key a pass: keys that came together are each read, the page sleeping again
+// only when none is left.
+describe('keys given together to a sleeping screen', () => {
+  test('Enter and "1" in one go on the sleeping menu start the simulation', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
+      null, { timeout: 30000 });
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => /^ *4\./m.test(camsim.screenText() || ''), null, { timeout: 5000 });
+    await waitAsleep('menu');
+    await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      for (const [key, code] of [['Enter', 'Enter'], ['1', 'Digit1']])
+        screen.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => /Fi=/.test(camsim.screenText() || ''), null, { timeout: 5000 })
+      .catch(() => assert.fail('"1" after Enter: the simulation did not start'));
+  });
+});
+
 describe('the page\'s focus', () => {
   test('after "q" Tab stays on "Start again"; a touch hides the focus ring, a key shows it again', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
@@ -81,6 +104,7 @@ describe('the page\'s focus', () => {
       null, { timeout: 30000 });
     const ring = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
     await page.keyboard.press('x');
+    await page.waitForFunction(() => /^ *4\./m.test(camsim.screenText() || ''), null, { timeout: 5000 });
     await page.waitForFunction(() => document.activeElement.id === 'screen');
     assert.equal(await ring(), 'solid', 'the ring after a key');
     await page.tap('#screen');
