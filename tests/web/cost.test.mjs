@@ -20,6 +20,15 @@ afterEach(async () => {
   context = page = null;
 });
 
+// A fresh context at 1280 × 800 and its page, once the program has shown its first picture.
+async function openPage(options = {}) {
+  context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+  page = await context.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
+    null, { timeout: 30000 });
+}
+
 // The page's animation frames: resolves after `count` of them.
 const animationFrames = (count) => page.evaluate((n) => new Promise((done) => {
   const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
@@ -37,11 +46,7 @@ async function waitAsleep(what) {
 describe('the page\'s waiting', () => {
   test('the title, the menu, the pages and the overlay sleep until a key; the simulation never sleeps', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-    page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-      null, { timeout: 30000 });
+    await openPage();
     await waitAsleep('title');
     for (const [key, what, screen] of [['x', 'menu', /1/], ['3', 'help page', /./], ['0', 'menu again', /1/],
       ['2', 'about page', /./], ['0', 'menu again', /1/]]) {
@@ -76,11 +81,7 @@ describe('the page\'s waiting', () => {
 describe('keys given together to a sleeping screen', () => {
   test('Enter and "1" in one go on the sleeping menu start the simulation', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-    page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-      null, { timeout: 30000 });
+    await openPage();
     await page.keyboard.press('x');
     await page.waitForFunction(() => /^ *4\./m.test(camsim.screenText() || ''), null, { timeout: 5000 });
     await waitAsleep('menu');
@@ -97,11 +98,7 @@ describe('keys given together to a sleeping screen', () => {
 describe('the page\'s focus', () => {
   test('after "q" Tab stays on "Start again"; a touch hides the focus ring, a key shows it again', async (t) => {
     if (cannotStart) return t.skip(cannotStart);
-    context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
-    page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-      null, { timeout: 30000 });
+    await openPage({ hasTouch: true });
     const ring = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
     await page.keyboard.press('x');
     await page.waitForFunction(() => /^ *4\./m.test(camsim.screenText() || ''), null, { timeout: 5000 });
