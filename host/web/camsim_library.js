@@ -1,11 +1,11 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
-// show(rgba, firstRow, rowCount), waitFrame(wakeUp, idle), nextKey(), timeOfDay(), addressSettings(),
+// show(rgba, firstRow, rowCount, firstColumn, columnCount), waitFrame(wakeUp, idle), nextKey(), timeOfDay(), addressSettings(),
 // settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status),
 // translate(english).
 mergeInto(LibraryManager.library, {
-  // The page's RGBA pixels stay in the program's memory; the page copies the changed rows.
-  camsim_show: function (rgba, firstRow, rowCount) {
-    Module.camsimPage.show(HEAPU8.buffer, rgba, firstRow, rowCount);
+  // The page's RGBA pixels stay in the program's memory; the page copies the changed rectangle.
+  camsim_show: function (rgba, firstRow, rowCount, firstColumn, columnCount) {
+    Module.camsimPage.show(HEAPU8.buffer, rgba, firstRow, rowCount, firstColumn, columnCount);
   },
 
   camsim_wait_frame: function (idle) {

@@ -82,10 +82,11 @@ export function keysShown() {
   return !keysPanel.hidden;
 }
 
-// Rows of the program's RGBA page, straight from its memory.
-export function present(buffer, address, firstRow, rowCount) {
+// A rectangle of the program's RGBA page, straight from its memory: its rows are handed over whole,
+// and only the rectangle is put on the canvas, so that the browser redraws only that much.
+export function present(buffer, address, firstRow, rowCount, firstColumn, columnCount) {
   const rows = new Uint8ClampedArray(buffer, address + firstRow * WIDTH * 4, rowCount * WIDTH * 4);
-  screenCtx.putImageData(new ImageData(rows, WIDTH, rowCount), 0, firstRow);
+  screenCtx.putImageData(new ImageData(rows, WIDTH, rowCount), 0, firstRow, firstColumn, 0, columnCount, rowCount);
 }
 
 export function clear() {

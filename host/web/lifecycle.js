@@ -65,9 +65,9 @@ for (const event of ['pointerdown', 'touchstart', 'resize'])
 // (the link button rewrites the address).
 function pageHost(query) {
   return {
-    show(buffer, address, firstRow, rowCount) {
+    show(buffer, address, firstRow, rowCount, firstColumn, columnCount) {
       status.presents += 1;
-      if (rowCount > 0) present(buffer, address, firstRow, rowCount);
+      if (rowCount > 0) present(buffer, address, firstRow, rowCount, firstColumn, columnCount);
     },
     waitFrame(wakeUp, idle) {
       status.polls += 1;

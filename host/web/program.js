@@ -1,5 +1,6 @@
 // The running program as the page sees it: its module, its records and the calls into its
 // exports, and the figures the page reports about it.
+import { HEIGHT, WIDTH } from './layout.js';
 
 export const program = {
   instance: null,   // the running program's module
@@ -86,6 +87,16 @@ export function screenText() {
   } finally {
     instance.stackRestore(top);
   }
+}
+
+// The shown page as the program holds it: { pixels: two a byte, the left one in the low half,
+// row by row; palette: the 16 colour codes }.
+export function shownPage() {
+  const instance = program.instance;
+  if (!instance || !program.display) return null;
+  const pixels = instance._camsim_shown_pixels(program.display);
+  const palette = instance._camsim_shown_palette(program.display);
+  return { pixels: instance.HEAPU8.slice(pixels, pixels + WIDTH * HEIGHT / 2), palette: Array.from(instance.HEAPU8.subarray(palette, palette + 16)) };
 }
 
 // The history tables as camsim-replay's --history writes them.

@@ -4,7 +4,7 @@ import { frameStats } from './clock.js';
 import { keyBytes } from './keys.js';
 import { plotted } from './lab.js';
 import { presentedImage } from './layout.js';
-import { currentSettings, historyCsv, program, screenText, stateNumbers, status } from './program.js';
+import { currentSettings, historyCsv, program, screenText, shownPage, stateNumbers, status } from './program.js';
 
 export function publish() {
   const camsim = {
@@ -13,6 +13,7 @@ export function publish() {
     keyBytes,
     currentSettings,  // the running program's settable values as an address query
     screenText,       // the shown page's text, a line a row
+    shownPage,        // the shown page's pixels and palette, as the program holds them
     plotted,          // the exact-motion panel's series, axis label and ticks' numbers
     historyCsv,       // the history tables as camsim-replay's --history writes them
     stateNumbers,     // numbers of the state by their fields' names

@@ -25,8 +25,8 @@
 #include "host/web/lab_frame.h"
 #include "report/shortest_number.h"
 
-// The page's canvas holds the last presented picture: only the rows that differ from it are
-// converted and handed over.
+// The page's canvas holds the last presented picture: only the rectangle that differs from it is
+// converted and handed over, so that the browser redraws no more of the page than changed.
 struct HostContext {
     std::uint8_t presented[PAGE_BYTES];  // as the display holds it, two pixels a byte
     std::uint8_t palette[16];
@@ -43,7 +43,9 @@ constexpr int PASSES_BEFORE_SLEEP = 12;
 
 // The page's side of the seam, in camsim_library.js.
 extern "C" {
-void camsim_show(const std::uint32_t* rgba, int firstRow, int rowCount);
+// The changed rectangle of the page, whole rows of the RGBA page from firstRow on; nothing
+// changed when rowCount is 0.
+void camsim_show(const std::uint32_t* rgba, int firstRow, int rowCount, int firstColumn, int columnCount);
 // Returns after the browser's next animation frame; with `idle`, after the next one that follows
 // a key, a touch or a resize.
 void camsim_wait_frame(int idle);
@@ -83,29 +85,59 @@ std::string addressSettings() {
     return text;
 }
 
-// Sixteen pixels at a time: the library's memcmp compares byte by byte here.
-bool rowsDiffer(const std::uint8_t* a, const std::uint8_t* b) {
-    static_assert(ROW_BYTES % 8 == 0, "whole words per row");
-    std::uint64_t differing = 0;
-    for (int x = 0; x < ROW_BYTES; x += 8) {
+// The rectangle of a page that differs from the presented one, in pixels; empty when none does.
+struct Changed {
+    int firstRow = 0, rowCount = 0, firstColumn = 0, columnCount = 0;
+};
+
+// Sixteen pixels at a time (the library's memcmp compares byte by byte here): the differing
+// 8-byte words of a row, as a bit mask over its 40 words.
+constexpr int ROW_WORDS = ROW_BYTES / 8;
+static_assert(ROW_BYTES % 8 == 0 && ROW_WORDS <= 64, "whole words per row, a bit each");
+std::uint64_t differingWords(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t words = 0;
+    for (int w = 0; w < ROW_WORDS; ++w) {
         std::uint64_t one, two;
-        std::memcpy(&one, a + x, 8);
-        std::memcpy(&two, b + x, 8);
-        differing |= one ^ two;
+        std::memcpy(&one, a + 8 * w, 8);
+        std::memcpy(&two, b + 8 * w, 8);
+        if (one != two) words |= std::uint64_t{1} << w;
     }
-    return differing != 0;
+    return words;
 }
 
-void rowsToRgba(HostContext& host, const std::uint8_t* page, int firstRow, int rowCount) {
+Changed changedRectangle(const std::uint8_t* page, const std::uint8_t* presented) {
+    Changed changed;
+    std::uint64_t words = 0;
+    int first = -1, last = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const std::uint64_t row = differingWords(page + y * ROW_BYTES, presented + y * ROW_BYTES);
+        if (row == 0) continue;
+        if (first < 0) first = y;
+        last = y;
+        words |= row;
+    }
+    if (first < 0) return changed;
+    const int firstWord = __builtin_ctzll(words), lastWord = 63 - __builtin_clzll(words);
+    constexpr int WORD_PIXELS = 16;
+    changed.firstRow = first;
+    changed.rowCount = last - first + 1;
+    changed.firstColumn = firstWord * WORD_PIXELS;
+    changed.columnCount = (lastWord - firstWord + 1) * WORD_PIXELS;
+    return changed;
+}
+
+void toRgba(HostContext& host, const std::uint8_t* page, const Changed& changed) {
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t rgb = paletteCodeToRgb(host.palette[i]);
         colours[i] = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
     }
-    const int from = firstRow * ROW_BYTES, to = (firstRow + rowCount) * ROW_BYTES;
-    for (int i = from; i < to; ++i) {
-        host.rgba[2 * i] = colours[page[i] & 0x0F];
-        host.rgba[2 * i + 1] = colours[page[i] >> 4];
+    for (int y = changed.firstRow; y < changed.firstRow + changed.rowCount; ++y) {
+        const int from = y * ROW_BYTES + changed.firstColumn / 2, to = from + changed.columnCount / 2;
+        for (int i = from; i < to; ++i) {
+            host.rgba[2 * i] = colours[page[i] & 0x0F];
+            host.rgba[2 * i + 1] = colours[page[i] >> 4];
+        }
     }
 }
 
@@ -165,6 +197,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, s
     return static_cast<int>(text.size());
 }
 
+// The shown page as the program holds it, for the browser tests to compare with the canvas: its
+// pixels, two a byte (the left one in the low half), and the palette's 16 colour codes.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* camsim_shown_pixels(const Display* display) {
+    return display->pixels[display->screen.shownPage];
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* camsim_shown_palette(const Display* display) {
+    return display->screen.palette;
+}
+
 // The top of the program's heap: it rises only when its allocations outgrow what was freed, so a
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
@@ -175,22 +216,18 @@ void waitFrame(HostContext& host, bool changed) {
 }
 
 void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
-    int first = 0, last = SCREEN_HEIGHT - 1;
-    if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0) {
-        const auto rowDiffers = [&](int y) { return rowsDiffer(page + y * ROW_BYTES, host.presented + y * ROW_BYTES); };
-        while (first < SCREEN_HEIGHT && !rowDiffers(first)) ++first;
-        while (last > first && !rowDiffers(last)) --last;
-    }
+    Changed changed{0, SCREEN_HEIGHT, 0, SCREEN_WIDTH};
+    if (host.anyPresented && std::memcmp(host.palette, palette, sizeof host.palette) == 0)
+        changed = changedRectangle(page, host.presented);
     std::memcpy(host.palette, palette, sizeof host.palette);
     host.anyPresented = true;
-    const int count = last - first + 1;
-    if (count > 0) {
-        std::memcpy(host.presented + first * ROW_BYTES, page + first * ROW_BYTES,
-                    static_cast<std::size_t>(count) * ROW_BYTES);
-        rowsToRgba(host, page, first, count);
+    if (changed.rowCount > 0) {
+        std::memcpy(host.presented + changed.firstRow * ROW_BYTES, page + changed.firstRow * ROW_BYTES,
+                    static_cast<std::size_t>(changed.rowCount) * ROW_BYTES);
+        toRgba(host, page, changed);
     }
-    camsim_show(host.rgba, first, count > 0 ? count : 0);
-    waitFrame(host, count > 0);
+    camsim_show(host.rgba, changed.firstRow, changed.rowCount, changed.firstColumn, changed.columnCount);
+    waitFrame(host, changed.rowCount > 0);
 }
 
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {

@@ -444,6 +444,37 @@ describe('the program in a browser', () => {
       `median ${stats.median.toFixed(2)} ms, max ${stats.max.toFixed(2)} ms; load average ${load}`);
   });
 
+  // The page hands the canvas only the rectangle that changed: at every animation frame the canvas
+  // must still show the program's whole shown page, through the screen changes the keys make.
+  test('the canvas shows the program\'s shown page pixel for pixel at every frame', async (t) => {
+    if (skipping(t)) return;
+    await openAt(['x']);
+    // [the key, then the frames sampled]: the simulation over the menu, the graphs switched, the
+    // help overlay over the frozen picture and the frames again.
+    for (const [key, frames] of [['1', 90], ['g', 30], ['h', 10], [' ', 30], ['m', 10]]) {
+      await page.keyboard.press(key);
+      const mismatch = await page.evaluate(async (frames) => {
+        // 0xRRGGBB of a 6-bit colour code: bits 2, 1, 0 two thirds of red, green, blue; 5, 4, 3 a third.
+        const rgb = (code) => [[2, 5], [1, 4], [0, 3]].map(([high, low]) => (code >> high & 1) * 0xAA + (code >> low & 1) * 0x55);
+        for (let frame = 0; frame < frames; ++frame) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          const { pixels, palette } = camsim.shownPage();
+          const { data } = camsim.presentedImage();
+          for (let y = 0; y < 350; ++y)
+            for (let x = 0; x < 640; ++x) {
+              const expected = rgb(palette[pixels[y * 320 + (x >> 1)] >> (x & 1) * 4 & 0x0F]);
+              const at = (y * 640 + x) * 4;
+              const shown = [data[at], data[at + 1], data[at + 2]];
+              if (shown.some((c, i) => c !== expected[i]))
+                return `frame ${frame}, pixel (${x}, ${y}): shown ${shown}, the program's ${expected}`;
+            }
+        }
+        return null;
+      }, frames);
+      assert.equal(mismatch, null, `after "${key}"`);
+    }
+  });
+
   test('a Russian layout: the key G, typing "п", switches the graphs; Caps Lock is shown', async (t) => {
     if (skipping(t)) return;
     await openAt(['x', '1']);
