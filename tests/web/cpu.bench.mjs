@@ -1,7 +1,9 @@
 // The page's processor time: all of chromium's processes (browser, renderer with its workers, GPU
 // process), as /proc counts their user and system time, over a stretch of seconds on each screen,
 // in headless chromium without a GPU at 1280 × 800. Each figure is printed beside its goal; none
-// fails a run. Environment: CAMSIM_WEB (the built page), SECONDS_MEASURED (8).
+// fails a run. Beside them, what this chromium costs by itself for a canvas of the picture's box
+// that changes at every animation frame, below which no page that moves at the display's rate can
+// go. Environment: CAMSIM_WEB (the built page), SECONDS_MEASURED (8).
 import { readdirSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
@@ -61,6 +63,44 @@ async function measure() {
   return (100 * ticks) / TICKS / MEASURED_S;
 }
 
+// A page of nothing but a canvas of the picture's size and box that changes `rows` × `columns`
+// pixels at every animation frame (none: an animation-frame loop that draws nothing).
+function bareCanvas(box, rows, columns) {
+  return `<!doctype html><body style="margin:0">
+<canvas width="640" height="350" style="width:${box.width}px;height:${box.height}px;image-rendering:${box.rendering}"></canvas>
+<script>
+const context = document.querySelector('canvas').getContext('2d');
+const changed = ${rows} > 0 ? new ImageData(${Math.max(1, columns)}, ${Math.max(1, rows)}) : null;
+let frame = 0;
+function draw() {
+  frame += 1;
+  if (changed) {
+    new Uint32Array(changed.data.buffer).fill(0xFF000000 | frame * 2654435761 & 0xFFFFFF);
+    context.putImageData(changed, 0, 0);
+  }
+  requestAnimationFrame(draw);
+}
+requestAnimationFrame(draw);
+</script>`;
+}
+
+const FLOORS = [
+  { name: 'an animation-frame loop that draws nothing', rows: 0, columns: 0 },
+  { name: 'a canvas of the picture\'s box, one pixel changed at every animation frame', rows: 1, columns: 1 },
+  { name: 'a canvas of the picture\'s box, all 640 × 350 pixels changed at every animation frame', rows: 350, columns: 640 },
+];
+
+async function measureFloors(browser, box) {
+  for (const floor of FLOORS) {
+    const context = await browser.newContext({ viewport: VIEWPORT });
+    const page = await context.newPage();
+    await page.setContent(bareCanvas(box, floor.rows, floor.columns));
+    await new Promise((done) => setTimeout(done, 2000));
+    console.log(`this chromium alone, ${floor.name}: ${(await measure()).toFixed(1)} % of a core`);
+    await context.close();
+  }
+}
+
 const { server, browser, cannotStart } = await openSession(WEB);
 if (!browser) {
   console.log(`camsim page CPU: not measured: ${cannotStart}`);
@@ -68,12 +108,18 @@ if (!browser) {
   process.exit(0);
 }
 try {
+  let box = null;
   for (const c of CASES) {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/${c.query}`);
     await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
       null, { timeout: 30000 });
+    box ??= await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const { width, height } = screen.getBoundingClientRect();
+      return { width, height, rendering: getComputedStyle(screen).imageRendering };
+    });
     if (c.lab) await page.click('#show-lab');
     for (const key of c.keys) {
       const shown = await page.evaluate(() => camsim.screenText());
@@ -87,6 +133,7 @@ try {
     console.log(`camsim page CPU, ${c.name}: ${share.toFixed(1)} % of a core (goal: at most ${c.goal} %)`);
     await context.close();
   }
+  await measureFloors(browser, box);
 } finally {
   await closeSession({ server, browser });
 }
