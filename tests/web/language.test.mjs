@@ -63,16 +63,15 @@ function catalogue(path) {
   return entries;
 }
 
-// The key again until the screens' text matches the pattern (a key given while a screen is still
-// being drawn may go before it reads keys); returns the text.
-async function pressUntil(key, pattern) {
-  for (let tries = 0; tries < 10; ++tries) {
-    await page.keyboard.press(key);
-    const shown = await page.waitForFunction((source) => new RegExp(source, 'm').test(camsim.screenText() || ''),
-      pattern.source, { timeout: 500 }).then(() => true, () => false);
-    if (shown) return shownText();
+// A key, once the page reads keys (open waits for that), and the screens' text it leads to.
+async function pressFor(key, pattern) {
+  await page.keyboard.press(key);
+  try {
+    await page.waitForFunction((source) => new RegExp(source, 'm').test(camsim.screenText() || ''), pattern.source, WAIT);
+  } catch {
+    assert.fail(`"${key}" did not lead to ${pattern} within ${WAIT.timeout / 1000} s: the screens read ${JSON.stringify(await shownText())}`);
   }
-  return assert.fail(`"${key}" did not lead to ${pattern}`);
+  return shownText();
 }
 
 describe('the page\'s language', () => {
@@ -131,7 +130,7 @@ describe('the page\'s language', () => {
     await open({ locale: 'en-US' });
     // On an English page without lang=, the screens are the program's own Russian ones, and the
     // screen-reader text says so.
-    const russian = await pressUntil('x', /1\.C горизонтальным коромыслом/);
+    const russian = await pressFor('x', /1\.C горизонтальным коромыслом/);
     await page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
     const before = await page.evaluate(() => Array.from(camsim.presentedImage().data));
     await page.click('#language');   // to Russian: the screens stay Russian
@@ -165,7 +164,7 @@ describe('the page\'s language', () => {
   test('the switch from the keyboard wakes a sleeping screen into the new language', async (t) => {
     if (skipping(t)) return;
     await open({ locale: 'en-US' });
-    await pressUntil('x', /1\.C горизонтальным коромыслом/);
+    await pressFor('x', /1\.C горизонтальным коромыслом/);
     await page.waitForFunction(() => camsim.sleeping, null, WAIT);
     await page.focus('#language');
     await page.keyboard.press('Enter');   // to Russian: the screens stay Russian
@@ -178,8 +177,8 @@ describe('the page\'s language', () => {
     // The first experiment's still contact point: the axis spans ±0.1, in steps of a fraction.
     for (const [locale, query, comma] of [['ru-RU', '?lang=en', false], ['en-US', '?lang=ru', true]]) {
       await open({ locale }, query);
-      await pressUntil('x', /^ *1\./);
-      await pressUntil('1', /Fi=/);
+      await pressFor('x', /^ *1\./);
+      await pressFor('1', /Fi=/);
       await page.click('#show-lab');
       await page.waitForFunction(() => {
         const ticks = camsim.plotted()?.ticks?.[1];
@@ -195,8 +194,8 @@ describe('the page\'s language', () => {
     if (skipping(t)) return;
     // A turn a second, so that a whole turn is soon recorded.
     await open({ locale: 'en-US', acceptDownloads: true }, '?lang=ru&dfi=360');
-    await pressUntil('x', /^ *1\./);
-    await pressUntil('1', /Fi=/);
+    await pressFor('x', /^ *1\./);
+    await pressFor('1', /Fi=/);
     await page.click('#show-lab');
     await page.waitForFunction(() => /^Последний полный оборот/.test(document.getElementById('turn').textContent), null, WAIT);
     const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('[data-download="summary"]')]);
