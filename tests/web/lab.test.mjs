@@ -93,7 +93,7 @@ describe('the exact-motion panel', () => {
       if (!beside) assert.ok(screen.width >= before.width * 0.9, `${name}: the picture keeps its size, ${before.width} → ${screen.width}`);
       await session.page.click('#show-lab');
       assert.ok(await session.page.locator('#lab').isHidden(), `${name}: the button hides it again`);
-      await session.context.close();
+      await session.close();
     }
   });
 
@@ -242,13 +242,13 @@ describe('the figure can be read for every mechanism', () => {
         if (v !== null) assert.ok(v >= low && v <= high, `trochoid: series ${series} at ${d}° (${v}) within the range`);
 
     // The cusp: no exact value anywhere, the note says so, and the figure is the estimates'.
-    await session.context.close();
+    await session.close();
     const cusp = await settledPlot('?profile=1&M=4&N=4', [], 20);
     assert.ok(cusp.data.slice(3, 5).flat().every((v) => v === null), 'cusp: no exact value drawn');
     assert.match(cusp.note, /No exact motion for this cam/, 'cusp: the note');
 
     // The disc about its centre: zero within rounding, on the small fixed range.
-    await session.context.close();
+    await session.close();
     // Its estimates are 0, which the graph window hides under its zero line, once the first
     // frames have passed (they turn the cam by whole steps at the starting frame rate of one a
     // second, and their estimate is replaced as the cam comes round): the range is waited for.
@@ -287,7 +287,7 @@ describe('the panel on phones and tablets', () => {
         return box.top < h - 120 && box.bottom > 120 && box.left < w && box.right > 0;
       }, [width, height], { timeout: 5000 }).catch(() => assert.fail(`${width} × ${height}: the panel did not come into view`));
       if (folder) await session.page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
-      await session.context.close();
+      await session.close();
     }
   });
 });
@@ -373,7 +373,7 @@ describe('the page\'s language', () => {
       for (let i = 0; i < words.length; ++i)
         if (words[i] instanceof RegExp) assert.match(texts[i], words[i], `${locale} ${query}`);
         else assert.equal(texts[i], words[i], `${locale} ${query}: text ${i}`);
-      await session.context.close();
+      await session.close();
     }
     await session.open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
     await session.page.click('#language');

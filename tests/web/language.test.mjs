@@ -69,7 +69,7 @@ describe('the page\'s language', () => {
         refused: document.getElementById('refused').hidden }));
       assert.deepEqual(found, { lang: expected, title, refused: true }, `${locale} ${query}`);
       assert.match(await textMatching(screens), screens, `${locale} ${query}: the screens`);
-      await session.context.close();
+      await session.close();
     }
     // In a browser that prefers a language without a table, a language further down its list that
     // has one is taken.
@@ -163,7 +163,7 @@ describe('the page\'s language', () => {
       }, null, WAIT);
       const ticks = (await session.page.evaluate(() => camsim.plotted().ticks[1])).filter((tick) => /\d[.,]\d/.test(tick));
       for (const tick of ticks) assert.match(tick, comma ? /^−?-?\d+,\d+$/ : /^−?-?\d+\.\d+$/, `${locale} ${query}: ${tick}`);
-      await session.context.close();
+      await session.close();
     }
   });
 
