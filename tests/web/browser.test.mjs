@@ -2,7 +2,7 @@
 // local server, on a desktop and on a phone's touch screen; the canvas is checked through
 // screenshots, and the pictures against those that camsim-replay makes of the same keys. The
 // page's server is checked on its own, without a browser.
-import { after, afterEach, before, describe, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -12,8 +12,8 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
-import { closeSession, openSession } from './chromium.mjs';
-import { longWaits, motionOf, sampleMotion, waitForText, waitUntil } from './waits.mjs';
+import { browserSession } from './session.mjs';
+import { longWaits, motionOf, sampleMotion, waitForFirstPicture, waitForText, waitUntil } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -54,58 +54,16 @@ function replayText(keys) {
   return rows.join('\n');
 }
 
-let server;
-let browser;
-let context;
-let page;
-let cannotStart = null;
-let toldSkip = false;
-
-before(async () => {
-  ({ server, browser, cannotStart } = await openSession(WEB));
-});
-after(() => closeSession({ server, browser }));
-
-function address(query = '') {
-  return `http://127.0.0.1:${server.address().port}/${query}`;
-}
-
-// A fresh context and its page at an address, once the program has shown its first picture.
-async function openPage(options, query = '') {
-  context = await browser.newContext(options);
-  page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(address(query));
-  await waitForRunning();
-}
-
-async function waitForRunning() {
-  await waitUntil(page, 'the program\'s first picture',
-    () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, 30000);
-}
-
-async function closePage() {
-  if (context) await context.close();
-  context = page = null;
-}
-
-// Marks a test skipped when chromium cannot start; the first skip also says why on stderr.
-function skipping(t) {
-  if (!cannotStart) return false;
-  t.skip(cannotStart);
-  if (!toldSkip) console.error(`camsim browser test SKIPPED: ${cannotStart}`);
-  toldSkip = true;
-  return true;
-}
+const session = browserSession(WEB, { sayWhySkipped: true });
 
 // The canvas as the screen shows it, as a PNG in base64.
 async function screenshot() {
-  return (await page.locator('#screen').screenshot()).toString('base64');
+  return (await session.page.locator('#screen').screenshot()).toString('base64');
 }
 
 // Runs in the page: decodes PNGs and compares pictures there, where the browser decodes them.
 async function inPage(fn, ...args) {
-  return page.evaluate(
+  return session.page.evaluate(
     async ([source, args]) => {
       const decode = async (base64) => {
         const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -141,7 +99,7 @@ function differencesFromPresented(pngBase64, rect = WHOLE_PAGE) {
 
 // Pixels of the presented page within a rectangle that have one of the colours.
 function presentedColourCount(rect, colours) {
-  return page.evaluate(([rect, colours]) => {
+  return session.page.evaluate(([rect, colours]) => {
     const { data, width } = camsim.presentedImage();
     let hits = 0;
     for (let y = rect.y; y < rect.y + rect.height; ++y)
@@ -156,7 +114,7 @@ function presentedColourCount(rect, colours) {
 // The graph window's cursor: the column of the presented page with most of its pixels in the
 // cursor's grey; the cursor stands at half a pixel per degree of the cam's angle.
 function cursorColumn() {
-  return page.evaluate(([rect, grey]) => {
+  return session.page.evaluate(([rect, grey]) => {
     const { data, width } = camsim.presentedImage();
     let best = -1, bestCount = 0;
     for (let x = rect.x; x < rect.x + rect.width; ++x) {
@@ -235,19 +193,19 @@ function differIn(shotA, shotB, rect) {
 // Lets the program poll the keys a number of times (one poll per frame of the simulation), or
 // until it sleeps: a waiting screen whose picture stands still polls no more until a key.
 async function waitForPolls(count, timeout = 10000) {
-  const target = (await page.evaluate(() => camsim.polls)) + count;
-  await waitUntil(page, `${count} more key polls (to poll ${target}) or the program asleep`,
+  const target = (await session.page.evaluate(() => camsim.polls)) + count;
+  await waitUntil(session.page, `${count} more key polls (to poll ${target}) or the program asleep`,
     (n) => camsim.polls >= n || camsim.sleeping, target, timeout);
 }
 
 async function press(key) {
-  await page.keyboard.press(key);
+  await session.page.keyboard.press(key);
   await waitForPolls(3);
 }
 
 // Sends a keydown as a keyboard with another layout would: its key and the physical key's code.
 function dispatchKey(init) {
-  return page.locator('#screen').dispatchEvent('keydown', { bubbles: true, cancelable: true, ...init });
+  return session.page.locator('#screen').dispatchEvent('keydown', { bubbles: true, cancelable: true, ...init });
 }
 
 describe('the page server', () => {
@@ -319,17 +277,15 @@ describe('the page server', () => {
 // The page at the start of each test: a fresh context, the address's start values, and the keys
 // that lead to the screen the test needs.
 async function openAt(keys = [], options = { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, query = '?M=3&N=1.5') {
-  await openPage(options, query);
+  await session.open(options, query);
   for (const key of keys) await press(key);
 }
 
 describe('the program in a browser', () => {
-  afterEach(closePage);
-
   test('the page: a 4:3 canvas fitted to the window, keyboard focus, the hint offers the keys', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt();
-    const layout = await page.evaluate(() => {
+    const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
       const lines = document.getElementById('lines').getBoundingClientRect();
@@ -341,13 +297,13 @@ describe('the program in a browser', () => {
     assert.ok(Math.abs(layout.width - layout.height * 4 / 3) < 1, `width ${layout.width}`);
     assert.ok(layout.focused, 'the canvas has the keyboard focus on load');
     assert.ok(layout.keysHidden, 'no on-screen keys with a keyboard and a mouse');
-    assert.match(await page.locator('#hint').innerText(), /^The program is keyboard-driven; “Keys” shows on-screen keys\.$/);
+    assert.match(await session.page.locator('#hint').innerText(), /^The program is keyboard-driven; “Keys” shows on-screen keys\.$/);
   });
 
   // Enlarged, each page pixel is whole device pixels of its own colour; shrunk, neighbours blend
   // rather than rows and columns dropping out.
   test('the picture: enlarged without blending, shrunk smoothly', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const [options, blended] of [[{ viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO }, false],
       [{ viewport: { width: 2000, height: 1200 }, deviceScaleFactor: 1 }, false],
       [{ viewport: { width: 420, height: 300 }, deviceScaleFactor: 1 }, true]]) {
@@ -368,15 +324,15 @@ describe('the program in a browser', () => {
       }, shot);
       if (blended) assert.ok(counts.other > 100, `${name}: ${counts.other} blended pixels`);
       else assert.equal(counts.other, 0, `${name}: pixels of no colour of the page`);
-      await closePage();
+      await session.close();
     }
   });
 
   test('the on-screen keys: a button shows them beside the picture and hides them', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt();
-    await page.locator('#show-keys').click();
-    const shown = await page.evaluate(() => {
+    await session.page.locator('#show-keys').click();
+    const shown = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const keys = [...document.querySelectorAll('#keys .key')].map((k) => k.getBoundingClientRect());
       return { canvasRight: canvas.right, left: Math.min(...keys.map((k) => k.left)),
@@ -384,12 +340,12 @@ describe('the program in a browser', () => {
     });
     assert.ok(shown.left >= shown.canvasRight && shown.right <= VIEWPORT.width, JSON.stringify(shown));
     assert.equal(shown.focused, 'screen', 'the keyboard stays with the canvas');
-    await page.locator('#show-keys').click();
-    assert.ok(await page.evaluate(() => document.getElementById('keys').hidden));
+    await session.page.locator('#show-keys').click();
+    assert.ok(await session.page.evaluate(() => document.getElementById('keys').hidden));
   });
 
   test('keys: characters as code page 866 bytes, other keys as a zero byte and a scan code', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt();
     // [key, code, Shift, Caps Lock] and the bytes; a letter outside Latin is the US layout's
     // character of its physical key, upper case when one of Shift and Caps Lock is on.
@@ -405,12 +361,12 @@ describe('the program in a browser', () => {
       [['z', 'KeyY'], [0x7a]], [['q', 'KeyA'], [0x71]], [['1', 'Digit1'], [0x31]], [['+', 'Equal', true], [0x2b]],
       [['-', 'Minus'], [0x2d]], [[' ', 'Space'], [0x20]], [['.', 'Slash'], [0x2e]], [['5', 'Digit5'], [0x35]],
     ];
-    const got = await page.evaluate((keys) => keys.map((k) => camsim.keyBytes(...k)), cases.map(([key]) => key));
+    const got = await session.page.evaluate((keys) => keys.map((k) => camsim.keyBytes(...k)), cases.map(([key]) => key));
     cases.forEach(([key, bytes], i) => assert.deepEqual(got[i], bytes, `key ${JSON.stringify(key)}`));
   });
 
   test('the title and the menu: the same pixels as camsim-replay', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt();
     const titleShot = await screenshot();
     assert.ok((await colourShare(titleShot, YELLOW)) > 0.005, 'yellow text and frame on the title');
@@ -426,17 +382,17 @@ describe('the program in a browser', () => {
   });
 
   test('after "1" the cam window moves; the page\'s frame time against its goal', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1']);
     await waitForPolls(60);
     const first = await screenshot();
     await waitForPolls(10);
     assert.ok(await differIn(first, await screenshot(), CAM_WINDOW), 'the cam window changed between two screenshots');
     // One time for each run between two polls: none before the first.
-    const [times, polls] = await page.evaluate(() => [camsim.frameStats().count, camsim.polls]);
+    const [times, polls] = await session.page.evaluate(() => [camsim.frameStats().count, camsim.polls]);
     assert.equal(times, polls - 1, `${times} frame times for ${polls} polls`);
     await waitForPolls(300);
-    const stats = await page.evaluate(() => camsim.frameStats(300));
+    const stats = await session.page.evaluate(() => camsim.frameStats(300));
     assert.ok(stats.count >= 300);
     const load = loadavg().map((l) => l.toFixed(1)).join(' ');
     t.diagnostic(`one frame of the simulation in the browser, 300 frames: mean ${stats.mean.toFixed(2)} ms ` +
@@ -447,13 +403,13 @@ describe('the program in a browser', () => {
   // The page hands the canvas only the rectangle that changed: at every animation frame the canvas
   // must still show the program's whole shown page, through the screen changes the keys make.
   test('the canvas shows the program\'s shown page pixel for pixel at every frame', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x']);
     // [the key, then the frames sampled]: the simulation over the menu, the graphs switched, the
     // help overlay over the frozen picture and the frames again.
     for (const [key, frames] of [['1', 90], ['g', 30], ['h', 10], [' ', 30], ['m', 10]]) {
-      await page.keyboard.press(key);
-      const mismatch = await page.evaluate(async (frames) => {
+      await session.page.keyboard.press(key);
+      const mismatch = await session.page.evaluate(async (frames) => {
         // 0xRRGGBB of a 6-bit colour code: bits 2, 1, 0 two thirds of red, green, blue; 5, 4, 3 a third.
         const rgb = (code) => [[2, 5], [1, 4], [0, 3]].map(([high, low]) => (code >> high & 1) * 0xAA + (code >> low & 1) * 0x55);
         for (let frame = 0; frame < frames; ++frame) {
@@ -476,7 +432,7 @@ describe('the program in a browser', () => {
   });
 
   test('a Russian layout: the key G, typing "п", switches the graphs; Caps Lock is shown', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1']);
     await waitForPolls(120);  // curves long enough to see
     assert.equal(await presentedColourCount(GRAPH_WINDOW, ACCELERATION_COLOURS), 0, 'velocities at first');
@@ -487,46 +443,46 @@ describe('the program in a browser', () => {
     await press('g');
     assert.equal(await presentedColourCount(GRAPH_WINDOW, ACCELERATION_COLOURS), 0, 'velocities again');
 
-    const capsShown = () => page.locator('#caps').isVisible();
+    const capsShown = () => session.page.locator('#caps').isVisible();
     assert.equal(await capsShown(), false);
     await dispatchKey({ key: 'Ь', code: 'KeyM', modifierCapsLock: true });
     assert.equal(await capsShown(), true, 'Caps Lock on');
-    assert.match(await page.locator('#caps').innerText(), /Caps Lock/);
-    await page.locator('#screen').dispatchEvent('keyup', { bubbles: true, key: 'Ь', code: 'KeyM' });
+    assert.match(await session.page.locator('#caps').innerText(), /Caps Lock/);
+    await session.page.locator('#screen').dispatchEvent('keyup', { bubbles: true, key: 'Ь', code: 'KeyM' });
     assert.equal(await capsShown(), false, 'Caps Lock off');
   });
 
   test('the page neither scrolls nor acts on the keys the program takes', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1']);
-    await page.evaluate(() => {
+    await session.page.evaluate(() => {
       window.unhandledKeys = [];
       window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) unhandledKeys.push(e.key); });
     });
-    for (const key of ['ArrowDown', 'PageDown', 'End', 'ArrowUp']) await page.keyboard.press(key);
+    for (const key of ['ArrowDown', 'PageDown', 'End', 'ArrowUp']) await session.page.keyboard.press(key);
     await waitForPolls(2);
-    assert.deepEqual(await page.evaluate(() => [window.unhandledKeys, window.scrollY]), [[], 0]);
+    assert.deepEqual(await session.page.evaluate(() => [window.unhandledKeys, window.scrollY]), [[], 0]);
   });
 
   test('Tab, Shift+Tab and Escape stay the page\'s: the focus moves and the canvas shows it', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x']);
-    const focus = () => page.evaluate(() => {
+    const focus = () => session.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const style = getComputedStyle(canvas);
       return { id: document.activeElement.id, canvasOutline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
         keysGiven: camsim.keysGiven };
     });
     const before = await focus();
-    await page.keyboard.press('Tab');
+    await session.page.keyboard.press('Tab');
     const away = await focus();
     assert.equal(away.id, 'show-keys', 'Tab: the first button');
     assert.equal(away.canvasOutline, false, 'no outline on the canvas without the focus');
-    await page.keyboard.press('Shift+Tab');
+    await session.page.keyboard.press('Shift+Tab');
     const back = await focus();
     assert.equal(back.id, 'screen', 'Shift+Tab: the canvas again');
     assert.ok(back.canvasOutline, 'the canvas shows the focus');
-    const escape = await page.locator('#screen').evaluate((canvas) => {
+    const escape = await session.page.locator('#screen').evaluate((canvas) => {
       const e = new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
       canvas.dispatchEvent(e);
       return e.defaultPrevented;
@@ -538,26 +494,26 @@ describe('the program in a browser', () => {
   });
 
   test('the screen\'s text for a screen reader: the menu, the data window, a few updates a second', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x']);
     // The text follows the screen within its update interval; each read waits for what it checks.
-    const read = (pattern) => waitUntil(page, `the screen's text to match ${pattern}`, (source) => {
+    const read = (pattern) => waitUntil(session.page, `the screen's text to match ${pattern}`, (source) => {
       const text = document.getElementById('screen-text').textContent;
       return new RegExp(source).test(text) && text;
     }, pattern.source);
     const menu = await read(/4\.Выход/);
     assert.ok(menu.includes('4.Выход'), `the menu: ${menu}`);
     assert.equal(menu, replayText('x'), 'the menu\'s rows as camsim-replay prints them');
-    const cdp = await context.newCDPSession(page);
+    const cdp = await session.context.newCDPSession(session.page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const name = await page.locator('#screen').getAttribute('aria-label');
+    const name = await session.page.locator('#screen').getAttribute('aria-label');
     const canvas = nodes.find((n) => n.name && n.name.value === name && n.description);
     assert.ok(canvas && canvas.description.value.includes('4.Выход'), 'the canvas is described by the text');
     await press('1');
     await read(/dfi= *30\b/);
     await press('+');
     await read(/dfi= *31\b/);
-    const changes = await page.evaluate(() => new Promise((resolve) => {
+    const changes = await session.page.evaluate(() => new Promise((resolve) => {
       let count = 0;
       const observer = new MutationObserver(() => { count += 1; });
       observer.observe(document.getElementById('screen-text'), { childList: true, characterData: true, subtree: true });
@@ -569,11 +525,11 @@ describe('the program in a browser', () => {
   });
 
   test('after "h" the overlay labels the frozen picture; Space runs the frames again', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1', 'h']);
     const frozen = await screenshot();
     assert.ok((await colourShare(frozen, WHITE, RETURN_HINT)) > 0.1, 'the white return hint');
-    await waitUntil(page, 'the overlay asleep', () => camsim.sleeping);
+    await waitUntil(session.page, 'the overlay asleep', () => camsim.sleeping);
     assert.ok(!(await differIn(frozen, await screenshot(), CAM_WINDOW)), 'the picture stands still');
     await press(' ');
     await waitForPolls(10);
@@ -585,13 +541,13 @@ describe('the program in a browser', () => {
   });
 
   test('after "q" the page says that the program has ended and starts it again', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1']);
-    await page.keyboard.press('q');
-    await waitUntil(page, 'the program to end after "q"', () => camsim.status === 'ended');
-    assert.equal(await page.evaluate(() => camsim.exitStatus), 0);
-    assert.match(await page.locator('#notice').innerText(), /The program has ended/);
-    const litPixels = await page.evaluate(() => {
+    await session.page.keyboard.press('q');
+    await waitUntil(session.page, 'the program to end after "q"', () => camsim.status === 'ended');
+    assert.equal(await session.page.evaluate(() => camsim.exitStatus), 0);
+    assert.match(await session.page.locator('#notice').innerText(), /The program has ended/);
+    const litPixels = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
       let lit = 0;
@@ -599,9 +555,9 @@ describe('the program in a browser', () => {
       return lit;
     });
     assert.equal(litPixels, 0, 'the canvas is cleared');
-    assert.equal(await page.evaluate(() => camsim.keyBytes('m')), null, 'no program to take a key');
+    assert.equal(await session.page.evaluate(() => camsim.keyBytes('m')), null, 'no program to take a key');
     // Every English text of the page, the notice's among them, is marked as English.
-    const unmarked = await page.evaluate(() => {
+    const unmarked = await session.page.evaluate(() => {
       const found = [];
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -612,14 +568,14 @@ describe('the program in a browser', () => {
       return found;
     });
     assert.deepEqual(unmarked, [], 'English texts outside lang="en"');
-    await page.locator('#restart').click();
-    await waitForRunning();
+    await session.page.locator('#restart').click();
+    await waitForFirstPicture(session.page);
     assert.equal(await differencesFromPresented(replayPng('')), 0, 'the title again');
-    assert.ok(await page.evaluate(() => document.activeElement === document.getElementById('screen')));
+    assert.ok(await session.page.evaluate(() => document.activeElement === document.getElementById('screen')));
     await press('x');
-    await page.keyboard.press('4');
-    await waitUntil(page, 'the program to end after "4" in the menu', () => camsim.status === 'ended');
-    assert.equal(await page.evaluate(() => camsim.exitStatus), 0, 'menu item 4 ends the program');
+    await session.page.keyboard.press('4');
+    await waitUntil(session.page, 'the program to end after "4" in the menu', () => camsim.status === 'ended');
+    assert.equal(await session.page.evaluate(() => camsim.exitStatus), 0, 'menu item 4 ends the program');
   });
 });
 
@@ -627,37 +583,33 @@ describe('the program in a browser', () => {
 // rows on the canvas, style, layout, paint and the commit to the compositor) and the frame rate,
 // beside the page's own frame figure: a benchmark, printed, never failed on its times.
 describe('the frame\'s cost at every size (benchmark)', () => {
-  afterEach(closePage);
-
   test('main-thread time and frame rate while the cam turns', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const [width, height, ratio, goal] of [[1280, 800, 1, 2], [3840, 2160, 1, 3], [3840, 2160, 2, 3]]) {
       await openAt(['x', '1'], { viewport: { width, height }, deviceScaleFactor: ratio });
       await waitForPolls(60);
-      const cdp = await context.newCDPSession(page);
+      const cdp = await session.context.newCDPSession(session.page);
       await cdp.send('Performance.enable');
       const sample = async () => {
         const { metrics } = await cdp.send('Performance.getMetrics');
-        return { task: metrics.find((m) => m.name === 'TaskDuration').value, polls: await page.evaluate(() => camsim.polls),
+        return { task: metrics.find((m) => m.name === 'TaskDuration').value, polls: await session.page.evaluate(() => camsim.polls),
           at: performance.now() };
       };
       const from = await sample();
-      await page.waitForTimeout(3000);
+      await session.page.waitForTimeout(3000);
       const to = await sample();
       const frames = to.polls - from.polls;
       assert.ok(frames > 0, 'frames while measured');
-      const own = await page.evaluate((n) => camsim.frameStats(n), frames);
+      const own = await session.page.evaluate((n) => camsim.frameStats(n), frames);
       t.diagnostic(`${width} x ${height} at ${ratio}: ${(frames * 1000 / (to.at - from.at)).toFixed(1)} frames a second ` +
         `(goal: 60), main thread ${((to.task - from.task) * 1000 / frames).toFixed(2)} ms a frame (goal: at most ${goal} ms), ` +
         `the page's own frame ${own.mean.toFixed(2)} ms`);
-      await closePage();
+      await session.close();
     }
   });
 });
 
 describe('a slow machine', () => {
-  afterEach(closePage);
-
   // Every frame of a slow machine counts in full: the program's clock keeps the page's time (a
   // clock that took the slow frames for pauses made the cam turn at 1.3 degrees a second), and the
   // cam turns at dfi degrees a second of the frame time its estimate gives it. Both are taken
@@ -665,14 +617,14 @@ describe('a slow machine', () => {
   // against a bound on the machine's speed. The clock is read as each frame starts and the page's
   // time at its animation frames, so the two stretches differ by a frame or two at either end.
   test('the cam turns at dfi degrees a second with the processor slowed 20 and 60 times', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const rate of [20, 60]) {
       await openAt(['x', '1'], { viewport: VIEWPORT });
       await waitForPolls(30);
-      const cdp = await context.newCDPSession(page);
+      const cdp = await session.context.newCDPSession(session.page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
       await waitForPolls(45, 60000);  // two estimates at the slow rate
-      const motion = motionOf(await sampleMotion(page, 40, 60000));
+      const motion = motionOf(await sampleMotion(session.page, 40, 60000));
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       const speed = motion.degrees / motion.estimated, frame = motion.seconds / motion.frames;
       t.diagnostic(`slowed ${rate} times: ${speed.toFixed(1)} degrees a second of the estimated frame time (dfi: 30), ` +
@@ -683,37 +635,35 @@ describe('a slow machine', () => {
         `slowed ${rate} times: the program's clock ran ${motion.clock.toFixed(2)} s in ${motion.seconds.toFixed(2)} s of the page's`);
       assert.ok(speed >= 27 && speed <= 33,
         `slowed ${rate} times: ${motion.degrees.toFixed(1)} degrees in ${motion.estimated.toFixed(2)} s of estimated frame time`);
-      await closePage();
+      await session.close();
     }
   });
 });
 
 describe('on a phone: touch, no keyboard', () => {
-  afterEach(closePage);
-
-  const tapKey = (key) => page.locator(`#keys .key[data-key="${key}"]`).tap();
-  const keysGiven = () => page.evaluate(() => camsim.keysGiven);
+  const tapKey = (key) => session.page.locator(`#keys .key[data-key="${key}"]`).tap();
+  const keysGiven = () => session.page.evaluate(() => camsim.keysGiven);
   const keyCentre = async (key) => {
-    const box = await page.locator(`#keys .key[data-key="${key}"]`).boundingBox();
+    const box = await session.page.locator(`#keys .key[data-key="${key}"]`).boundingBox();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   };
   const touches = async () => {
-    const cdp = await context.newCDPSession(page);
+    const cdp = await session.context.newCDPSession(session.page);
     return (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   };
   // The cam turning, started by touch; the touches to send.
   const runningOnPhone = async () => {
     await openAt([], PHONE);
-    await page.locator('#screen').tap();
+    await session.page.locator('#screen').tap();
     await tapKey('1');
     await waitForPolls(3);
     return touches();
   };
 
   test('portrait: the picture at the top, keys of 44 pixels under it, the hint to turn the phone', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt([], PHONE);
-    const layout = await page.evaluate(() => {
+    const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const keys = [...document.querySelectorAll('#keys .key')].map((k) => {
         const box = k.getBoundingClientRect();
@@ -734,7 +684,7 @@ describe('on a phone: touch, no keyboard', () => {
     }
     assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
-    const hint = await page.locator('#hint').innerText();
+    const hint = await session.page.locator('#hint').innerText();
     assert.match(hint, /^Turn the phone on its side/, 'the hint to turn the phone');
     assert.ok(!/Клавиши|Keys/.test(hint), `the shown keys are not offered again: ${hint}`);
   });
@@ -742,37 +692,37 @@ describe('on a phone: touch, no keyboard', () => {
   // The three kinds of pointer on the picture at the title: a touch and a pen are Enter, a mouse
   // click only gives the canvas the keyboard.
   test('a mouse click, a touch and a pen on the picture', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const [kind, leaves] of [['mouse', false], ['touch', true], ['pen', true]]) {
       await openAt([], kind === 'mouse' ? { viewport: VIEWPORT } : PHONE);
-      const box = await page.locator('#screen').boundingBox();
+      const box = await session.page.locator('#screen').boundingBox();
       const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
       if (kind === 'touch') {
-        await page.locator('#screen').tap();
+        await session.page.locator('#screen').tap();
       } else {
-        const cdp = await context.newCDPSession(page);
+        const cdp = await session.context.newCDPSession(session.page);
         for (const type of ['mousePressed', 'mouseReleased'])
           await cdp.send('Input.dispatchMouseEvent', { type, ...at, button: 'left', clickCount: 1, pointerType: kind });
       }
       await waitForPolls(3);
       assert.equal(await differencesFromPresented(replayPng(leaves ? 'enter' : '')), 0,
         `${kind}: ${leaves ? 'the menu, as after Enter' : 'still the title'}`);
-      assert.ok(await page.evaluate(() => document.activeElement.id === 'screen'), `${kind}: the canvas has the keyboard`);
-      await closePage();
+      assert.ok(await session.page.evaluate(() => document.activeElement.id === 'screen'), `${kind}: the canvas has the keyboard`);
+      await session.close();
     }
   });
 
   test('"1" starts the cam and "+" raises dfi as the keys do', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt([], PHONE);
-    await page.locator('#screen').tap();
+    await session.page.locator('#screen').tap();
     await waitForPolls(3);
     await tapKey('1');
     await waitForPolls(60);
     const first = await screenshot();
     await waitForPolls(10);
     assert.ok(await differIn(first, await screenshot(), CAM_WINDOW), 'the cam turns');
-    await page.locator('#screen').tap();
+    await session.page.locator('#screen').tap();
     await tapKey('+');
     await waitForPolls(3);
     const replay = replayPng('enter 1 enter +', ['--frames', '5']);
@@ -783,7 +733,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   // When each press that the keys hand to the program came, as the page's times of the animation
   // frame that first saw it and of the one before: it came between the two.
-  const recordPresses = () => page.evaluate(() => {
+  const recordPresses = () => session.page.evaluate(() => {
     const presses = window.presses = [];
     let given = camsim.keysGiven, before = performance.now();
     const look = () => {
@@ -799,21 +749,21 @@ describe('on a phone: touch, no keyboard', () => {
   // A held key is given at once, then again 30 times a second from half a second on. The times are
   // the page's own, so that a busy machine can only slow the repeats, which the test allows.
   test('holding "+", then "-", repeats each as a held key does', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     const touch = await runningOnPhone();
     let keys = 'enter 1';
     for (const key of ['+', '-']) {
       const before = await keysGiven();
       await recordPresses();
       await touch('touchStart', [await keyCentre(key)]);
-      await waitUntil(page, `31 presses of the held "${key}"`, (n) => camsim.keysGiven >= n, before + 31, 10000);
+      await waitUntil(session.page, `31 presses of the held "${key}"`, (n) => camsim.keysGiven >= n, before + 31, 10000);
       await touch('touchEnd', []);
       const given = (await keysGiven()) - before;
       await waitForPolls(15);
       assert.equal(await keysGiven(), before + given, `"${key}": no more after the release`);
       // The longest the repeats can have taken, from the frame before the one press to the frame
       // that saw the other: a timer never fires early, so on a sound page it is never too short.
-      const presses = await page.evaluate(() => window.presses);
+      const presses = await session.page.evaluate(() => window.presses);
       const longest = (from, to) => presses[to].seen - presses[from].after;
       assert.ok(longest(0, 1) >= 500, `"${key}": the first repeat at most ${longest(0, 1).toFixed(0)} ms after the press`);
       assert.ok(longest(1, 30) >= 29 * 32, `"${key}": 29 repeats within ${longest(1, 30).toFixed(0)} ms, more than 30 a second`);
@@ -822,7 +772,7 @@ describe('on a phone: touch, no keyboard', () => {
       const replay = replayPng(keys, ['--frames', '100']);
       assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, `"${key}": dfi as after ${keys}`);
     }
-    const menu = await page.locator('#keys .key[data-key="+"]').evaluate((button) => {
+    const menu = await session.page.locator('#keys .key[data-key="+"]').evaluate((button) => {
       const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
       button.dispatchEvent(e);
       return e.defaultPrevented;
@@ -832,7 +782,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   // A held key ends with its finger: lifted off the key, cancelled, or joined by a second finger.
   test('a held key stops when its finger leaves it, the touch is cancelled or a second finger comes', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     const touch = await runningOnPhone();
     const plus = await keyCentre('+');
     const far = await keyCentre('q');
@@ -843,7 +793,7 @@ describe('on a phone: touch, no keyboard', () => {
     ]) {
       const before = await keysGiven();
       await touch('touchStart', [plus]);
-      await waitUntil(page, `${name}: the held "+" repeating`, (n) => camsim.keysGiven >= n, before + 3, 10000);
+      await waitUntil(session.page, `${name}: the held "+" repeating`, (n) => camsim.keysGiven >= n, before + 3, 10000);
       await end();
       const stopped = await keysGiven();
       await waitForPolls(15);  // a repeat that went on would give some seven presses meanwhile
@@ -851,13 +801,13 @@ describe('on a phone: touch, no keyboard', () => {
       if (lifted) await touch('touchEnd', []);
       assert.equal(await keysGiven(), stopped, `${name}: none at the lift`);
     }
-    assert.equal(await page.evaluate(() => camsim.status), 'running', 'the second finger on "q" ended nothing');
+    assert.equal(await session.page.evaluate(() => camsim.status), 'running', 'the second finger on "q" ended nothing');
   });
 
   test('a pinch over the keys presses none of them', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt([], PHONE);
-    await page.locator('#screen').tap();
+    await session.page.locator('#screen').tap();
     await waitForPolls(3);
     const touch = await touches();
     const [q, g] = [await keyCentre('q'), await keyCentre('g')];
@@ -869,14 +819,14 @@ describe('on a phone: touch, no keyboard', () => {
     await touch('touchEnd', []);
     await waitForPolls(3);
     assert.equal(await keysGiven(), before, 'no key given');
-    assert.equal(await page.evaluate(() => camsim.status), 'running');
+    assert.equal(await session.page.evaluate(() => camsim.status), 'running');
   });
 
   test('landscape: the keys beside the picture, all on a small phone; buttons of 44 pixels', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const viewport of [{ width: 844, height: 390 }, { width: 568, height: 320 }]) {
       await openAt([], { ...PHONE, viewport });
-      const layout = await page.evaluate(() => {
+      const layout = await session.page.evaluate(() => {
         const canvas = document.getElementById('screen').getBoundingClientRect();
         const keys = [...document.querySelectorAll('#keys .key')].map((k) => k.getBoundingClientRect());
         const buttons = [...document.querySelectorAll('#lines button')].map((b) => b.getBoundingClientRect());
@@ -892,32 +842,30 @@ describe('on a phone: touch, no keyboard', () => {
       assert.ok(layout.smallest >= 44 && layout.buttons >= 44, `44 pixels, ${name}`);
       // Within the screen but for the box's fraction of a pixel.
       assert.ok(layout.canvasTop > -0.5 && layout.linesBottom < viewport.height + 0.5 && layout.canvasHeight > 150, name);
-      await closePage();
+      await session.close();
     }
   });
 
   test('the link\'s address wraps within the screen, to be copied by hand', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt([], PHONE);
-    await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
-    await page.locator('#link').tap();
-    await waitForText(page, '#linked', /^Link: /);
-    const line = await page.evaluate(() => {
+    await session.page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
+    await session.page.locator('#link').tap();
+    await waitForText(session.page, '#linked', /^Link: /);
+    const line = await session.page.evaluate(() => {
       const box = document.getElementById('linked').getBoundingClientRect();
       return { left: box.left, right: box.right, text: document.getElementById('linked').innerText };
     });
     assert.ok(line.left >= 0 && line.right <= PHONE.viewport.width, `the line from ${line.left} to ${line.right}`);
-    assert.equal(line.text, `Link: ${await page.evaluate(() => location.href)}`, 'the whole address, not copied');
+    assert.equal(line.text, `Link: ${await session.page.evaluate(() => location.href)}`, 'the whole address, not copied');
   });
 });
 
 describe('start values from the address', () => {
-  afterEach(closePage);
-
   test('?M=3&N=1.5 sets them before the title, as --set does; the link gives them back', async (t) => {
-    if (skipping(t)) return;
-    await openPage({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'] }, '?M=3&N=1.5');
-    assert.ok(await page.locator('#refused').isHidden());
+    if (session.skipping(t)) return;
+    await session.open({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'] }, '?M=3&N=1.5');
+    assert.ok(await session.page.locator('#refused').isHidden());
     await press('x');
     await press('1');
     const replay = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5']);
@@ -927,30 +875,30 @@ describe('start values from the address', () => {
     await press(' ');
     await press(' ');
     await press('-');  // Alpha(P) lowered by the program's step, 0.1 in single precision
-    await page.locator('#link').click();
-    await waitForText(page, '#linked', /^Link copied: /);
-    const link = await page.evaluate(() => location.href);
+    await session.page.locator('#link').click();
+    await waitForText(session.page, '#linked', /^Link copied: /);
+    const link = await session.page.evaluate(() => location.href);
     const query = new URL(link).searchParams;
     assert.deepEqual([query.get('M'), query.get('N'), query.get('AlphaP'), query.get('dfi'), query.get('B')],
       ['3', '1.5', String(2 - Math.fround(0.1)), '30', '1']);
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
+    assert.equal(await session.page.evaluate(() => navigator.clipboard.readText()), link, 'the link is copied');
 
-    await page.goto(link);
-    await waitForRunning();
+    await session.page.goto(link);
+    await waitForFirstPicture(session.page);
     await press('x');
     await press('1');
     const edited = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5', '--set', `AlphaP=${query.get('AlphaP')}`]);
     assert.equal(await differencesFromPresented(edited, { x: 0, y: 4 * 8, width: 290, height: 3 * 8 }), 0,
       'the linked values, Alpha(P) to N');
-    await closePage();
+    await session.close();
   });
 
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
-    if (skipping(t)) return;
-    await openPage({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
-    const line = await page.locator('#refused').innerText();
+    if (session.skipping(t)) return;
+    await session.open({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
+    const line = await session.page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
-    assert.equal(await page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
+    assert.equal(await session.page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
     for (const part of ['A=1%00 (A is a positive normal number, at least 2.2250738585072014e-308)', 'dfi=0', 'dfi is a whole number 1 or more', 'M=zz',
       'M is a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
@@ -964,24 +912,24 @@ describe('start values from the address', () => {
   // A "+" in the address is a sign, as in "1e+2"; the link writes large values in that form and
   // they must read back as written.
   test('numbers with a signed exponent in the address, and the large values the link writes', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1'], { viewport: VIEWPORT }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
-    assert.ok(await page.locator('#refused').isHidden(), await page.locator('#refused').innerText());
+    assert.ok(await session.page.locator('#refused').isHidden(), await session.page.locator('#refused').innerText());
     const replay = replayPng('x 1', ['--frames', '5', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 100');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=-15.00 and N=2.50');
-    await closePage();
+    await session.close();
 
     await openAt([], { viewport: VIEWPORT }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
-    await page.locator('#link').click();
-    await waitForText(page, '#linked', /^Link (copied: )?/);
-    const link = await page.evaluate(() => location.href);
+    await session.page.locator('#link').click();
+    await waitForText(session.page, '#linked', /^Link (copied: )?/);
+    const link = await session.page.evaluate(() => location.href);
     for (const part of ['dfi=1e+15', 'M=-1e+300', 'A=1.5e+20', 'B=2.5e-300']) assert.ok(link.includes(part), `${part} in ${link}`);
-    const written = await page.evaluate(() => camsim.currentSettings());
-    await page.goto(link);
-    await waitForRunning();
-    assert.ok(await page.locator('#refused').isHidden(), await page.locator('#refused').innerText());
-    assert.equal(await page.evaluate(() => camsim.currentSettings()), written, 'the link reads back as written');
+    const written = await session.page.evaluate(() => camsim.currentSettings());
+    await session.page.goto(link);
+    await waitForFirstPicture(session.page);
+    assert.ok(await session.page.locator('#refused').isHidden(), await session.page.locator('#refused').innerText());
+    assert.equal(await session.page.evaluate(() => camsim.currentSettings()), written, 'the link reads back as written');
   });
 });
 
@@ -989,10 +937,8 @@ describe('start values from the address', () => {
 // takes out of the program's clock. A slow frame counts in full; a wait of more than a second, or
 // one across which the page was hidden, counts as one frame (the running mean of the waits).
 describe('the program\'s clock', () => {
-  afterEach(closePage);
-
   test('only long waits and hidden ones are cut, to one frame', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt([], { viewport: VIEWPORT });
     const cases = [
       { name: 'frames of 60 a second', waits: [16.7, 16.7, 16.7], hiddenBefore: -1, cut: [0, 0] },
@@ -1001,7 +947,7 @@ describe('the program\'s clock', () => {
       { name: 'a wait of 0.5 s across a hidden page', waits: [16.7, 500], hiddenBefore: 1, cut: [500 - 40, 500 - 10] },
       { name: 'a frame after the hidden one', waits: [500, 16.7], hiddenBefore: 0, cut: [500 - 40, 500 - 10] },
     ];
-    const got = await page.evaluate(async (cases) => {
+    const got = await session.page.evaluate(async (cases) => {
       const clock = await import('./clock.js');
       const setHidden = (hidden) => {
         Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
@@ -1033,24 +979,22 @@ describe('the program\'s clock', () => {
 });
 
 describe('a tab hidden behind another', () => {
-  afterEach(closePage);
-
   // Behind another tab the page may run no frames (hidden, or its animation frames held back): a
   // wait of more than a second counts as one frame of the program's clock, so the cam neither
   // jumps nor stalls when the tab comes back. The page's frames are sampled all along, away too.
   test('the cam goes on at its speed after 5 s behind a second tab', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     await openAt(['x', '1'], { viewport: VIEWPORT }, '');
     await waitForPolls(120);  // the frame rate is measured
-    const sampling = sampleMotion(page, 1e9, 6500);
-    const other = await context.newPage();
-    await other.goto(address());
+    const sampling = sampleMotion(session.page, 1e9, 6500);
+    const other = await session.context.newPage();
+    await other.goto(session.address());
     await other.bringToFront();
     await other.waitForTimeout(5000);
     await other.close();
-    await page.bringToFront();
+    await session.page.bringToFront();
     const across = await sampling;
-    const back = motionOf(await sampleMotion(page, 60, 10000));
+    const back = motionOf(await sampleMotion(session.page, 60, 10000));
     const waits = longWaits(across);
     t.diagnostic(`${across.length} frames sampled in ${motionOf(across).seconds.toFixed(1)} s; waits cut: ` +
       `${JSON.stringify(waits.map((w) => [w.seconds, w.clock, w.degrees].map((x) => Number(x.toFixed(2)))))}; ` +
@@ -1068,8 +1012,7 @@ describe('a tab hidden behind another', () => {
 
 describe('offline, after one visit', () => {
   let own;
-  after(async () => {
-    await closePage();
+  after(() => {
     if (own) own.close();
   });
 
@@ -1093,7 +1036,7 @@ describe('offline, after one visit', () => {
   }
 
   test('the page opens and runs with the network cut off, from any path', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     own = await serveUnder('/class/cam/');
     const here = `http://127.0.0.1:${own.address().port}/class/cam/`;
     const manifest = JSON.parse(readFileSync(join(WEB, 'manifest.webmanifest'), 'utf8'));
@@ -1103,20 +1046,17 @@ describe('offline, after one visit', () => {
     assert.equal(icon.readUInt32BE(16), 512, 'a 512-pixel icon');
     assert.equal(manifest.icons[0].sizes, '512x512');
 
-    context = await browser.newContext({ viewport: VIEWPORT });
-    page = await context.newPage();
-    page.on('pageerror', (error) => console.error('page error:', error.message));
-    await page.goto(here);
-    await waitForRunning();
-    const ready = await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+    await session.newContext({ viewport: VIEWPORT });
+    await session.show(here);
+    const ready = await session.page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
       new Promise((resolve) => setTimeout(() => resolve(false), 15000))]));
     assert.ok(ready, 'the service worker has kept the files');
-    await context.setOffline(true);
+    await session.context.setOffline(true);
     own.closeAllConnections();
     await new Promise((resolve) => own.close(resolve));
     own = null;
-    await page.reload();
-    await waitForRunning();
+    await session.page.reload();
+    await waitForFirstPicture(session.page);
     assert.equal(await differencesFromPresented(replayPng('')), 0, 'the title');
     await press('x');
     await press('1');

@@ -33,10 +33,10 @@ export async function launchChromium() {
   }
 }
 
-// The built page served locally and a chromium, for a test file's cases: { server, browser,
-// cannotStart }, browser null when it cannot start.
+// The built page served locally (none when web is null) and a chromium, for a test file's cases:
+// { server, browser, cannotStart }, browser null when it cannot start.
 export async function openSession(web) {
-  const server = await serve(web);
+  const server = web ? await serve(web) : null;
   const { browser = null, cannotStart = null } = await launchChromium();
   return { server, browser, cannotStart };
 }
@@ -44,6 +44,11 @@ export async function openSession(web) {
 export async function closeSession({ server, browser }) {
   if (browser) await browser.close();
   if (server) server.close();
+}
+
+// The served page's address with a query ("?M=3") or none.
+export function pageAddress(server, query = '') {
+  return `http://127.0.0.1:${server.address().port}/${query}`;
 }
 
 // A chromium with a profile of its own in userDataDir, not an incognito one (an app installs only

@@ -8,7 +8,8 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closeSession, openSession } from './chromium.mjs';
+import { closeSession, openSession, pageAddress } from './chromium.mjs';
+import { waitForFirstPicture } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -112,9 +113,8 @@ try {
   for (const c of CASES) {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/${c.query}`);
-    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-      null, { timeout: 30000 });
+    await page.goto(pageAddress(server, c.query));
+    await waitForFirstPicture(page);
     box ??= await page.evaluate(() => {
       const screen = document.getElementById('screen');
       const { width, height } = screen.getBoundingClientRect();

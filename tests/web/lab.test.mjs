@@ -1,14 +1,14 @@
 // The exact-motion panel, the run's files and the page's language in a real browser: the panel's
 // place beside the picture, its exact curves against the motion's own scaling with the speed, the
 // files against camsim-replay's of the same kind, the texts by the browser's language and lang=.
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closeSession, openSession } from './chromium.mjs';
+import { browserSession } from './session.mjs';
 import { waitForText, waitUntil } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -18,38 +18,15 @@ const DESKTOP = { viewport: { width: 1280, height: 720 } };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const LOW_PHONE = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-let server, browser, context, page, cannotStart = null;
-
-before(async () => {
-  ({ server, browser, cannotStart } = await openSession(WEB));
-});
-after(() => closeSession({ server, browser }));
-afterEach(async () => {
-  if (context) await context.close();
-  context = page = null;
-});
-
-function skipping(t) {
-  if (cannotStart) t.skip(cannotStart);
-  return Boolean(cannotStart);
-}
-
-async function open(options, query) {
-  context = await browser.newContext({ acceptDownloads: true, ...options });
-  page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
-  await waitUntil(page, 'the program\'s first picture',
-    () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, 30000);
-}
+const session = browserSession(WEB, { contextOptions: { acceptDownloads: true } });
 
 // From the title into the simulation.
 async function run() {
-  const title = await page.evaluate(() => camsim.screenText());
-  await page.keyboard.press('x');
-  await waitUntil(page, 'the menu after the title', (shown) => camsim.screenText() !== shown && /^ *4\./m.test(camsim.screenText()), title);
-  await page.keyboard.press('1');
-  await waitUntil(page, 'the simulation after "1"', () => /Fi=/.test(camsim.screenText() || ''));
+  const title = await session.page.evaluate(() => camsim.screenText());
+  await session.page.keyboard.press('x');
+  await waitUntil(session.page, 'the menu after the title', (shown) => camsim.screenText() !== shown && /^ *4\./m.test(camsim.screenText()), title);
+  await session.page.keyboard.press('1');
+  await waitUntil(session.page, 'the simulation after "1"', () => /Fi=/.test(camsim.screenText() || ''));
 }
 
 // camsim-replay's output of the last option, a file; its --summary goes to standard output.
@@ -69,29 +46,29 @@ function replay(args) {
 }
 
 async function download(kind) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`[data-download="${kind}"]`)]);
+  const [file] = await Promise.all([session.page.waitForEvent('download'), session.page.click(`[data-download="${kind}"]`)]);
   const path = await file.path();
   return { name: file.suggestedFilename(), bytes: readFileSync(path) };
 }
 
 // The help overlay over the frozen picture.
-const waitForOverlay = () => waitUntil(page, 'the help overlay', () => /(Для возврата нажмите пробел|Press Space to return)/.test(camsim.screenText() || ''));
+const waitForOverlay = () => waitUntil(session.page, 'the help overlay', () => /(Для возврата нажмите пробел|Press Space to return)/.test(camsim.screenText() || ''));
 
 const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
-const box = (selector) => page.locator(selector).boundingBox();
+const box = (selector) => session.page.locator(selector).boundingBox();
 
 // The plotted estimates are the program's history tables, as the graph window has them: held
 // still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt).
 async function assertEstimatesAreTables(columns) {
-  await page.keyboard.press('h');
+  await session.page.keyboard.press('h');
   await waitForOverlay();
   // The panel redraws the estimates a few times a second: it is waited for until it shows the
   // tables, then compared for the message.
-  await waitUntil(page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
+  await waitUntil(session.page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
     const held = camsim.plotted(), table = camsim.historyCsv().trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
     return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.values[i + 1][d] === (row[column] === 0 ? null : row[column])));
   }, columns);
-  const [held, csv] = await page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
+  const [held, csv] = await session.page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
   const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
   columns.forEach((column, i) => {
     const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
@@ -102,59 +79,59 @@ async function assertEstimatesAreTables(columns) {
 
 describe('the exact-motion panel', () => {
   test('beside the picture on a desktop, under it on phones; it never covers the picture', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const [name, options, beside] of [['desktop', DESKTOP, true], ['portrait phone', PHONE, false],
       ['low landscape phone', LOW_PHONE, false]]) {
-      await open(options, '?M=3&N=1.5');
+      await session.open(options, '?M=3&N=1.5');
       const before = await box('#screen');
-      await page.click('#show-lab');
+      await session.page.click('#show-lab');
       const [screen, lab] = [await box('#screen'), await box('#lab')];
       const apart = lab.x >= screen.x + screen.width || lab.y >= screen.y + screen.height;
       assert.ok(apart, `${name}: the panel ${JSON.stringify(lab)} covers the picture ${JSON.stringify(screen)}`);
       assert.equal(lab.x >= screen.x + screen.width, beside, `${name}: beside the picture`);
       assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, `${name}: the picture stays 4:3`);
       if (!beside) assert.ok(screen.width >= before.width * 0.9, `${name}: the picture keeps its size, ${before.width} → ${screen.width}`);
-      await page.click('#show-lab');
-      assert.ok(await page.locator('#lab').isHidden(), `${name}: the button hides it again`);
-      await context.close();
+      await session.page.click('#show-lab');
+      assert.ok(await session.page.locator('#lab').isHidden(), `${name}: the button hides it again`);
+      await session.close();
     }
   });
 
   test('the exact curves follow a change of speed at once; "g" shows the accelerations', async (t) => {
-    if (skipping(t)) return;
-    await open(DESKTOP, '?M=3&N=1.5&dfi=30');
-    await page.click('#show-lab');
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?M=3&N=1.5&dfi=30');
+    await session.page.click('#show-lab');
     await run();
-    await waitUntil(page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
+    await waitUntil(session.page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
       camsim.plotted().data[1].filter((v) => v !== null).length >= 20, null, 10000);
-    const slow = await page.evaluate(() => camsim.plotted());
+    const slow = await session.page.evaluate(() => camsim.plotted());
     assert.match(slow.axis, /velocity, units\/s/);
     assert.equal(slow.data[0].length, 360);
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
     await assertEstimatesAreTables([1, 2]);
-    await page.keyboard.press(' ');   // the overlay's Space: the frames run again
-    await page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
-    await waitUntil(page, 'the exact curves of dfi 31', () => camsim.plotted().exactFor?.dfi === 31);
-    const fast = await page.evaluate(() => camsim.plotted());
+    await session.page.keyboard.press(' ');   // the overlay's Space: the frames run again
+    await session.page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
+    await waitUntil(session.page, 'the exact curves of dfi 31', () => camsim.plotted().exactFor?.dfi === 31);
+    const fast = await session.page.evaluate(() => camsim.plotted());
     for (const series of [3, 4])
       for (const d of [45, 90, 200]) {
         if (slow.values[series][d] === null) continue;
         const ratio = fast.values[series][d] / slow.values[series][d];
         assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
       }
-    await page.keyboard.press('g');
-    await waitUntil(page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
-    const accelerations = await page.evaluate(() => camsim.plotted());
+    await session.page.keyboard.press('g');
+    await waitUntil(session.page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
+    const accelerations = await session.page.evaluate(() => camsim.plotted());
     await assertEstimatesAreTables([3, 4]);
     assert.notDeepEqual(accelerations.values[3], fast.values[3], 'the exact accelerations in place of the velocities');
     // The errors under the plot follow the mode: the accelerations' rows.
-    await waitUntil(page, 'the accelerations\' errors under the plot', () => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
+    await waitUntil(session.page, 'the accelerations\' errors under the plot', () => /Xktt[\s\S]*Yktt/.test(document.getElementById('errors').textContent));
   });
 });
 
 // The program's parameters that the exact curves depend on, from its settable values.
 async function programParameters() {
-  return page.evaluate(() => Object.fromEntries(new URLSearchParams(camsim.currentSettings())));
+  return session.page.evaluate(() => Object.fromEntries(new URLSearchParams(camsim.currentSettings())));
 }
 
 // The plotted exact curves' parameters disagree with the program's: the names of those that do.
@@ -164,21 +141,21 @@ function disagreeing(exactFor, settings) {
 
 describe('the exact curves belong to the mechanism shown', () => {
   test('after "5", "+", "-" and Space then "+", no other mechanism\'s curves at any sampled moment', async (t) => {
-    if (skipping(t)) return;
-    await open(DESKTOP, '?M=3&N=1.5');
-    await page.click('#show-lab');
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?M=3&N=1.5');
+    await session.page.click('#show-lab');
     await run();
-    await page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
+    await session.page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
     const times = [];
     for (const keys of [['5'], ['5'], ['+'], ['-'], [' ', '+'], ['5'], ['-']]) {
-      const before = await page.evaluate(() => camsim.currentSettings());
-      for (const key of keys) await page.keyboard.press(key);
-      await page.waitForFunction((shown) => camsim.currentSettings() !== shown, before, { timeout: 5000 })
+      const before = await session.page.evaluate(() => camsim.currentSettings());
+      for (const key of keys) await session.page.keyboard.press(key);
+      await session.page.waitForFunction((shown) => camsim.currentSettings() !== shown, before, { timeout: 5000 })
         .catch(() => assert.fail(`${keys}: the program's values did not change`));
       const from = Date.now();
       let right = null;
       while (right === null) {
-        const [plotted, settings] = await page.evaluate(() => [camsim.plotted(),
+        const [plotted, settings] = await session.page.evaluate(() => [camsim.plotted(),
           Object.fromEntries(new URLSearchParams(camsim.currentSettings()))]);
         if (plotted.exactFor !== null) {
           const wrong = disagreeing(plotted.exactFor, settings);
@@ -195,9 +172,9 @@ describe('the exact curves belong to the mechanism shown', () => {
   });
 
   test('no message goes to a worker while the panel is hidden', async (t) => {
-    if (skipping(t)) return;
-    context = await browser.newContext(DESKTOP);
-    await context.addInitScript(() => {
+    if (session.skipping(t)) return;
+    await session.newContext(DESKTOP);
+    await session.context.addInitScript(() => {
       window.workerMessages = 0;
       window.workersMade = 0;
       const Made = window.Worker;
@@ -213,22 +190,20 @@ describe('the exact curves belong to the mechanism shown', () => {
         }
       };
     });
-    page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${server.address().port}/?M=3&N=1.5`);
-    await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0);
+    await session.show(session.address('?M=3&N=1.5'));
     await run();
-    const polls = await page.evaluate(() => camsim.polls);
-    await page.waitForFunction((n) => camsim.polls >= n + 60, polls);
-    assert.deepEqual(await page.evaluate(() => [workersMade, workerMessages]), [0, 0], 'workers made, messages');
-    await page.click('#show-lab');
-    await page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
-    await page.click('#show-lab');
-    const sent = await page.evaluate(() => workerMessages);
+    const polls = await session.page.evaluate(() => camsim.polls);
+    await session.page.waitForFunction((n) => camsim.polls >= n + 60, polls);
+    assert.deepEqual(await session.page.evaluate(() => [workersMade, workerMessages]), [0, 0], 'workers made, messages');
+    await session.page.click('#show-lab');
+    await session.page.waitForFunction(() => camsim.plotted()?.exactFor !== null, null, { timeout: 10000 });
+    await session.page.click('#show-lab');
+    const sent = await session.page.evaluate(() => workerMessages);
     assert.ok(sent > 0, 'messages while shown');
-    const hiddenAt = await page.evaluate(() => camsim.polls);
-    await page.keyboard.press('+');   // a change while hidden asks for nothing either
-    await page.waitForFunction((n) => camsim.polls >= n + 60, hiddenAt);
-    assert.equal(await page.evaluate(() => workerMessages), sent, 'messages after the panel was hidden');
+    const hiddenAt = await session.page.evaluate(() => camsim.polls);
+    await session.page.keyboard.press('+');   // a change while hidden asks for nothing either
+    await session.page.waitForFunction((n) => camsim.polls >= n + 60, hiddenAt);
+    assert.equal(await session.page.evaluate(() => workerMessages), sent, 'messages after the panel was hidden');
   });
 });
 
@@ -236,19 +211,19 @@ describe('the figure can be read for every mechanism', () => {
   // The exact values of the plotted series 3 and 4 before they are held within the range: the
   // marks of series 5 stand where a value was held at the edge.
   async function settledPlot(query, keys, estimatesWanted = 60) {
-    await open(DESKTOP, query);
-    await page.click('#show-lab');
+    await session.open(DESKTOP, query);
+    await session.page.click('#show-lab');
     await run();
-    for (const key of keys) await page.keyboard.press(key);
-    await waitUntil(page, 'the exact curves of the shown mechanism', () => camsim.plotted()?.exactFor &&
+    for (const key of keys) await session.page.keyboard.press(key);
+    await waitUntil(session.page, 'the exact curves of the shown mechanism', () => camsim.plotted()?.exactFor &&
       !/being computed/.test(camsim.plotted().note), null, 10000);
-    await page.waitForFunction((wanted) => camsim.plotted().values[1].filter((v) => v !== null).length >= wanted,
+    await session.page.waitForFunction((wanted) => camsim.plotted().values[1].filter((v) => v !== null).length >= wanted,
       estimatesWanted, { timeout: 20000 });
-    return page.evaluate(() => camsim.plotted());
+    return session.page.evaluate(() => camsim.plotted());
   }
 
   test('range rule: the trochoid\'s spikes held at the edge and named, the cusp\'s missing values, the disc at rest', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     // The trochoid's velocities: the corners' spikes (about 56 against the bulk's 1) lie far
     // beyond the bulk of the values.
     const trochoid = await settledPlot('?profile=1', []);
@@ -267,27 +242,27 @@ describe('the figure can be read for every mechanism', () => {
         if (v !== null) assert.ok(v >= low && v <= high, `trochoid: series ${series} at ${d}° (${v}) within the range`);
 
     // The cusp: no exact value anywhere, the note says so, and the figure is the estimates'.
-    await context.close();
+    await session.close();
     const cusp = await settledPlot('?profile=1&M=4&N=4', [], 20);
     assert.ok(cusp.data.slice(3, 5).flat().every((v) => v === null), 'cusp: no exact value drawn');
     assert.match(cusp.note, /No exact motion for this cam/, 'cusp: the note');
 
     // The disc about its centre: zero within rounding, on the small fixed range.
-    await context.close();
+    await session.close();
     // Its estimates are 0, which the graph window hides under its zero line, once the first
     // frames have passed (they turn the cam by whole steps at the starting frame rate of one a
     // second, and their estimate is replaced as the cam comes round): the range is waited for.
     await settledPlot('?M=2&N=2&AlphaC=2&BettaC=2&AlphaP=2&BettaP=2', [], 0);
-    await waitUntil(page, 'the disc\'s range about zero', () => camsim.plotted().range.join() === '-0.01,0.01', null, 10000)
-      .catch(async (error) => assert.fail(`${error.message}; the range is ${(await page.evaluate(() => camsim.plotted().range)).join(' … ')}`));
-    assert.equal(await page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
+    await waitUntil(session.page, 'the disc\'s range about zero', () => camsim.plotted().range.join() === '-0.01,0.01', null, 10000)
+      .catch(async (error) => assert.fail(`${error.message}; the range is ${(await session.page.evaluate(() => camsim.plotted().range)).join(' … ')}`));
+    assert.equal(await session.page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
   });
 
   test('the legend draws each series as the plot does: estimates as dots, exact values as dashed lines', async (t) => {
-    if (skipping(t)) return;
-    await open(DESKTOP, '?M=3&N=1.5');
-    await page.click('#show-lab');
-    const plotted = await page.evaluate(() => camsim.plotted());
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?M=3&N=1.5');
+    await session.page.click('#show-lab');
+    const plotted = await session.page.evaluate(() => camsim.plotted());
     for (const [i, label] of plotted.labels.entries()) {
       const entry = plotted.legend.find((e) => e.label === label);
       assert.ok(entry, `a legend entry for ${label}`);
@@ -302,33 +277,33 @@ describe('the figure can be read for every mechanism', () => {
 
 describe('the panel on phones and tablets', () => {
   test('"Exact motion" brings the panel into view', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     const folder = process.env.CAMSIM_SHOTS || null;
     for (const [width, height] of [[568, 320], [390, 844], [844, 390], [1024, 768]]) {
-      await open({ viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, '?M=3&N=1.5');
-      await page.tap('#show-lab');
-      await page.waitForFunction(([w, h]) => {
+      await session.open({ viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, '?M=3&N=1.5');
+      await session.page.tap('#show-lab');
+      await session.page.waitForFunction(([w, h]) => {
         const box = document.getElementById('lab').getBoundingClientRect();
         return box.top < h - 120 && box.bottom > 120 && box.left < w && box.right > 0;
       }, [width, height], { timeout: 5000 }).catch(() => assert.fail(`${width} × ${height}: the panel did not come into view`));
-      if (folder) await page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
-      await context.close();
+      if (folder) await session.page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
+      await session.close();
     }
   });
 });
 
 describe('the run\'s files', () => {
   test('each file arrives, named by the profile and semi-axes, as camsim-replay writes its kind', async (t) => {
-    if (skipping(t)) return;
-    await open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
     const screen = await download('screen').catch(() => null);
     assert.equal(screen, null, 'no panel, no buttons shown');
-    await page.click('#show-lab');
+    await session.page.click('#show-lab');
     // On the title the picture is camsim-replay's, rows repeated to 4:3.
     const title = await download('screen');
     assert.equal(title.name, 'camsim-ellipse-M3-N1.5-screen.png');
     const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
-    const same = await page.evaluate(async ([a, b]) => {
+    const same = await session.page.evaluate(async ([a, b]) => {
       const pixels = async (base64) => {
         const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -343,10 +318,10 @@ describe('the run\'s files', () => {
     assert.deepEqual(same, { sizes: [640, 480, 640, 480], differing: 0 });
 
     await run();
-    await waitUntil(page, 'a last whole turn in the panel', () => /Last whole turn/.test(document.getElementById('turn').textContent),
+    await waitUntil(session.page, 'a last whole turn in the panel', () => /Last whole turn/.test(document.getElementById('turn').textContent),
       null, 20000);
     // The help overlay holds the run still: the panel and the files then show the same frames.
-    await page.keyboard.press('h');
+    await session.page.keyboard.press('h');
     await waitForOverlay();
     const frames = 800;
     const set = ['--keys', 'x 1', '--set', 'M=3.000000014901161', '--set', 'N=1.5', '--frames', String(frames)];
@@ -365,9 +340,9 @@ describe('the run\'s files', () => {
     const [, first, last] = /frames (\d+) to (\d+)/.exec(summary.bytes.toString());
     const numbers = ['Xkt', 'Ykt'].flatMap((name) =>
       new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
-    await waitUntil(page, `the panel's errors to show ${numbers.join(', ')}`,
+    await waitUntil(session.page, `the panel's errors to show ${numbers.join(', ')}`,
       (numbers) => numbers.every((n) => document.getElementById('errors').innerText.includes(n)), numbers);
-    assert.match(await page.locator('#turn').innerText(), new RegExp(`frames ${first} to ${last},`),
+    assert.match(await session.page.locator('#turn').innerText(), new RegExp(`frames ${first} to ${last},`),
       'the panel\'s line names the summary\'s frames');
 
     const exact = await download('exact');
@@ -386,11 +361,11 @@ describe('the run\'s files', () => {
 
 describe('the page\'s language', () => {
   test('by the browser\'s language, lang= over it; the switch sets the address and the link keeps it', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     for (const [locale, query, expected] of [['ru-RU', '', 'ru'], ['en-US', '', 'en'], ['de-DE', '', 'en'],
       ['ru-RU', '?lang=en', 'en'], ['en-US', '?lang=ru', 'ru']]) {
-      await open({ ...DESKTOP, locale }, query);
-      const texts = await page.evaluate(() => [document.documentElement.lang, document.getElementById('show-keys').textContent,
+      await session.open({ ...DESKTOP, locale }, query);
+      const texts = await session.page.evaluate(() => [document.documentElement.lang, document.getElementById('show-keys').textContent,
         document.querySelector('[data-key="g"]').textContent, document.getElementById('hint').textContent,
         document.getElementById('restart').textContent, document.getElementById('keys').getAttribute('aria-label')]);
       const words = expected === 'ru' ? ['ru', 'Клавиши', 'gграфик', /^Программа управляется с клавиатуры/, 'Запустить снова', 'Экранные клавиши']
@@ -398,28 +373,28 @@ describe('the page\'s language', () => {
       for (let i = 0; i < words.length; ++i)
         if (words[i] instanceof RegExp) assert.match(texts[i], words[i], `${locale} ${query}`);
         else assert.equal(texts[i], words[i], `${locale} ${query}: text ${i}`);
-      await context.close();
+      await session.close();
     }
-    await open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
-    await page.click('#language');
-    assert.equal(await page.locator('#show-keys').textContent(), 'Клавиши');
-    assert.equal(new URL(page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
-    await page.click('#link');
-    await waitForText(page, '#linked', /^Ссылка скопирована: .*&lang=ru$/);
+    await session.open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
+    await session.page.click('#language');
+    assert.equal(await session.page.locator('#show-keys').textContent(), 'Клавиши');
+    assert.equal(new URL(session.page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
+    await session.page.click('#link');
+    await waitForText(session.page, '#linked', /^Ссылка скопирована: .*&lang=ru$/);
   });
 });
 
 describe('the panel\'s cost (benchmark)', () => {
   test('the mean frame with the panel hidden and shown', async (t) => {
-    if (skipping(t)) return;
-    await open(DESKTOP, '?M=3&N=1.5');
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?M=3&N=1.5');
     await run();
     const mean = async () => {
-      await page.waitForTimeout(5000);
-      return page.evaluate(() => camsim.frameStats(250).mean);
+      await session.page.waitForTimeout(5000);
+      return session.page.evaluate(() => camsim.frameStats(250).mean);
     };
     const hidden = await mean();
-    await page.click('#show-lab');
+    await session.page.click('#show-lab');
     const shown = await mean();
     console.log(`camsim page frame: ${hidden.toFixed(2)} ms without the panel, ${shown.toFixed(2)} ms with it ` +
       `(goal: at most 1.0 ms); the panel adds ${(shown - hidden).toFixed(2)} ms (goal: at most 0.2 ms)`);

@@ -2,13 +2,13 @@
 // the tab's title, the refused start values, the panel's axis numbers, the screen-reader text's
 // language, the program's screens switched at once (only their texts change), and the page's
 // messages against the programs' own catalogues.
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { closeSession, openSession } from './chromium.mjs';
+import { browserSession } from './session.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -16,36 +16,13 @@ const REPLAY = process.env.CAMSIM_REPLAY || join(ROOT, 'build', 'camsim-replay')
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 const WAIT = { timeout: 5000 };
 
-let server, browser, context, page, cannotStart = null;
+const session = browserSession(WEB, { contextOptions: DESKTOP });
 
-before(async () => {
-  ({ server, browser, cannotStart } = await openSession(WEB));
-});
-after(() => closeSession({ server, browser }));
-afterEach(async () => {
-  if (context) await context.close();
-  context = page = null;
-});
-
-function skipping(t) {
-  if (cannotStart) t.skip(cannotStart);
-  return Boolean(cannotStart);
-}
-
-async function open(options, query = '') {
-  context = await browser.newContext({ ...DESKTOP, ...options });
-  page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-    null, { timeout: 30000 });
-}
-
-const shownText = () => page.evaluate(() => camsim.screenText());
+const shownText = () => session.page.evaluate(() => camsim.screenText());
 
 // Waits until the screens' text satisfies the pattern, and returns it.
 async function textMatching(pattern) {
-  await page.waitForFunction((source) => new RegExp(source).test(camsim.screenText() || ''), pattern.source, WAIT);
+  await session.page.waitForFunction((source) => new RegExp(source).test(camsim.screenText() || ''), pattern.source, WAIT);
   return shownText();
 }
 
@@ -65,9 +42,9 @@ function catalogue(path) {
 
 // A key, once the page reads keys (open waits for that), and the screens' text it leads to.
 async function pressFor(key, pattern) {
-  await page.keyboard.press(key);
+  await session.page.keyboard.press(key);
   try {
-    await page.waitForFunction((source) => new RegExp(source, 'm').test(camsim.screenText() || ''), pattern.source, WAIT);
+    await session.page.waitForFunction((source) => new RegExp(source, 'm').test(camsim.screenText() || ''), pattern.source, WAIT);
   } catch {
     assert.fail(`"${key}" did not lead to ${pattern} within ${WAIT.timeout / 1000} s: the screens read ${JSON.stringify(await shownText())}`);
   }
@@ -76,7 +53,7 @@ async function pressFor(key, pattern) {
 
 describe('the page\'s language', () => {
   test('a browser language without a table gets English, the first one with a table wins; lang= over them', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
       ['uk-UA', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
@@ -87,17 +64,17 @@ describe('the page\'s language', () => {
       ['ru-RU', '?lang=uk', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '?lang=EN-gb', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
     ]) {
-      await open({ locale }, query);
-      const found = await page.evaluate(() => ({ lang: document.documentElement.lang, title: document.title,
+      await session.open({ locale }, query);
+      const found = await session.page.evaluate(() => ({ lang: document.documentElement.lang, title: document.title,
         refused: document.getElementById('refused').hidden }));
       assert.deepEqual(found, { lang: expected, title, refused: true }, `${locale} ${query}`);
       assert.match(await textMatching(screens), screens, `${locale} ${query}: the screens`);
-      await context.close();
+      await session.close();
     }
     // In a browser that prefers a language without a table, a language further down its list that
     // has one is taken.
-    await open({ locale: 'uk-UA', extraHTTPHeaders: { 'Accept-Language': 'uk-UA,ru;q=0.8' } });
-    const languages = await page.evaluate(async () => {
+    await session.open({ locale: 'uk-UA', extraHTTPHeaders: { 'Accept-Language': 'uk-UA,ru;q=0.8' } });
+    const languages = await session.page.evaluate(async () => {
       const { browserLanguage } = await import('./language.js');
       return [browserLanguage(['uk-UA', 'ru-RU']), browserLanguage(['uk']), browserLanguage([]), browserLanguage(['RU'])];
     });
@@ -105,41 +82,41 @@ describe('the page\'s language', () => {
   });
 
   test('the refused start values in the page\'s language, named again at the switch', async (t) => {
-    if (skipping(t)) return;
-    await open({ locale: 'en-US' }, '?lang=ru&M=abc&zz=1&N=2');
-    const refused = page.locator('#refused');
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' }, '?lang=ru&M=abc&zz=1&N=2');
+    const refused = session.page.locator('#refused');
     // The settable names, as the program lists them in its usage.
     const names = execFileSync(REPLAY, ['--help'], { env: { ...process.env, LC_ALL: 'C' } }).toString()
       .match(/start value of one of ([^\n]+(?:\n {21}[^\n]+)*)/)[1].replace(/\n +/g, ' ');
     await refused.waitFor({ state: 'visible', ...WAIT });
     assert.equal(await refused.textContent(),
       `Не принято из адреса: M=abc (M — конечное число); zz=1 (одно из ${names})`);
-    assert.equal(await page.evaluate(() => document.title), 'Расчёт кулачка');
-    await page.click('#language');
+    assert.equal(await session.page.evaluate(() => document.title), 'Расчёт кулачка');
+    await session.page.click('#language');
     assert.equal(await refused.textContent(),
       `Ignored from the address: M=abc (M is a finite number); zz=1 (one of ${names})`);
-    assert.equal(await page.evaluate(() => document.title), 'Cam Mechanism');
+    assert.equal(await session.page.evaluate(() => document.title), 'Cam Mechanism');
     // The link rewrites the address with the running values; the refusals stay those of the start.
-    await page.click('#link');
-    await page.click('#language');
+    await session.page.click('#link');
+    await session.page.click('#language');
     assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
   });
 
   test('the switch changes the screens\' texts at once, and no other pixel', async (t) => {
-    if (skipping(t)) return;
-    await open({ locale: 'en-US' });
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
     // On an English page without lang=, the screens are the program's own Russian ones, and the
     // screen-reader text says so.
     const russian = await pressFor('x', /1\.C горизонтальным коромыслом/);
-    await page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
-    const before = await page.evaluate(() => Array.from(camsim.presentedImage().data));
-    await page.click('#language');   // to Russian: the screens stay Russian
-    assert.equal(await page.evaluate(() => document.documentElement.lang), 'ru');
-    await page.click('#language');   // to English: the screens follow at once
+    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
+    const before = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
+    await session.page.click('#language');   // to Russian: the screens stay Russian
+    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
+    await session.page.click('#language');   // to English: the screens follow at once
     const english = await textMatching(/1\.With a horizontal rocker/);
-    await page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
-    assert.equal(new URL(page.url()).search, '?lang=en');
-    const after = await page.evaluate(() => Array.from(camsim.presentedImage().data));
+    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
+    assert.equal(new URL(session.page.url()).search, '?lang=en');
+    const after = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
     // The menu's text cells of 8 × 8 pixels: one with a character in either language may change, no
     // other.
     const [ru, en] = [russian.split('\n'), english.split('\n')];
@@ -162,55 +139,55 @@ describe('the page\'s language', () => {
   // A screen that waits sleeps once its picture stands still; the switch pressed from the keyboard
   // (no pointer to wake it) still redraws its texts at once.
   test('the switch from the keyboard wakes a sleeping screen into the new language', async (t) => {
-    if (skipping(t)) return;
-    await open({ locale: 'en-US' });
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
     await pressFor('x', /1\.C горизонтальным коромыслом/);
-    await page.waitForFunction(() => camsim.sleeping, null, WAIT);
-    await page.focus('#language');
-    await page.keyboard.press('Enter');   // to Russian: the screens stay Russian
-    await page.keyboard.press('Enter');   // to English
+    await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
+    await session.page.focus('#language');
+    await session.page.keyboard.press('Enter');   // to Russian: the screens stay Russian
+    await session.page.keyboard.press('Enter');   // to English
     await textMatching(/1\.With a horizontal rocker/);
   });
 
   test('the panel\'s axis numbers in the page\'s language, whatever the browser\'s locale', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     // The first experiment's still contact point: the axis spans ±0.1, in steps of a fraction.
     for (const [locale, query, comma] of [['ru-RU', '?lang=en', false], ['en-US', '?lang=ru', true]]) {
-      await open({ locale }, query);
+      await session.open({ locale }, query);
       await pressFor('x', /^ *1\./);
       await pressFor('1', /Fi=/);
-      await page.click('#show-lab');
-      await page.waitForFunction(() => {
+      await session.page.click('#show-lab');
+      await session.page.waitForFunction(() => {
         const ticks = camsim.plotted()?.ticks?.[1];
         return ticks && ticks.some((tick) => /\d[.,]\d/.test(tick));
       }, null, WAIT);
-      const ticks = (await page.evaluate(() => camsim.plotted().ticks[1])).filter((tick) => /\d[.,]\d/.test(tick));
+      const ticks = (await session.page.evaluate(() => camsim.plotted().ticks[1])).filter((tick) => /\d[.,]\d/.test(tick));
       for (const tick of ticks) assert.match(tick, comma ? /^−?-?\d+,\d+$/ : /^−?-?\d+\.\d+$/, `${locale} ${query}: ${tick}`);
-      await context.close();
+      await session.close();
     }
   });
 
   test('the error summary the page gives to take away is in the page\'s language, its numbers with the point', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     // A turn a second, so that a whole turn is soon recorded.
-    await open({ locale: 'en-US', acceptDownloads: true }, '?lang=ru&dfi=360');
+    await session.open({ locale: 'en-US', acceptDownloads: true }, '?lang=ru&dfi=360');
     await pressFor('x', /^ *1\./);
     await pressFor('1', /Fi=/);
-    await page.click('#show-lab');
-    await page.waitForFunction(() => /^Последний полный оборот/.test(document.getElementById('turn').textContent), null, WAIT);
-    const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('[data-download="summary"]')]);
+    await session.page.click('#show-lab');
+    await session.page.waitForFunction(() => /^Последний полный оборот/.test(document.getElementById('turn').textContent), null, WAIT);
+    const [download] = await Promise.all([session.page.waitForEvent('download', WAIT), session.page.click('[data-download="summary"]')]);
     const lines = readFileSync(await download.path(), 'utf8').split('\n');
     assert.match(lines[0], /^сводка ошибок: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
     assert.equal(lines[1], 'величина  макс. |ош.|  сред. |ош.|');
     assert.match(lines[2], /^Xk +\d\.\d{4}e[-+]\d+ +\d\.\d{4}e[-+]\d+$/);
     // The panel's own table takes the same summary in English and gives its words in Russian.
-    assert.equal(await page.locator('#errors th').first().textContent(), 'величина');
+    assert.equal(await session.page.locator('#errors th').first().textContent(), 'величина');
   });
 
   test('the page\'s messages of the program are the programs\' translations', async (t) => {
-    if (skipping(t)) return;
-    await open({ locale: 'en-US' });
-    const tables = await page.evaluate(async () => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const tables = await session.page.evaluate(async () => {
       const { LANGUAGE_TABLES } = await import('./language.js');
       return Object.fromEntries(Object.entries(LANGUAGE_TABLES).map(([name, table]) => [name, table.messages]));
     });

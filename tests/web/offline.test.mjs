@@ -15,16 +15,17 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium } from './chromium.mjs';
+import { browserSession } from './session.mjs';
+import { waitForFirstPicture } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
 const DAY_S = 24 * 3600;
 const WORKER_SCRIPTS = ['lab_worker.js', 'camsim-lab.js'];
 
+// The session serves nothing: each test serves the builds its own way.
+const session = browserSession(null);
 let work;
-let browser;
-let cannotStart = null;
 const builds = {};
 
 // The build's files as its service worker lists them, and sw.js.
@@ -86,31 +87,15 @@ function pythonServer(folder) {
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'camsim-builds-'));
-  ({ browser, cannotStart = null } = await launchChromium());
-  if (!browser) return;
+  await session.ready();
+  if (!session.browser) return;
   builds.A = makeBuild('A');
   builds.B = makeBuild('B');
 });
 
-after(async () => {
-  if (browser) await browser.close();
+after(() => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
-
-function skipping(t) {
-  if (!cannotStart) return false;
-  t.skip(cannotStart);
-  return true;
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0,
-    null, { timeout: 30000 });
-  return page;
-}
 
 // Waits until the service worker has kept the files and taken over.
 async function keptByServiceWorker(page) {
@@ -151,25 +136,23 @@ async function assertRuns(page, build, what) {
 describe('the builds of the page', () => {
   let python;
   let portal;
-  let context;
 
-  after(async () => {
-    if (context) await context.close();
+  after(() => {
     if (python) python.child.kill();
     if (portal) portal.close();
   });
 
   test('a new build on python3 -m http.server: new tabs and reloads get it whole, old tabs keep theirs', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     const site = join(work, 'site');
     mkdirSync(site);
     deploy(builds.A, site, 30 * DAY_S);
     python = await pythonServer(site);
-    context = await browser.newContext();
-    const first = await open(context, python.url);
+    await session.newContext();
+    const first = await session.show(python.url);
     await keptByServiceWorker(first);
     await first.reload();
-    await first.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
+    await waitForFirstPicture(first);
     await assertRuns(first, builds.A, 'the first tab');
 
     // B's files keep dates older than A's, as a copy that keeps the files' own dates may give:
@@ -177,26 +160,24 @@ describe('the builds of the page', () => {
     // and A's page.js still.
     const partly = Object.keys(builds.B.hashes).filter((name) => name !== 'page.js');
     deploy(builds.B, site, 40 * DAY_S, [...partly, 'sw.js']);
-    const during = await open(context, python.url);
+    const during = await session.show(python.url);
     await assertRuns(during, builds.A, 'a tab opened while B is half copied');
     await during.close();
 
     deploy(builds.B, site, 40 * DAY_S, ['page.js']);
-    const second = await open(context, python.url + '?M=3');
+    const second = await session.show(python.url + '?M=3');
     await assertRuns(second, builds.B, 'a new tab');
     await second.reload();
-    await second.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
+    await waitForFirstPicture(second);
     await assertRuns(second, builds.B, 'the new tab reloaded');
     await assertRuns(first, builds.A, 'the first tab, still open');
     await first.reload();
-    await first.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
+    await waitForFirstPicture(first);
     await assertRuns(first, builds.B, 'the first tab reloaded');
-    await context.close();
-    context = null;
   });
 
   test('a portal\'s page answered online is never kept: offline the program starts, with the address\'s values', async (t) => {
-    if (skipping(t)) return;
+    if (session.skipping(t)) return;
     const login = '<!DOCTYPE html><title>Wi-Fi login</title><p>Log in to use the network.';
     // 'up', 'portal' (every answer the login page) or 'down' (every connection dropped; the
     // browser's offline mode alone does not cut the service worker's own requests).
@@ -222,8 +203,8 @@ describe('the builds of the page', () => {
     });
     await new Promise((resolveListen) => portal.listen(0, '127.0.0.1', resolveListen));
     const here = `http://127.0.0.1:${portal.address().port}/`;
-    context = await browser.newContext();
-    const page = await open(context, here);
+    await session.newContext();
+    const page = await session.show(here);
     await keptByServiceWorker(page);
     mode = 'down';
     await assertRuns(page, builds.A, 'the first visit\'s window, offline');
@@ -235,7 +216,7 @@ describe('the builds of the page', () => {
 
     mode = 'portal';
     await page.reload();
-    await page.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
+    await waitForFirstPicture(page);
     await assertRuns(page, builds.A, 'online behind the portal');
     const forgotten = await page.evaluate(async () => {
       for (let wait = 0; wait < 50 && await caches.has('camsim-page'); ++wait) await new Promise((r) => setTimeout(r, 100));
@@ -244,9 +225,9 @@ describe('the builds of the page', () => {
     assert.ok(forgotten, 'the cache of the service worker before is forgotten');
 
     mode = 'down';
-    await context.setOffline(true);
+    await session.context.setOffline(true);
     await page.goto(here + '?M=3&N=1.5');
-    await page.waitForFunction(() => camsim.status === 'running' && camsim.presents > 0);
+    await waitForFirstPicture(page);
     await assertRuns(page, builds.A, 'offline');
     const values = new URLSearchParams(await page.evaluate(() => camsim.currentSettings()));
     assert.deepEqual([values.get('M'), values.get('N'), values.get('dfi')], ['3', '1.5', '30'], 'the address\'s start values');

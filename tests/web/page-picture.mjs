@@ -2,7 +2,8 @@
 // whole turn, the panel beside it, in English, in a 1280 × 720 window.
 // Usage: node tests/web/page-picture.mjs BUILD-WEB-FOLDER OUTPUT.png
 import { serve } from '../../host/web/serve.mjs';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium, pageAddress } from './chromium.mjs';
+import { waitForFirstPicture } from './waits.mjs';
 
 const [folder, output] = process.argv.slice(2);
 if (!folder || !output) {
@@ -19,8 +20,8 @@ if (!browser) {
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: 'en-US' });
   const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/?M=3&N=1.5`);
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0);
+  await page.goto(pageAddress(server, '?M=3&N=1.5'));
+  await waitForFirstPicture(page);
   await page.click('#show-lab');
   const title = await page.evaluate(() => camsim.screenText());
   await page.keyboard.press('x');

@@ -6,6 +6,8 @@ import { loadavg } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
+import { pageAddress } from './chromium.mjs';
+import { waitForFirstPicture } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -25,8 +27,8 @@ try {
   const page = await browser.newPage();
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/?M=3&N=1.5`);
-  await page.waitForFunction(() => window.camsim && camsim.status === 'running' && camsim.presents > 0);
+  await page.goto(pageAddress(server, '?M=3&N=1.5'));
+  await waitForFirstPicture(page);
   const cdp = await page.context().newCDPSession(page);
 
   const measure = async () => {

@@ -11,6 +11,13 @@ export async function waitUntil(page, what, fn, arg, timeout = 5000) {
   }
 }
 
+// The program's first picture: it runs and has presented a page (its start takes the longest
+// wait).
+export function waitForFirstPicture(page) {
+  return waitUntil(page, 'the program\'s first picture',
+    () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, 30000);
+}
+
 // The text of an element once it matches a pattern.
 export async function waitForText(page, selector, pattern, timeout = 5000) {
   try {
