@@ -167,8 +167,10 @@ const ScreenTexts& englishTexts() {
     return texts;
 }
 
+// In the order of SCREEN_LANGUAGES.
+constexpr const ScreenTexts& (*TEXTS_OF_LANGUAGE[])() = {russianTexts, englishTexts};
+static_assert(std::size(TEXTS_OF_LANGUAGE) == SCREEN_LANGUAGE_COUNT, "the screens' texts in every language of the screens");
+
 }  // namespace
 
-const ScreenTexts& screenTexts(const Display& d) {
-    return d.language == ScreenLanguage::english ? englishTexts() : russianTexts();
-}
+const ScreenTexts& screenTexts(const Display& d) { return TEXTS_OF_LANGUAGE[screenLanguageIndex(d.language)](); }

@@ -18,11 +18,14 @@ struct WindowWords {
     std::string_view acceleration;
 };
 
-const WindowWords& windowWords(const Display& d) {
-    static const WindowWords russian{"grad/sec", CP866("Текущие параметры"), CP866("Скорость"), CP866("Ускорение")};
-    static const WindowWords english{"deg/sec", "Current values", "Velocity", "Acceleration"};
-    return d.language == ScreenLanguage::english ? english : russian;
-}
+// In the order of SCREEN_LANGUAGES.
+const WindowWords WINDOW_WORDS[] = {
+    {"grad/sec", CP866("Текущие параметры"), CP866("Скорость"), CP866("Ускорение")},
+    {"deg/sec", "Current values", "Velocity", "Acceleration"},
+};
+static_assert(std::size(WINDOW_WORDS) == SCREEN_LANGUAGE_COUNT, "the data window's words in every language of the screens");
+
+const WindowWords& windowWords(const Display& d) { return WINDOW_WORDS[screenLanguageIndex(d.language)]; }
 
 // A label and its value through ".##", the cursor left after the value or on the next row.
 void printValue(Display& d, int row, int column, std::string_view label, double value, bool lineEnd) {
