@@ -1,12 +1,11 @@
 // The page in chromium for SOAK_WEB_SECONDS (600) with random keys: the page's JavaScript heap and
 // the program's heap must end where they were after the first minute (within LIMIT), and no error
 // may reach the console. Usage: CAMSIM_WEB=build-web node tests/web/soak.mjs
-import { chromium } from 'playwright-core';
 import { loadavg } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
-import { pageAddress } from './chromium.mjs';
+import { launchChromium, pageAddress } from './chromium.mjs';
 import { waitForFirstPicture } from './waits.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -19,8 +18,12 @@ const LIMIT = 0.05;
 const KEYS = [' ', '-', '+', 'g', '5', 'h', 'm', '1', '2', '3', '0', 'x', 'Enter', 'ArrowUp'];
 
 const server = await serve(WEB);
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-  args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'] });
+const { browser, cannotStart } = await launchChromium();
+if (!browser) {
+  console.error(`camsim soak: ${cannotStart}`);
+  server.close();
+  process.exit(1);
+}
 const errors = [];
 let keys = 0;
 try {
