@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -58,13 +56,8 @@ const char* const USAGE_TAIL = N_(
     "camsim-replay runs the same program on a virtual display, keyboard and clock\n"
     "and writes what it showed: see camsim-replay --help.\n");
 
-// Flushed here, so that an answer lost to a full disk shows in the status.
 CommandLineResult answer(const char* text, std::FILE* out, std::FILE* err) {
-    if (std::fputs(text, out) < 0 || std::fflush(out) != 0) {
-        std::fprintf(err, "camsim: %s\n", formatted(_("cannot write the answer: %s"), std::strerror(errno)).c_str());
-        return {false, 1};
-    }
-    return {false, 0};
+    return {false, writeAnswer("camsim", text, out, err)};
 }
 
 CommandLineResult refuse(const std::string& message, std::FILE* err) {

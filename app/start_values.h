@@ -23,8 +23,8 @@ struct StartValueParse {
     std::string rule;  // with a fault: what would be valid, e.g. "dfi is a whole number 1 or more"
 };
 
-// A finite decimal number as every program reads one: an optional minus, digits with an optional
-// point, an optional exponent; no blanks, no plus, no hexadecimal. False for anything else.
+// A finite decimal number as every program reads one: an optional sign, digits with an optional
+// point, an optional exponent; no blanks, no hexadecimal. False for anything else.
 bool readNumber(std::string_view text, double& value);
 
 // Reads "NAME=VALUE".

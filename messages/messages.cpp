@@ -1,7 +1,9 @@
 #include "messages/messages.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -128,4 +130,10 @@ std::string oneLine(std::string_view text) {
         line += escaped;
     }
     return line;
+}
+
+int writeAnswer(const char* program, const char* text, std::FILE* out, std::FILE* err) {
+    if (std::fputs(text, out) >= 0 && std::fflush(out) == 0) return 0;
+    std::fprintf(err, "%s: %s\n", program, formatted(_("cannot write the answer: %s"), std::strerror(errno)).c_str());
+    return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ std::string optionHelp(const std::string& lead, const std::string& help, std::si
 // A text quoted in a message may hold line breaks or other control bytes: they are shown as
 // \xNN (small letters), so that every message stays one line; other bytes, UTF-8 too, stay.
 std::string oneLine(std::string_view text);
+
+// --help's or --version's answer on `out`, flushed, so that an answer lost to a closed or full
+// output shows in the status: 0, or 1 with "PROGRAM: cannot write the answer: …" on `err`.
+int writeAnswer(const char* program, const char* text, std::FILE* out, std::FILE* err);
 
 // Marks a message for the catalogue: xgettext collects the texts inside _() and N_().
 #define _(english) translate(english)

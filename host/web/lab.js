@@ -116,7 +116,8 @@ function workerReport(kind, translations = null) {
 }
 
 // The program's values after its start values (frame 0) and after each frame. They are only
-// kept: the workers see them when the panel is shown, a few times a second.
+// kept: the record's worker takes them while the panel is shown, every two seconds and before
+// each report.
 export function labValues(frame, buffer, address, count) {
   const values = new Float64Array(buffer, address, count);
   if (frame === 0 || !latest) {

@@ -18,14 +18,18 @@ const refusedLine = document.getElementById('refused');
 
 let compiled = null;   // the compiled program, kept for a new start
 
+// The page behind the notice takes no focus while it is shown: Tab stays on the notice's button.
+function pageBehindInert(inert) {
+  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = inert;
+}
+
 let noticeText = null;  // the notice's text in the page's language
 function showNotice(texts) {
   noticeText = texts;
   message.textContent = texts();
   restart.hidden = false;
   notice.hidden = false;
-  // The page behind the notice takes no focus: Tab stays on the notice's button.
-  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = true;
+  pageBehindInert(true);
   restart.focus();
 }
 
@@ -117,14 +121,14 @@ function compile() {
 
 export function start() {
   sleeper = null;
-  status.sleeping = false;
   clearKeys();
   resetClock();
   program.state = program.display = 0;
-  Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, refused: '' });
+  Object.assign(status, { status: 'loading', exitStatus: null, error: null, presents: 0, polls: 0, sleeping: false,
+    wakes: 0, refused: '' });
   refusedLine.hidden = true;
   notice.hidden = true;
-  for (const behind of document.querySelectorAll('body > :not(#notice)')) behind.inert = false;
+  pageBehindInert(false);
   clear();
   screen.focus();
   const module = {

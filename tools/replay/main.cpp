@@ -1,8 +1,6 @@
 // camsim-replay: runs the real program on the headless host with a scripted keyboard and a
 // virtual clock, and writes what it showed and computed.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,20 +8,6 @@
 #include "messages/messages.h"
 #include "tools/replay/options.h"
 #include "tools/replay/replay_run.h"
-
-namespace {
-
-// Flushed here, so that an answer lost to a closed or full standard output shows in the status.
-int answer(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "camsim-replay: %s\n",
-                     formatted(_("cannot write the answer: %s"), std::strerror(errno)).c_str());
-        return 1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     keepStandardErrorOpen();
@@ -35,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "camsim-replay: %s\n", error.c_str());
         return 2;
     }
-    if (parsed.options.help) return answer(usageText());
-    if (parsed.options.version) return answer(VERSION_LINE);
+    if (parsed.options.help) return writeAnswer("camsim-replay", usageText().c_str(), stdout, stderr);
+    if (parsed.options.version) return writeAnswer("camsim-replay", VERSION_LINE, stdout, stderr);
     return replay(parsed.options);
 }

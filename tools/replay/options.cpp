@@ -225,10 +225,6 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     return parsed;
 }
 
-}  // namespace
-
-namespace {
-
 const char* const USAGE_HEAD = N_(
     "Usage: camsim-replay [OPTION]...\n"
     "       camsim-replay -h | --help | --version\n"

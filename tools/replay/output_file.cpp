@@ -136,21 +136,20 @@ bool mayReplace(const OutputFile& out) {
 // The new file in the folder of the file it will replace, with the permissions and the owner
 // that writing into that file would have left: an existing file's own (but set-user-ID and
 // set-group-ID, which an ordinary user's write clears), a new file's 0666 less the umask.
-bool openReplacement(OutputFile& out, mode_t existingMode) {
+bool openReplacement(OutputFile& out) {
     out.finalName = out.target;
     if (!followLinks(out.finalName)) return false;
     out.folder = folderOf(out.finalName);
     struct stat status;
     out.exists = stat(out.finalName.c_str(), &status) == 0;
     if (out.exists) {
-        existingMode = status.st_mode;
         out.owner = status.st_uid;
         out.group = status.st_gid;
     }
     // Writing into a file needs the right to write it, though a rename would not ask for it.
     if (out.exists && access(out.finalName.c_str(), W_OK) != 0) return false;
     if (!mayReplace(out)) return false;
-    const mode_t mode = out.exists ? existingMode & 0777 : newFileMode();
+    const mode_t mode = out.exists ? status.st_mode & 0777 : newFileMode();
     int fd = open(out.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     // Only a file system without unnamed files is a reason for the aside file.
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
@@ -267,7 +266,7 @@ bool openOutput(OutputFile& out, const std::string& target) {
         return out.file != nullptr;
     }
     out.way = OutputWay::replace;
-    return openReplacement(out, status.st_mode);
+    return openReplacement(out);
 }
 
 bool closeOutput(OutputFile& out) {

@@ -172,7 +172,6 @@ constexpr double DOT_RADIUS = 1.6, MARK_RADIUS = 3.5;
 void setCurveStyle(cairo_t* cr, Rgb colour, bool exact) {
     setColour(cr, colour);
     cairo_set_line_width(cr, exact ? 2 : 1);
-    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void dot(cairo_t* cr, double x, double y, double radius) {
@@ -218,10 +217,7 @@ void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q,
     if (exact) cairo_stroke(cr);
     else cairo_fill(cr);
     cairo_set_line_width(cr, 1);
-    for (const auto& [x, y] : marks) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, MARK_RADIUS, 0, 2 * M_PI);
-    }
+    for (const auto& [x, y] : marks) dot(cr, x, y, MARK_RADIUS);
     cairo_stroke(cr);
 }
 
