@@ -92,13 +92,13 @@ void drawCamFrame(const SimState&, Display& d) {
     }
 }
 
-void drawTrajectory(const SimState& s, Display& d, WindowPoints& windowPoints) {
+void drawTrajectory(const SimState& s, Display& d, WindowPoints& kept) {
     // Kept by degree, keyed by the position and the scale B.
-    KeptPoint* const kept = windowPoints.trajectory;
+    KeptPoint* const trajectory = kept.trajectory;
     ColouredPoint points[361];
     for (int i = 0; i <= 360; ++i) {
         const double x = s.histXk[i], y = s.histYk[i];
-        points[i] = {keptPoint(kept[i], x, y, s.B, [&] { return toScreen(s, x, y); }), TRAJECTORY_COLOUR};
+        points[i] = {keptPoint(trajectory[i], x, y, s.B, [&] { return toScreen(s, x, y); }), TRAJECTORY_COLOUR};
     }
     plotPoints(d, points, 361);
 }

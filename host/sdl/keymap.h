@@ -7,7 +7,7 @@
 
 // The named key of an SDL key code, by the keyboard's table; without Num Lock the
 // keypad's digits are the arrows and the editing keys, as on the PC keyboard. False for a key
-// without a name (Return with Alt, the host's own full-screen switch, the caller handles first).
+// without a name. Alt with Return, the host's own full-screen switch, the caller handles first.
 bool namedKeyOfSdl(SDL_Keycode key, Uint16 mod, NamedKey& named);
 
 // What the program receives for the character `typed` by the key at `scancode` with the

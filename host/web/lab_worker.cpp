@@ -110,13 +110,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_errors_size() { return LAB_ERRORS
 extern "C" EMSCRIPTEN_KEEPALIVE LabCurves* camsim_lab_curves_new() { return std::make_unique<LabCurves>().release(); }
 extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_curves_given(LabCurves* lab) { return lab->given; }
 
-// Degrees from … to − 1 of the curves of the values given; from 0 takes the values in.
+// Degrees from … to − 1 (from 0 on) of the curves of the values given; from 0 takes the values in.
 extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_curves_compute(LabCurves* lab, int from, int to) {
     if (from == 0) {
         unpackLabFrame(lab->given, lab->s);
         lab->p = camParameters(lab->s);
     }
-    computeCurves(*lab, std::max(0, from), std::min(to, CURVE_DEGREES));
+    computeCurves(*lab, from, std::min(to, CURVE_DEGREES));
 }
 
 // The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
