@@ -126,12 +126,14 @@ TEST(NamedKeys, TheHelpListsEveryScriptName) {
             continue;
         }
         const std::string first = item.substr(0, run), last = item.substr(run + std::string(" … ").size());
-        bool inside = false;
+        bool inside = false, ended = false;
         for (const NamedKeyRow& row : NAMED_KEYS) {
             inside = inside || row.scriptName == first;
             if (inside) covered.push_back(row.scriptName);
-            if (row.scriptName == last) break;
+            ended = inside && row.scriptName == last;
+            if (ended) break;
         }
+        EXPECT_TRUE(ended) << "the run \"" << item << "\" ends on no name after its first";
     }
     std::vector<std::string> names{"space"};
     for (const NamedKeyRow& row : NAMED_KEYS) names.push_back(row.scriptName);
