@@ -31,7 +31,7 @@ export function frameEnded(now) {
 // The program resumes at an animation frame: a wait the page could not run in counts as one
 // interval. A waiting screen that slept until a key chose to wait: its wait counts in full, as on
 // the desktop.
-export function wake(now, slept = false) {
+export function wake(now, slept) {
   if (lastWake !== null && slept) {
     if (missed) cut += Math.max(0, now - lastWake - interval);
   } else if (lastWake !== null) {
