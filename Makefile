@@ -1,5 +1,6 @@
-# make run   — installs the build tools and libraries that are missing, builds camsim and
-#              camsim-replay (not the tests) into build/ and opens the window
+# make run   — installs the build tools and libraries that are missing, builds camsim,
+#              camsim-replay and their Russian messages (not the tests) into build/ and opens
+#              the window
 # make test  — also installs what the tests need, builds everything, then every test
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
 #              CMake's page_files lists them, camsim.js, the .wasm files, the service worker, the
@@ -33,10 +34,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The two programs only: neither GoogleTest nor the tests' build are needed to run.
+# The two programs and their message catalogues only: neither GoogleTest nor the tests' build are
+# needed to run.
 run: run-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim_messages
 	$(BUILD)/camsim
 
 test: build

@@ -59,7 +59,9 @@ void setUpMessages() {
     // keep the decimal point in every locale; and LC_CTYPE too, since SDL's X11 keyboard reads past
     // the end of a key's text under a UTF-8 character type (the catalogue's own codeset below gives
     // the translations in UTF-8 all the same).
-    std::setlocale(LC_MESSAGES, "");
+    // A locale the system lacks (ru_RU.UTF-8 never generated) leaves "C", where gettext reads no
+    // LANGUAGE; C.UTF-8 in its place lets LANGUAGE=ru choose the messages all the same.
+    if (std::setlocale(LC_MESSAGES, "") == nullptr) std::setlocale(LC_MESSAGES, "C.UTF-8");
     const std::string folder = programFolder();
     if (!folder.empty()) {
         const std::string inBuildTree = folder + "/locale";
@@ -102,7 +104,14 @@ std::string optionHelp(const std::string& lead, const std::string& help, std::si
     constexpr std::size_t WIDTH = 80;
     std::string text, line = lead;
     const std::size_t leadColumns = columns(lead);
-    line.append(leadColumns < column ? column - leadColumns : 1, ' ');
+    // A lead that leaves fewer than two blanks before the column would run into its help: the
+    // help starts on the next line then.
+    if (leadColumns + 2 <= column) {
+        line.append(column - leadColumns, ' ');
+    } else {
+        text = line + "\n";
+        line = std::string(column, ' ');
+    }
     bool lineHasWord = false;
     std::istringstream words(help);
     for (std::string word; words >> word;) {

@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"a_refused_one_keeps_the_choice", "lang=en\nlang=EN", EN, {}, "lang=EN (lang is ru or en)"},
                       AddressCase{"empty", "lang=", RU, {}, "lang= (lang is ru or en)"},
                       AddressCase{"both_refusals_in_one_line", "lang=de\nM=zz\nB=2", RU, {{&SimState::B, 2}},
-                                  "lang=de (lang is ru or en); M=zz (M is a finite number)"},
+                                  "lang=de (lang is ru or en); M=zz (M must be a finite number)"},
                       AddressCase{"not_the_name", "language=en", RU, {}, "language=en (one of AlphaP"},
                       // The line reaches the page as a C string: a NUL would cut it there.
                       AddressCase{"a_nul_is_named", std::string("M=3\0\nN=1", 8), RU, {{&SimState::N, 1}},
-                                  "M=3%00 (M is a finite number)"}),
+                                  "M=3%00 (M must be a finite number)"}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

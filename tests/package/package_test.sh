@@ -91,7 +91,7 @@ russian_refusals() {
         { echo "localedef could not make ru_RU.UTF-8: $(cat "$scratch/localedef.txt")"; return 1; }
     local ru=(env -i PATH="$PATH" LOCPATH="$scratch" LANG=ru_RU.UTF-8) err
     err=$("${ru[@]}" "$bin/camsim" --set M=zz 2>&1 >/dev/null)
-    [ "$err" = "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" ] ||
+    [ "$err" = "camsim: недопустимое значение для --set: M=zz (M должно быть конечным числом); см. camsim --help" ] ||
         { echo "camsim: $err"; return 1; }
     err=$("${ru[@]}" "$bin/camsim-replay" --frames x 2>&1 >/dev/null)
     [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число не меньше 0); см. camsim-replay --help" ] ||

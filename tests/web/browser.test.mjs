@@ -899,8 +899,8 @@ describe('start values from the address', () => {
     const line = await session.page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
     assert.equal(await session.page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
-    for (const part of ['A=1%00 (A is a positive normal number, at least 2.2250738585072014e-308)', 'dfi=0', 'dfi is a whole number 1 or more', 'M=zz',
-      'M is a finite number', 'colour=2', 'one of AlphaP'])
+    for (const part of ['A=1%00 (A must be greater than 0, at least 2.2250738585072014e-308)', 'dfi=0', 'dfi must be a whole number 1 or more', 'M=zz',
+      'M must be a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
     await press('x');

@@ -395,6 +395,7 @@ launch=(env)
 launch=(env CAMSIM_LANG=en)
 start_camsim english
 shot english-title
+names_say "CAM KINEMATICS" "with CAMSIM_LANG=en the window"
 looks_like english-title.png "" --lang en || fail "with CAMSIM_LANG=en the title does not look as camsim-replay --lang en draws it"
 # The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
 [ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"

@@ -77,22 +77,25 @@ struct OptionRow {
 
 const OptionRow OPTIONS[] = {
     {"--keys", nullptr, N_("SCRIPT"), nullptr, nullptr, nullptr, takeKeys, nullptr},
-    {"--frames", nullptr, "N", N_("stop after simulation frame N (600)"), N_("a whole number 0 or more"), takeFrames,
+    {"--frames", nullptr, "N", N_("stop after simulation frame N (default 600)"), N_("a whole number 0 or more"), takeFrames,
      nullptr, nullptr},
-    {"--frame-time", nullptr, "S", N_("virtual seconds each key poll takes (1/60)"), N_("a number of seconds above 0"),
+    {"--frame-time", nullptr, "S", N_("virtual seconds each key poll takes (default 1/60)"), N_("a number of seconds above 0"),
      takeFrameTime, nullptr, nullptr},
-    {"--start-time", nullptr, "S", N_("virtual time of day at start, seconds since midnight (43200)"),
+    {"--start-time", nullptr, "S", N_("virtual time of day at start, seconds since midnight "
+                                         "(default 43200)"),
      N_("seconds since midnight, 0 or more and below 86400"), takeStartTime, nullptr, nullptr},
     {"--set", nullptr, N_("NAME=VALUE"), nullptr, N_("NAME=VALUE"), nullptr, takeSetting, nullptr},
-    {"--page", nullptr, "shown|drawn", N_("the page that --png and --text write (shown)"), N_("shown or drawn"),
+    {"--page", nullptr, "shown|drawn", N_("the page that --png and --text write (default shown)"), N_("shown or drawn"),
      takePage, nullptr, nullptr},
     {"--lang", nullptr, "ru|en", N_("the language of the screens' texts: Russian (ru) or English"), N_("ru or en"),
      takeLanguage, nullptr, nullptr},
-    {"--png-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
+    {"--png-aspect", nullptr, "native|4:3", N_("the size of --png's picture: 640 x 350 (native, the default), or 640 x 480 "
+                                                 "with rows repeated"),
      N_("native or 4:3"), takePngAspect, nullptr, nullptr},
-    {"--gif-every", nullptr, "K", N_("every K-th frame into the GIF (1)"), N_("a whole number 1 or more"),
+    {"--gif-every", nullptr, "K", N_("every K-th frame into the GIF (default 1)"), N_("a whole number 1 or more"),
      takeGifEvery, nullptr, nullptr},
-    {"--gif-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
+    {"--gif-aspect", nullptr, "native|4:3", N_("the size of --gif's frames: 640 x 350 (native, the default), or 640 x 480 "
+                                                 "with rows repeated"),
      N_("native or 4:3"), takeGifAspect, nullptr, nullptr},
     {"--help", "-h", nullptr, N_("this text"), nullptr, nullptr, nullptr, &ReplayOptions::help},
     {"--version", nullptr, nullptr, N_("the name and version"), nullptr, nullptr, nullptr, &ReplayOptions::version},
