@@ -112,16 +112,16 @@ russian() {
 }
 check "the unpacked programs speak Russian under a Russian locale" russian
 
-# README's run-time libraries (both languages) are the package's Depends.
+# The run-time libraries of docs/installing-and-packaging (both languages) are the package's Depends.
 depends() {
     local expected readme listed
     expected=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g' | grep . | sort)
-    for readme in "$source_dir"/README.md "$source_dir"/README.ru.md; do
+    for readme in "$source_dir"/docs/installing-and-packaging.md "$source_dir"/docs/installing-and-packaging.ru.md; do
         listed=$(grep -A4 'dpkg-shlibdeps' "$readme" | grep -o '`lib[^`]*`' | tr -d '`' | sort -u)
         [ "$listed" = "$expected" ] || { echo "$(basename "$readme") lists: $(echo $listed); Depends: $(echo $expected)"; return 1; }
     done
 }
-check "README's run-time libraries are the package's Depends" depends
+check "the documents' run-time libraries are the package's Depends" depends
 
 desktop="$unpacked/usr/share/applications/camsim.desktop"
 validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too
