@@ -682,7 +682,7 @@ describe('on a phone: touch, no keyboard', () => {
       assert.ok(k.bottom <= PHONE.viewport.height && k.left >= 0 && k.right <= PHONE.viewport.width,
         `key ${JSON.stringify(k.key)} on the screen`);
     }
-    assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
+    assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+parameter/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
     const hint = await session.page.locator('#hint').innerText();
     assert.match(hint, /^Turn the phone on its side/, 'the hint to turn the phone');
