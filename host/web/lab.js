@@ -1,10 +1,9 @@
 // The exact-motion panel: one turn by whole degree, the program's estimates as its graph window has
 // them beside the exact motion of the current parameters (both from the program), the errors of
 // the last whole turn under them, and the run's files to take away.
-import uPlot from './uPlot.esm.js';
 import { pageFile } from './files.js';
-import { messages, numberFormat, onLanguage, text } from './language.js';
-import { fit, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
+import { language, messages, numberFormat, onLanguage, pageDecimal, text } from './language.js';
+import { fit, givePictureKeyboard, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
 import { currentSettings, historyCsv, program } from './program.js';
 
 const DEGREES = 360;
@@ -30,6 +29,19 @@ const noteLine = document.getElementById('plot-note');
 const turnLine = document.getElementById('turn');
 const errorsTable = document.getElementById('errors');
 const degrees = Array.from({ length: DEGREES }, (_, d) => d);
+
+// uPlot, loaded with the panel's first showing. It formats numbers in the browser's language as it
+// loads and stops on one the browser names by no valid tag ("C" under LANG=C.UTF-8, or empty): the
+// page's language stands in for such a one.
+let uPlot = null, plotLibrary = null;
+function loadPlotLibrary() {
+  try {
+    Intl.getCanonicalLocales(navigator.language);
+  } catch {
+    Object.defineProperty(navigator, 'language', { value: language(), configurable: true });
+  }
+  return import('./uPlot.esm.js').then((module) => { uPlot = module.default; });
+}
 
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
@@ -64,14 +76,28 @@ function curveFieldsOf(instance) {
 }
 const keyOf = (values) => curveFields.map(({ at }) => values[at]).join(' ');
 
+// The workers' module, fetched once by the page and given to each worker as its first message.
+let labModule = null;
+function labModuleFiles() {
+  labModule ??= Promise.all([fetch(pageFile('camsim-lab.js')).then((r) => r.text()),
+    fetch(pageFile('camsim-lab.wasm')).then((r) => r.arrayBuffer())]);
+  return labModule;
+}
+
+function startWorker() {
+  const worker = new Worker(pageFile('lab_worker.js'));
+  labModuleFiles().then(([module, wasm]) => worker.postMessage({ module, wasm: wasm.slice(0) }));
+  return worker;
+}
+
 function startWorkers() {
   const answered = ({ data }) => {
     answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors);
     answers.delete(data.id);
   };
-  recordWorker = new Worker(pageFile('lab_worker.js'));
+  recordWorker = startWorker();
   recordWorker.onmessage = answered;
-  curvesWorker = new Worker(pageFile('lab_worker.js'));
+  curvesWorker = startWorker();
   curvesWorker.onmessage = ({ data }) => {
     // Only the newest request's curves are wanted; an older one's may still be on its way.
     if (data.key !== requestedKey) return;
@@ -277,7 +303,7 @@ async function showErrors(mode) {
   turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : text('noTurn');
   const header = [text('quantity'), text('maxError'), text('meanError')];
   // As the summary prints them: four decimals and an exponent of two digits at least.
-  const number = (v) => v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2');
+  const number = (v) => pageDecimal(v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2'));
   const rows = errors.whole && errors.samples > 0 ? QUANTITIES.slice(2 * mode, 2 * mode + 2)
     .map((name) => [name, number(errors.maxError[SUMMARY_PLACE[name]]), number(errors.meanError[SUMMARY_PLACE[name]])]) : [];
   const row = (cells, tag) => {
@@ -296,6 +322,10 @@ async function showErrors(mode) {
 export function updateLab(now, settled = false) {
   const instance = program.instance;
   if (panel.hidden || !instance || !program.state || !latest) return;
+  if (!uPlot) {
+    plotLibrary ??= loadPlotLibrary().then(() => updateLab(performance.now()));
+    return;
+  }
   if (!recordWorker) startWorkers();
   curveFieldsOf(instance);
   const key = keyOf(latest);
@@ -384,13 +414,13 @@ export function listenToLab(button) {
     updateLab(performance.now());
     // Under the picture (phones, small windows) the panel is brought into view; the picture keeps
     // the keyboard without scrolling back to itself.
-    document.getElementById('screen').focus({ preventScroll: true });
+    givePictureKeyboard();
     if (!panel.hidden && document.body.classList.contains('lab-under')) panel.scrollIntoView({ block: 'start' });
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {
       if (program.state) DOWNLOADS[download.dataset.download]();
-      document.getElementById('screen').focus();
+      givePictureKeyboard();
     });
   onLanguage(() => {
     if (!panel.hidden) updateLab(performance.now());

@@ -78,6 +78,12 @@ export function setLabShown(shown) {
   fit();
 }
 
+// The keyboard back to the picture after a control of the page has acted, the page left where it
+// was scrolled to.
+export function givePictureKeyboard() {
+  screen.focus({ preventScroll: true });
+}
+
 export function keysShown() {
   return !keysPanel.hidden;
 }

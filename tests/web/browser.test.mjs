@@ -284,7 +284,7 @@ async function openAt(keys = [], options = { viewport: VIEWPORT, deviceScaleFact
 describe('the program in a browser', () => {
   test('the page: a 4:3 canvas fitted to the window, keyboard focus, the hint offers the keys', async (t) => {
     if (session.skipping(t)) return;
-    await openAt();
+    await openAt([], { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO, locale: 'en-US' });
     const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
@@ -542,7 +542,7 @@ describe('the program in a browser', () => {
 
   test('after "q" the page says that the program has ended and starts it again', async (t) => {
     if (session.skipping(t)) return;
-    await openAt(['x', '1']);
+    await openAt(['x', '1'], { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO, locale: 'en-US' });
     await session.page.keyboard.press('q');
     await waitUntil(session.page, 'the program to end after "q"', () => camsim.status === 'ended');
     assert.equal(await session.page.evaluate(() => camsim.exitStatus), 0);
@@ -570,7 +570,7 @@ describe('the program in a browser', () => {
     assert.deepEqual(unmarked, [], 'English texts outside lang="en"');
     await session.page.locator('#restart').click();
     await waitForFirstPicture(session.page);
-    assert.equal(await differencesFromPresented(replayPng('')), 0, 'the title again');
+    assert.equal(await differencesFromPresented(replayPng('', ['--lang', 'en'])), 0, 'the title again');
     assert.ok(await session.page.evaluate(() => document.activeElement === document.getElementById('screen')));
     await press('x');
     await session.page.keyboard.press('4');
@@ -662,7 +662,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   test('portrait: the picture at the top, keys of 44 pixels under it, the hint to turn the phone', async (t) => {
     if (session.skipping(t)) return;
-    await openAt([], PHONE);
+    await openAt([], { ...PHONE, locale: 'en-US' });
     const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const keys = [...document.querySelectorAll('#keys .key')].map((k) => {
@@ -848,7 +848,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   test('the link\'s address wraps within the screen, to be copied by hand', async (t) => {
     if (session.skipping(t)) return;
-    await openAt([], PHONE);
+    await openAt([], { ...PHONE, locale: 'en-US' });
     await session.page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
     await session.page.locator('#link').tap();
     await waitForText(session.page, '#linked', /^Link: /);
@@ -864,13 +864,13 @@ describe('on a phone: touch, no keyboard', () => {
 describe('start values from the address', () => {
   test('?M=3&N=1.5 sets them before the title, as --set does; the link gives them back', async (t) => {
     if (session.skipping(t)) return;
-    await session.open({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'] }, '?M=3&N=1.5');
+    await session.open({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'], locale: 'en-US' }, '?M=3&N=1.5');
     assert.ok(await session.page.locator('#refused').isHidden());
     await press('x');
     await press('1');
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'M=3', '--set', 'N=1.5']);
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=%3.00 and N=%1.50');
-    assert.ok((await differencesFromPresented(replayPng('x 1', ['--frames', '5']), M_N_ROW)) > 0, 'not the defaults');
+    assert.ok((await differencesFromPresented(replayPng('x 1', ['--frames', '5', '--lang', 'en']), M_N_ROW)) > 0, 'not the defaults');
 
     await press(' ');
     await press(' ');
@@ -887,7 +887,7 @@ describe('start values from the address', () => {
     await waitForFirstPicture(session.page);
     await press('x');
     await press('1');
-    const edited = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5', '--set', `AlphaP=${query.get('AlphaP')}`]);
+    const edited = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'M=3', '--set', 'N=1.5', '--set', `AlphaP=${query.get('AlphaP')}`]);
     assert.equal(await differencesFromPresented(edited, { x: 0, y: 4 * 8, width: 290, height: 3 * 8 }), 0,
       'the linked values, Alpha(P) to N');
     await session.close();
@@ -895,7 +895,7 @@ describe('start values from the address', () => {
 
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
     if (session.skipping(t)) return;
-    await session.open({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
+    await session.open({ viewport: VIEWPORT, locale: 'en-US' }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
     const line = await session.page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
     assert.equal(await session.page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
@@ -905,7 +905,7 @@ describe('start values from the address', () => {
     assert.ok(!line.includes('N=1.5'));
     await press('x');
     await press('1');
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'N=1.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'N=1.5']);
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 30');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=%2.00 and N=%1.50');
   });
@@ -913,14 +913,14 @@ describe('start values from the address', () => {
   // they must read back as written.
   test('numbers with a signed exponent in the address, and the large values the link writes', async (t) => {
     if (session.skipping(t)) return;
-    await openAt(['x', '1'], { viewport: VIEWPORT }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
+    await openAt(['x', '1'], { viewport: VIEWPORT, locale: 'en-US' }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
     assert.ok(await session.page.locator('#refused').isHidden(), await session.page.locator('#refused').innerText());
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 100');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=-15.00 and N=2.50');
     await session.close();
 
-    await openAt([], { viewport: VIEWPORT }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
+    await openAt([], { viewport: VIEWPORT, locale: 'en-US' }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
     await session.page.locator('#link').click();
     await waitForText(session.page, '#linked', /^Link (copied: )?/);
     const link = await session.page.evaluate(() => location.href);

@@ -18,7 +18,7 @@ const DESKTOP = { viewport: { width: 1280, height: 720 } };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const LOW_PHONE = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const session = browserSession(WEB, { contextOptions: { acceptDownloads: true } });
+const session = browserSession(WEB, { contextOptions: { acceptDownloads: true, locale: 'en-US' } });
 
 // From the title into the simulation.
 async function run() {
@@ -262,7 +262,7 @@ describe('the figure can be read for every mechanism', () => {
     if (session.skipping(t)) return;
     await session.open(DESKTOP, '?M=3&N=1.5');
     await session.page.click('#show-lab');
-    const plotted = await session.page.evaluate(() => camsim.plotted());
+    const plotted = await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
     for (const [i, label] of plotted.labels.entries()) {
       const entry = plotted.legend.find((e) => e.label === label);
       assert.ok(entry, `a legend entry for ${label}`);
@@ -302,7 +302,7 @@ describe('the run\'s files', () => {
     // On the title the picture is camsim-replay's, rows repeated to 4:3.
     const title = await download('screen');
     assert.equal(title.name, 'camsim-ellipse-M3-N1.5-screen.png');
-    const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
+    const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--lang', 'en', '--png-aspect', '4:3', '--png']);
     const same = await session.page.evaluate(async ([a, b]) => {
       const pixels = async (base64) => {
         const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));

@@ -5,7 +5,8 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { browserSession } from './session.mjs';
@@ -51,13 +52,63 @@ async function pressFor(key, pattern) {
   return shownText();
 }
 
+// The shown page as the program draws it after the keys with its screens in a language, as a PNG
+// in base64.
+function replayScreen(keys, lang) {
+  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
+  try {
+    execFileSync(REPLAY, ['--keys', keys, '--lang', lang, '--png', join(folder, 'page.png')], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return readFileSync(join(folder, 'page.png')).toString('base64');
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Waits until the presented page is the expected picture (a PNG in base64, or the RGBA bytes of an
+// earlier presented page); on failure names how many pixels differ and the first of them.
+async function waitForPicture(expected, what) {
+  const found = await session.page.evaluate(async ([expected, timeout]) => {
+    let pixels;
+    if (typeof expected === 'string') {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(expected), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      pixels = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+    } else {
+      pixels = expected;
+    }
+    const differing = () => {
+      const { data, width } = camsim.presentedImage();
+      const at = [];
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i] !== pixels[i] || data[i + 1] !== pixels[i + 1] || data[i + 2] !== pixels[i + 2]) {
+          count += 1;
+          if (at.length < 5) at.push(`(${(i / 4) % width}, ${Math.floor(i / 4 / width)})`);
+        }
+      return { count, at };
+    };
+    const until = performance.now() + timeout;
+    let seen = differing();
+    while (seen.count > 0 && performance.now() < until) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      seen = differing();
+    }
+    return seen;
+  }, [expected, WAIT.timeout]);
+  assert.equal(found.count, 0, `${what}: ${found.count} pixels differ from the program's own, first at ${found.at.join(' ')}`);
+}
+
+const presented = () => session.page.evaluate(() => Array.from(camsim.presentedImage().data));
+
 describe('the page\'s language', () => {
   test('a browser language without a table gets English, the first one with a table wins; lang= over them', async (t) => {
     if (session.skipping(t)) return;
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
-      ['uk-UA', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
-      ['de-DE', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
+      ['uk-UA', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['de-DE', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['en-US', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['en-US', '?lang=ru', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['ru-RU', '?lang=en', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
@@ -81,6 +132,52 @@ describe('the page\'s language', () => {
     assert.deepEqual(languages, ['ru', 'en', 'en', 'ru']);
   });
 
+  // Each waiting screen prints its texts over its last pass: a switch draws it whole again, so that
+  // no tail of a longer text of the other language stays.
+  test('a switch redraws the title, the menu, the help and about pages whole, as the program draws them in the language', async (t) => {
+    if (session.skipping(t)) return;
+    for (const [keys, russian, english] of [
+      ['', /РАСЧЕТ КУЛАЧКА/, /CAM KINEMATICS/],
+      ['x', /1\.C горизонтальным коромыслом/, /1\.With a horizontal rocker/],
+      ['x 3', /Экранные окна/, /Screen windows/],
+      ['x 2', /Программа расчета кулачка/, /Cam kinematics program/],
+    ]) {
+      await session.open({ locale: 'en-US' }, '?lang=ru');
+      let screen = await shownText();
+      for (const key of keys.split(' ').filter(Boolean)) {
+        await session.page.keyboard.press(key);
+        await session.page.waitForFunction((before) => camsim.screenText() !== before, screen, WAIT);
+        screen = await shownText();
+      }
+      assert.match(screen, russian, `after "${keys}"`);
+      await session.page.click('#language');
+      assert.match(await textMatching(english), english);
+      await waitForPicture(replayScreen(keys, 'en'), `after "${keys}", switched to English`);
+      await session.page.click('#language');
+      await textMatching(russian);
+      await waitForPicture(replayScreen(keys, 'ru'), `after "${keys}", switched back to Russian`);
+      await session.close();
+    }
+  });
+
+  test('a switch relabels the help overlay over the same frozen picture', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' }, '?lang=ru');
+    await pressFor('x', /1\.C горизонтальным коромыслом/);
+    await pressFor('1', /Fi=/);
+    await pressFor('h', /Для возврата нажмите пробел/);
+    await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
+    const labelled = await presented();
+    await session.page.click('#language');
+    const english = await textMatching(/Press Space to return/);
+    assert.doesNotMatch(english, /[А-яЁё]/, 'no Russian left on the English overlay');
+    await session.page.click('#language');
+    await textMatching(/Для возврата нажмите пробел/);
+    await waitForPicture(labelled, 'the overlay switched to English and back');
+    await session.page.keyboard.press(' ');
+    await textMatching(/Fi=/);
+  });
+
   test('the refused start values in the page\'s language, named again at the switch', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' }, '?lang=ru&M=abc&zz=1&N=2');
@@ -102,38 +199,35 @@ describe('the page\'s language', () => {
     assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
   });
 
-  test('the switch changes the screens\' texts at once, and no other pixel', async (t) => {
+  test('an English visitor gets English screens; the switch changes page and screens together', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' });
-    // On an English page without lang=, the screens are the program's own Russian ones, and the
-    // screen-reader text says so.
-    const russian = await pressFor('x', /1\.C горизонтальным коромыслом/);
-    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
-    const before = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
-    await session.page.click('#language');   // to Russian: the screens stay Russian
-    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
-    await session.page.click('#language');   // to English: the screens follow at once
-    const english = await textMatching(/1\.With a horizontal rocker/);
+    await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
-    assert.equal(new URL(session.page.url()).search, '?lang=en');
-    const after = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
-    // The menu's text cells of 8 × 8 pixels: one with a character in either language may change, no
-    // other.
-    const [ru, en] = [russian.split('\n'), english.split('\n')];
-    const cellHeight = 8;
-    let changedInText = 0;
-    const outside = [];
-    for (let y = 0; y < 350; ++y)
-      for (let x = 0; x < 640; ++x) {
-        const [row, column] = [Math.floor(y / cellHeight), Math.floor(x / 8)];
-        const lettered = (lines) => (lines[row] || '')[column] !== undefined && lines[row][column] !== ' ';
-        const at = 4 * (y * 640 + x);
-        const same = before[at] === after[at] && before[at + 1] === after[at + 1] && before[at + 2] === after[at + 2];
-        if (lettered(ru) || lettered(en)) changedInText += same ? 0 : 1;
-        else if (!same && outside.length < 5) outside.push(`(${x}, ${y})`);
-      }
-    assert.deepEqual(outside, [], 'pixels that changed outside the texts');
-    assert.ok(changedInText > 0, 'the texts changed');
+    await session.page.click('#language');
+    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
+    await textMatching(/1\.C горизонтальным коромыслом/);
+    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
+    assert.equal(new URL(session.page.url()).search, '?lang=ru');
+  });
+
+  // A browser under LANG=C names its language "C"; the plot library stopped the whole page on it.
+  test('a language the browser names by no valid tag gets the English page, its screens and its panel', async (t) => {
+    if (session.skipping(t)) return;
+    for (const named of ['C', '', 'x-unknown']) {
+      await session.newContext();
+      await session.context.addInitScript((named) => {
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => named });
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => [named] });
+      }, named);
+      await session.show(session.address());
+      assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'en', `"${named}"`);
+      await textMatching(/CAM KINEMATICS/);
+      await session.page.click('#show-lab');
+      await session.page.waitForFunction(() => camsim.plotted() !== null, null, WAIT)
+        .catch(() => assert.fail(`"${named}": no plot in the panel`));
+      await session.close();
+    }
   });
 
   // A screen that waits sleeps once its picture stands still; the switch pressed from the keyboard
@@ -141,12 +235,11 @@ describe('the page\'s language', () => {
   test('the switch from the keyboard wakes a sleeping screen into the new language', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' });
-    await pressFor('x', /1\.C горизонтальным коромыслом/);
+    await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
     await session.page.focus('#language');
-    await session.page.keyboard.press('Enter');   // to Russian: the screens stay Russian
-    await session.page.keyboard.press('Enter');   // to English
-    await textMatching(/1\.With a horizontal rocker/);
+    await session.page.keyboard.press('Enter');
+    await textMatching(/1\.C горизонтальным коромыслом/);
   });
 
   test('the panel\'s axis numbers in the page\'s language, whatever the browser\'s locale', async (t) => {
