@@ -493,6 +493,71 @@ describe('the program in a browser', () => {
     assert.equal(await differencesFromPresented(replayPng('x')), 0, 'still the menu');
   });
 
+  // After a click on any of the page's controls the program's keys reach it again: Space chooses the
+  // next parameter (not the control once more) and "q" ends the program.
+  test('every control gives the keyboard back to the picture once it has acted', async (t) => {
+    if (session.skipping(t)) return;
+    // [the control, what is done first so that it is shown]
+    const panel = async () => session.page.click('#show-lab');
+    const link = async () => session.page.click('#link');
+    for (const [control, before] of [
+      ['#show-keys', null], ['#show-lab', null], ['#link', null], ['#language', null], ['#link-close', link],
+      ['[data-download="screen"]', panel], ['[data-download="history"]', panel], ['[data-download="exact"]', panel],
+      ['[data-download="summary"]', panel], ['.key[data-key="g"]', async () => session.page.click('#show-keys')],
+    ]) {
+      await openAt(['x', '1'], { viewport: VIEWPORT, locale: 'en-US' });
+      if (before) await before();
+      const index = () => session.page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
+      await session.page.click(control);
+      const chosen = await index();
+      await session.page.keyboard.press(' ');
+      await waitUntil(session.page, `${control}: Space to choose the next parameter`,
+        (chosen) => camsim.stateNumbers(['paramIndex']).paramIndex !== chosen, chosen);
+      await session.page.keyboard.press('q');
+      await waitUntil(session.page, `${control}: "q" to end the program`, () => camsim.status === 'ended');
+      await session.close();
+    }
+  });
+
+  // The link's box lies over the page: the picture keeps its size while it is shown and after it.
+  test('the link\'s box closes by its button, Escape and a click outside; the picture never changes size', async (t) => {
+    if (session.skipping(t)) return;
+    for (const options of [{ viewport: { width: 1280, height: 800 } }, PHONE]) {
+      await openAt(['x', '1'], { ...options, locale: 'en-US' });
+      const size = () => session.page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return `${box.width} × ${box.height}`;
+      });
+      const picture = await size();
+      const open = async () => {
+        await session.page.locator('#link').click();
+        await waitForText(session.page, '#linked', /^Link/);
+        assert.equal(await size(), picture, 'the picture with the box shown');
+        const box = await session.page.locator('#link-box').boundingBox();
+        const viewport = options.viewport;
+        assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+          `the box within the window: ${JSON.stringify(box)}`);
+        const close = await session.page.locator('#link-close').boundingBox();
+        assert.ok(close.height >= 44 && close.y + close.height <= viewport.height, `its close button: ${JSON.stringify(close)}`);
+      };
+      const closed = async (how) => {
+        await session.page.waitForFunction(() => document.getElementById('link-box').hidden, null, { timeout: 5000 })
+          .catch(() => assert.fail(`${how}: the box stays`));
+        assert.equal(await size(), picture, `${how}: the picture after the box`);
+      };
+      await open();
+      await session.page.locator('#link-close').click();
+      await closed('its button');
+      await open();
+      await session.page.keyboard.press('Escape');
+      await closed('Escape');
+      await open();
+      await session.page.mouse.click(2, 2);
+      await closed('a click outside it');
+      await session.close();
+    }
+  });
+
   test('the screen\'s text for a screen reader: the menu, the data window, a few updates a second', async (t) => {
     if (session.skipping(t)) return;
     await openAt(['x']);

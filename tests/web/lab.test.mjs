@@ -276,16 +276,28 @@ describe('the figure can be read for every mechanism', () => {
 });
 
 describe('the panel on phones and tablets', () => {
-  test('"Exact motion" brings the panel into view', async (t) => {
+  // Under the picture, the panel lands at the window's top; beside it, it is in the window at once.
+  // A download keeps the page where it was scrolled to.
+  test('"Exact motion" brings the panel into view; a download leaves the scroll as it is', async (t) => {
     if (session.skipping(t)) return;
     const folder = process.env.CAMSIM_SHOTS || null;
     for (const [width, height] of [[568, 320], [390, 844], [844, 390], [1024, 768]]) {
       await session.open({ viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, '?M=3&N=1.5');
       await session.page.tap('#show-lab');
-      await session.page.waitForFunction(([w, h]) => {
+      const landed = () => session.page.evaluate(() => ({ under: document.body.classList.contains('lab-under'),
+        top: document.getElementById('lab').getBoundingClientRect().top }));
+      const scrolled = () => session.page.evaluate(() => [document.body.scrollTop, document.scrollingElement.scrollTop]);
+      const where = await waitUntil(session.page, `${width} × ${height}: the panel in view`, ([h]) => {
         const box = document.getElementById('lab').getBoundingClientRect();
-        return box.top < h - 120 && box.bottom > 120 && box.left < w && box.right > 0;
-      }, [width, height], { timeout: 5000 }).catch(() => assert.fail(`${width} × ${height}: the panel did not come into view`));
+        return (document.body.classList.contains('lab-under') ? Math.abs(box.top) <= 1 : box.top >= 0 && box.bottom <= h) &&
+          { top: box.top };
+      }, [height]).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await landed())}`));
+      assert.ok(where);
+      await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
+      await session.page.locator('[data-download="history"]').scrollIntoViewIfNeeded();
+      const before = await scrolled();
+      await Promise.all([session.page.waitForEvent('download', { timeout: 5000 }), session.page.tap('[data-download="history"]')]);
+      assert.deepEqual(await scrolled(), before, `${width} × ${height}: the page's scroll after a download`);
       if (folder) await session.page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
       await session.close();
     }
