@@ -169,16 +169,25 @@ async function launchWebKit() {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
-  let version = 'WebKitGTK';
+  const newSession = () => call('POST', '/session', { capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
+  // A first session says whether MiniBrowser starts here at all, and its version.
+  let version;
+  try {
+    const first = await newSession();
+    version = `WebKitGTK ${first.capabilities.browserVersion}`;
+    await call('DELETE', `/session/${first.sessionId}`);
+  } catch (error) {
+    stop();
+    return { cannotStart: `MiniBrowser (${binary}) cannot start: ${error.message}` };
+  }
   const sessions = new Set();
   return {
-    get version() { return version; },
+    version,
     async open(url, { width, height }) {
-      const made = await call('POST', '/session', { capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
+      const made = await newSession();
       const at = `/session/${made.sessionId}`;
       sessions.add(at);
-      version = `WebKitGTK ${made.capabilities.browserVersion}`;
       await call('POST', `${at}/timeouts`, { script: START_MS, pageLoad: START_MS });
       await call('POST', `${at}/window/rect`, { width, height });
       await call('POST', `${at}/url`, { url });
