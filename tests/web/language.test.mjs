@@ -273,8 +273,42 @@ describe('the page\'s language', () => {
     assert.match(lines[0], /^сводка ошибок: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
     assert.equal(lines[1], 'величина  макс. |ош.|  сред. |ош.|');
     assert.match(lines[2], /^Xk +\d\.\d{4}e[-+]\d+ +\d\.\d{4}e[-+]\d+$/);
-    // The panel's own table takes the same summary in English and gives its words in Russian.
+    // The panel's own table takes the same summary in English and gives its words in Russian, its
+    // numbers with the decimal comma, as the axis has them.
     assert.equal(await session.page.locator('#errors th').first().textContent(), 'величина');
+    const cells = await session.page.locator('#errors td:not(:first-child)').allTextContents();
+    assert.ok(cells.length > 0, 'the panel\'s table has numbers');
+    for (const cell of cells)
+      assert.match(cell, /^\d,\d{4}e[-+]\d{2,}$/, 'a number of the panel\'s table');
+  });
+
+  // The app's one name in each language: the tab, the installed app and the desktop's entry.
+  test('one name of the app per language in the tab, the manifest and the desktop entry', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const tabs = await session.page.evaluate(async () => {
+      const { LANGUAGE_TABLES } = await import('./language.js');
+      return Object.fromEntries(Object.entries(LANGUAGE_TABLES).map(([name, table]) => [name, table.tabTitle]));
+    });
+    const manifest = JSON.parse(readFileSync(join(ROOT, 'host/web/manifest.webmanifest'), 'utf8'));
+    const desktop = readFileSync(join(ROOT, 'packaging/camsim.desktop'), 'utf8');
+    const entry = (key) => new RegExp(`^${key.replace(/[[\]]/g, '\\$&')}=(.*)$`, 'm').exec(desktop)?.[1];
+    assert.deepEqual({ ru: manifest.name, en: manifest.translations.en.name }, tabs, 'the manifest\'s names');
+    assert.deepEqual({ ru: entry('Name[ru]'), en: entry('Name') }, tabs, 'the desktop entry\'s names');
+    const html = readFileSync(join(ROOT, 'host/web/index.html'), 'utf8');
+    assert.equal(/<title>(.*)<\/title>/.exec(html)[1], tabs[manifest.lang], 'the tab before the page\'s script');
+  });
+
+  // The link's box, shown before a switch, is shown again in the new words with the new address.
+  test('the link shown before a switch: its words and its address\'s lang= follow the switch', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] });
+    await session.page.click('#link');
+    await session.page.waitForFunction(() => /^Link copied: /.test(document.getElementById('linked').textContent), null, WAIT);
+    await session.page.click('#language');
+    await session.page.waitForFunction(() => /^Ссылка скопирована: .*[?&]lang=ru(&|$)/.test(document.getElementById('linked').textContent),
+      null, WAIT).catch(async () => assert.fail(`the link's line reads ${await session.page.locator('#linked').textContent()}`));
+    assert.match(await session.page.evaluate(() => navigator.clipboard.readText()), /[?&]lang=ru(&|$)/, 'the link copied');
   });
 
   test('the page\'s messages of the program are the programs\' translations', async (t) => {
