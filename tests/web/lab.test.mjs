@@ -149,6 +149,7 @@ describe('the exact curves belong to the mechanism shown', () => {
     const times = [];
     for (const keys of [['5'], ['5'], ['+'], ['-'], [' ', '+'], ['5'], ['-']]) {
       const before = await session.page.evaluate(() => camsim.currentSettings());
+      const previous = Object.fromEntries(new URLSearchParams(before));
       for (const key of keys) await session.page.keyboard.press(key);
       await session.page.waitForFunction((shown) => camsim.currentSettings() !== shown, before, { timeout: 5000 })
         .catch(() => assert.fail(`${keys}: the program's values did not change`));
@@ -163,6 +164,11 @@ describe('the exact curves belong to the mechanism shown', () => {
           right = Date.now() - from;
         } else {
           assert.match(plotted.note, /being computed/, `after ${JSON.stringify(keys)}: the note while computing`);
+          // Meanwhile the curves before the keys stay, dimmed.
+          if (plotted.dimmedFor !== null) {
+            assert.deepEqual(disagreeing(plotted.dimmedFor, previous), [], `after ${JSON.stringify(keys)}: the dimmed curves are those before`);
+            assert.ok(plotted.exactStroke.every((stroke) => /^#[0-9a-f]{6}[0-9a-f]{2}$/i.test(stroke)), `after ${JSON.stringify(keys)}: dimmed ${plotted.exactStroke}`);
+          }
           assert.ok(Date.now() - from < 5000, `after ${JSON.stringify(keys)}: waited 5 s for the right curves`);
         }
       }
@@ -258,7 +264,7 @@ describe('the figure can be read for every mechanism', () => {
     assert.equal(await session.page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
   });
 
-  test('the legend draws each series as the plot does: estimates as dots, exact values as dashed lines', async (t) => {
+  test('the legend draws each series as the plot does: estimates as dots, exact values as solid lines', async (t) => {
     if (session.skipping(t)) return;
     await session.open(DESKTOP, '?M=3&N=1.5');
     await session.page.click('#show-lab');
@@ -270,7 +276,41 @@ describe('the figure can be read for every mechanism', () => {
       assert.equal(entry.kind, kind, `${label}: the legend's symbol`);
       if (kind !== 'clipped') assert.equal(plotted.drawn[i], kind, `${label}: drawn as`);
       assert.equal(entry.dashed, plotted.dashed[i], `${label}: dashed in the legend as in the plot`);
-      assert.equal(plotted.dashed[i], kind === 'line', `${label}: dashed`);
+      assert.equal(plotted.dashed[i], false, `${label}: not dashed`);
+    }
+  });
+});
+
+describe('the figure while new curves are computed', () => {
+  // The trochoid's curves take longest: while they come the previous ones stay, dimmed, on the same
+  // axis, and nothing above the note moves.
+  test('after "+" on the trochoid the table stays where it stands, the previous curves dimmed meanwhile', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?profile=1&M=3&N=1.5');
+    await session.page.click('#show-lab');
+    await run();
+    await waitUntil(session.page, 'the trochoid\'s exact curves', () => camsim.plotted()?.exactFor?.profile === 1, null, 10000);
+    await waitUntil(session.page, 'a whole turn in the table', () => !document.getElementById('errors').hidden &&
+      document.getElementById('errors').rows.length > 1, null, 20000);
+    for (let i = 0; i < 3; ++i) {
+      const seen = await session.page.evaluate(async () => {
+        const place = () => document.getElementById('errors').getBoundingClientRect().top;
+        const dfi = camsim.stateNumbers(['dfi']).dfi;
+        const first = place();
+        const tops = new Set([first]);
+        let dimmed = 0;
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: '+', code: 'Equal', bubbles: true, cancelable: true }));
+        const until = performance.now() + 5000;
+        while (!(camsim.plotted().exactFor?.dfi > dfi) && performance.now() < until) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          tops.add(place());
+          if (camsim.plotted().dimmedFor?.dfi === dfi) dimmed += 1;
+        }
+        return { tops: [...tops], dimmed, done: camsim.plotted().exactFor?.dfi > dfi };
+      });
+      assert.ok(seen.done, 'the new curves came within 5 s');
+      assert.equal(seen.tops.length, 1, `the table's top: ${seen.tops.join(', ')}`);
+      assert.ok(seen.dimmed > 0, 'the previous curves drawn dimmed while the new ones came');
     }
   });
 });
