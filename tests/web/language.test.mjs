@@ -178,6 +178,17 @@ describe('the page\'s language', () => {
     await textMatching(/Fi=/);
   });
 
+  test('a page that cannot start says so, in both languages', async (t) => {
+    if (session.skipping(t)) return;
+    await session.newContext({ locale: 'en-US' });
+    await session.context.route(/\/page\.js$/, (route) => route.fulfill({ status: 404, body: '' }));
+    const page = await session.context.newPage();
+    await page.goto(session.address());
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, null, WAIT)
+      .catch(() => assert.fail('no word on the page that it could not start'));
+    assert.match(await page.locator('#message').textContent(), /^Страница не запустилась\. The page could not start: page\.js/);
+  });
+
   test('the refused start values in the page\'s language, named again at the switch', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' }, '?lang=ru&M=abc&zz=1&N=2');
