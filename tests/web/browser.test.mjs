@@ -12,6 +12,7 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
+import { canvasAgainstProgram, replayPng } from './pictures.mjs';
 import { browserSession } from './session.mjs';
 import { longWaits, motionOf, sampleMotion, waitForFirstPicture, waitForText, waitUntil } from './waits.mjs';
 
@@ -34,17 +35,6 @@ const RETURN_HINT = { x: 392, y: 320, width: 216, height: 8 };
 // Text rows of the data window (8 pixels each), left of the cam window.
 const DFI_ROW = { x: 0, y: 3 * 8, width: 290, height: 8 };
 const M_N_ROW = { x: 0, y: 6 * 8, width: 290, height: 8 };
-function replayPng(keys, options = []) {
-  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
-  const file = join(folder, 'page.png');
-  try {
-    execFileSync(REPLAY, ['--keys', keys, ...options, '--png', file], { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(file).toString('base64');
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 // camsim-replay's text of the shown page after the keys, each row without the blanks at its end
 // and the empty rows at the end left out.
 function replayText(keys) {
@@ -409,24 +399,7 @@ describe('the program in a browser', () => {
     // help overlay over the frozen picture and the frames again.
     for (const [key, frames] of [['1', 90], ['g', 30], ['h', 10], [' ', 30], ['m', 10]]) {
       await session.page.keyboard.press(key);
-      const mismatch = await session.page.evaluate(async (frames) => {
-        // 0xRRGGBB of a 6-bit colour code: bits 2, 1, 0 two thirds of red, green, blue; 5, 4, 3 a third.
-        const rgb = (code) => [[2, 5], [1, 4], [0, 3]].map(([high, low]) => (code >> high & 1) * 0xAA + (code >> low & 1) * 0x55);
-        for (let frame = 0; frame < frames; ++frame) {
-          await new Promise((resolve) => requestAnimationFrame(resolve));
-          const { pixels, palette } = camsim.shownPage();
-          const { data } = camsim.presentedImage();
-          for (let y = 0; y < 350; ++y)
-            for (let x = 0; x < 640; ++x) {
-              const expected = rgb(palette[pixels[y * 320 + (x >> 1)] >> (x & 1) * 4 & 0x0F]);
-              const at = (y * 640 + x) * 4;
-              const shown = [data[at], data[at + 1], data[at + 2]];
-              if (shown.some((c, i) => c !== expected[i]))
-                return `frame ${frame}, pixel (${x}, ${y}): shown ${shown}, the program's ${expected}`;
-            }
-        }
-        return null;
-      }, frames);
+      const mismatch = await canvasAgainstProgram(session.page, frames);
       assert.equal(mismatch, null, `after "${key}"`);
     }
   });

@@ -6,12 +6,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
 import { ENGINES, launchEngine } from './engines.mjs';
+import { canvasAgainstProgram, differencesFrom, replayPng } from './pictures.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
@@ -23,17 +23,7 @@ const START_MS = 30000, WAIT_MS = 10000, EXACT_MS = 30000;
 const SKIPPED = Symbol('skipped');
 
 function replay(args) {
-  return execFileSync(REPLAY, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-}
-
-function replayPng(keys, lang) {
-  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
-  try {
-    replay(['--keys', keys, '--lang', lang, '--png', join(folder, 'page.png')]);
-    return readFileSync(join(folder, 'page.png')).toString('base64');
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
+  return execFileSync(REPLAY, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, LC_ALL: 'C' } });
 }
 
 // Resolves to the page function's value once it is truthy (polled in the page, bounded by
@@ -66,60 +56,6 @@ async function pressFor(page, key, pattern) {
   await page.press(key);
   return waitIn(page, `"${key}" to lead to ${pattern}`, (source) => new RegExp(source, 'm').test(camsim.screenText() || ''),
     pattern.source);
-}
-
-// The pixels of the presented page that differ from a PNG (base64), once none does or the time is
-// up: { count, first }.
-function differencesFrom(page, png) {
-  return page.evaluate(async ({ png, timeout }) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    canvas.getContext('2d').drawImage(image, 0, 0);
-    const expected = canvas.getContext('2d').getImageData(0, 0, image.width, image.height).data;
-    const differing = () => {
-      const { data, width } = camsim.presentedImage();
-      let count = 0, first = null;
-      for (let i = 0; i < data.length; i += 4)
-        if (data[i] !== expected[i] || data[i + 1] !== expected[i + 1] || data[i + 2] !== expected[i + 2]) {
-          count += 1;
-          first ??= `(${(i / 4) % width}, ${Math.floor(i / 4 / width)})`;
-        }
-      return { count, first };
-    };
-    const until = performance.now() + timeout;
-    let seen = differing();
-    while (seen.count > 0 && performance.now() < until) {
-      await new Promise((resolve) => setTimeout(resolve, 25));
-      seen = differing();
-    }
-    return seen;
-  }, { png, timeout: WAIT_MS });
-}
-
-// The canvas against the program's shown page at every frame of a number of them: null, or the
-// first pixel that differs.
-function canvasAgainstProgram(page, frames) {
-  return page.evaluate(async (frames) => {
-    // 0xRRGGBB of a 6-bit colour code: bits 2, 1, 0 two thirds of red, green, blue; 5, 4, 3 a third.
-    const rgb = (code) => [[2, 5], [1, 4], [0, 3]].map(([high, low]) => (code >> high & 1) * 0xAA + (code >> low & 1) * 0x55);
-    for (let frame = 0; frame < frames; ++frame) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      const { pixels, palette } = camsim.shownPage();
-      const { data } = camsim.presentedImage();
-      for (let y = 0; y < 350; ++y)
-        for (let x = 0; x < 640; ++x) {
-          const expected = rgb(palette[pixels[y * 320 + (x >> 1)] >> (x & 1) * 4 & 0x0F]);
-          const at = (y * 640 + x) * 4;
-          if ([0, 1, 2].some((c) => data[at + c] !== expected[c]))
-            return `frame ${frame}, pixel (${x}, ${y}): shown ${[data[at], data[at + 1], data[at + 2]]}, the program's ${expected}`;
-        }
-    }
-    return null;
-  }, frames);
 }
 
 // The files the page saves are caught as it hands them to the browser: { name, size, head }, head
@@ -199,11 +135,11 @@ for (const name of ENGINES) {
       for (const [key, keys, pattern] of [[null, '', /CAM KINEMATICS/], ['x', 'x', /1\.With/], ['3', 'x 3', /Screen windows/],
         ['0', 'x', /1\.With/], ['2', 'x 2', /Cam kinematics program/]]) {
         if (key) await pressFor(page, key, pattern);
-        const { count, first } = await differencesFrom(page, replayPng(keys, 'en'));
+        const { count, first } = await differencesFrom(page, replayPng(keys, ['--lang', 'en']), WAIT_MS);
         assert.equal(count, 0, `after "${keys}": ${count} pixels differ, the first at ${first}`);
       }
       await page.click('#language');
-      const { count, first } = await differencesFrom(page, replayPng('x 2', 'ru'));
+      const { count, first } = await differencesFrom(page, replayPng('x 2', ['--lang', 'ru']), WAIT_MS);
       assert.equal(count, 0, `the about page switched to Russian: ${count} pixels differ, the first at ${first}`);
     });
 

@@ -5,10 +5,10 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { differencesFrom, replayPng } from './pictures.mjs';
 import { browserSession } from './session.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -52,51 +52,11 @@ async function pressFor(key, pattern) {
   return shownText();
 }
 
-// The shown page as the program draws it after the keys with its screens in a language, as a PNG
-// in base64.
-function replayScreen(keys, lang) {
-  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
-  try {
-    execFileSync(REPLAY, ['--keys', keys, '--lang', lang, '--png', join(folder, 'page.png')], { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(folder, 'page.png')).toString('base64');
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 // Waits until the presented page is the expected picture (a PNG in base64, or the RGBA bytes of an
 // earlier presented page); on failure names how many pixels differ and the first of them.
 async function waitForPicture(expected, what) {
-  const found = await session.page.evaluate(async ([expected, timeout]) => {
-    let pixels;
-    if (typeof expected === 'string') {
-      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(expected), (c) => c.charCodeAt(0))], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      canvas.getContext('2d').drawImage(bitmap, 0, 0);
-      pixels = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
-    } else {
-      pixels = expected;
-    }
-    const differing = () => {
-      const { data, width } = camsim.presentedImage();
-      const at = [];
-      let count = 0;
-      for (let i = 0; i < data.length; i += 4)
-        if (data[i] !== pixels[i] || data[i + 1] !== pixels[i + 1] || data[i + 2] !== pixels[i + 2]) {
-          count += 1;
-          if (at.length < 5) at.push(`(${(i / 4) % width}, ${Math.floor(i / 4 / width)})`);
-        }
-      return { count, at };
-    };
-    const until = performance.now() + timeout;
-    let seen = differing();
-    while (seen.count > 0 && performance.now() < until) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      seen = differing();
-    }
-    return seen;
-  }, [expected, WAIT.timeout]);
-  assert.equal(found.count, 0, `${what}: ${found.count} pixels differ from the program's own, first at ${found.at.join(' ')}`);
+  const { count, first } = await differencesFrom(session.page, expected, WAIT.timeout);
+  assert.equal(count, 0, `${what}: ${count} pixels differ from the program's own, first at ${first}`);
 }
 
 const presented = () => session.page.evaluate(() => Array.from(camsim.presentedImage().data));
@@ -152,10 +112,10 @@ describe('the page\'s language', () => {
       assert.match(screen, russian, `after "${keys}"`);
       await session.page.click('#language');
       assert.match(await textMatching(english), english);
-      await waitForPicture(replayScreen(keys, 'en'), `after "${keys}", switched to English`);
+      await waitForPicture(replayPng(keys, ['--lang', 'en']), `after "${keys}", switched to English`);
       await session.page.click('#language');
       await textMatching(russian);
-      await waitForPicture(replayScreen(keys, 'ru'), `after "${keys}", switched back to Russian`);
+      await waitForPicture(replayPng(keys, ['--lang', 'ru']), `after "${keys}", switched back to Russian`);
       await session.close();
     }
   });
