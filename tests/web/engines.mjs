@@ -143,7 +143,10 @@ async function launchWebKit() {
   if (!findOnPath(['Xvfb'])) return { cannotStart: 'no Xvfb for MiniBrowser' };
   const xvfb = await startXvfb();
   const port = await freePort();
-  const server = spawn(driver, [`--port=${port}`], { env: { ...process.env, DISPLAY: xvfb.display }, stdio: 'ignore' });
+  // MiniBrowser takes its language from the locale, and under C.UTF-8 names it "C", no valid
+  // language tag: the page must take that as English.
+  const server = spawn(driver, [`--port=${port}`], { env: { ...process.env, DISPLAY: xvfb.display, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' },
+    stdio: 'ignore' });
   const stop = () => {
     server.kill();
     xvfb.process.kill();

@@ -143,6 +143,17 @@ for (const name of ENGINES) {
       assert.equal(count, 0, `the about page switched to Russian: ${count} pixels differ, the first at ${first}`);
     });
 
+    // Chromium and Firefox are told en-US, WebKit runs under C.UTF-8 and says "C".
+    engineTest('in the browser\'s own language the page is English, its screens and its panel too', async (t) => {
+      await open(served());
+      const found = await page.evaluate(() => ({ browser: navigator.language, page: document.documentElement.lang }));
+      t.diagnostic(`the browser's language: ${JSON.stringify(found.browser)}`);
+      assert.equal(found.page, 'en');
+      await waitIn(page, 'the English title', () => /CAM KINEMATICS/.test(camsim.screenText()));
+      await page.click('#show-lab');
+      await waitIn(page, 'the panel\'s plot', () => camsim.plotted() !== null);
+    });
+
     engineTest('keys reach the program; the canvas shows its shown page at every frame', async () => {
       await open(served('?lang=en'));
       await pressFor(page, 'x', /1\.With/);
