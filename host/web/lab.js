@@ -360,8 +360,10 @@ export function updateLab(now, settled = false) {
 }
 
 // The plotted series as drawn (degrees, x and y estimated, x and y exact, the marks at the edge)
-// and their values before they were held within the range, the y axis's label and range, the parameters of the exact curves drawn (null while none are) and of the previous ones drawn dimmed meanwhile, the
-// note under the plot, and how each series is drawn beside its legend entry.
+// and their values before they were held within the range, the y axis's label and range, the
+// parameters of the exact curves drawn (null while none are) and of the previous ones drawn dimmed
+// meanwhile with the exact series' strokes, the note under the plot, and how each series is drawn
+// beside its legend entry.
 export function plotted() {
   if (!plot || panel.hidden) return null;
   const parameters = (key) => (key === null ? null
