@@ -495,7 +495,7 @@ describe('the program in a browser', () => {
   // The link's box lies over the page: the picture keeps its size while it is shown and after it.
   test('the link\'s box closes by its button, Escape and a click outside; the picture never changes size', async (t) => {
     if (session.skipping(t)) return;
-    for (const options of [{ viewport: { width: 1280, height: 800 } }, PHONE]) {
+    for (const options of [{ viewport: { width: 1280, height: 800 } }, PHONE, { ...PHONE, viewport: { width: 568, height: 320 } }]) {
       await openAt(['x', '1'], { ...options, locale: 'en-US' });
       const size = () => session.page.evaluate(() => {
         const box = document.getElementById('screen').getBoundingClientRect();
