@@ -5,7 +5,7 @@
 //   const engine = await launchEngine(name)   { name, version, open(url, size), close() } or { name, cannotStart }
 //   const page = await engine.open(url, { width, height })
 //   page.evaluate(fn, arg)   runs fn(arg) in the page (it may be async) and resolves to its JSON value
-//   page.press(key)          one key to the focused element: a character, 'Space' or 'Enter'
+//   page.press(key)          one key to the focused element: a character, 'Space', 'Enter' or 'Escape'
 //   page.click(selector)     a click on the element, as a mouse gives it
 //   page.close()
 import { spawn } from 'node:child_process';
@@ -60,7 +60,7 @@ function findMiniBrowser() {
   return null;
 }
 
-const KEYS = { Space: ' ', Enter: '\uE007' };
+const KEYS = { Space: ' ', Enter: '\uE007', Escape: '\uE00C' };
 const source = (fn, arg) => `return (${fn.toString()})(${JSON.stringify(arg)});`;
 
 async function launchChromium() {

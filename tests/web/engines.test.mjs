@@ -168,6 +168,29 @@ for (const name of ENGINES) {
       assert.equal(await canvasAgainstProgram(page, 60), null);
     });
 
+    engineTest('the buttons give the keys back to the picture; the link\'s box closes on Escape, the picture\'s size kept', async () => {
+      await open(served('?lang=en'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      const index = () => page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
+      const size = () => page.evaluate(() => `${document.getElementById('screen').getBoundingClientRect().width}`);
+      const picture = await size();
+      // The keys shown and hidden again, then the box opened last, for Escape to close.
+      for (const control of ['#show-keys', '#show-keys', '#language', '#link']) {
+        await page.click(control);
+        const chosen = await index();
+        await page.press('Space');
+        await waitIn(page, `Space after ${control}`, (chosen) => camsim.stateNumbers(['paramIndex']).paramIndex !== chosen, chosen);
+      }
+      assert.equal(await page.evaluate(() => document.getElementById('link-box').hidden), false, 'the link\'s box shown');
+      assert.equal(await size(), picture, 'the picture with the link\'s box shown');
+      await page.press('Escape');
+      await waitIn(page, 'the box closed by Escape', () => document.getElementById('link-box').hidden);
+      assert.equal(await size(), picture, 'the picture after the box');
+      await page.press('q');
+      await waitIn(page, '"q" to end the program', () => camsim.status === 'ended');
+    });
+
     engineTest('the panel shows the exact curves of the shown mechanism, the trochoid\'s soon after a key', async (t) => {
       await open(served('?lang=en&profile=1&M=3&N=1.5'));
       await pressFor(page, 'x', /1\.With/);
