@@ -383,20 +383,3 @@ describe('the page\'s language', () => {
     await waitForText(session.page, '#linked', /^Ссылка скопирована: .*&lang=ru$/);
   });
 });
-
-describe('the panel\'s cost (benchmark)', () => {
-  test('the mean frame with the panel hidden and shown', async (t) => {
-    if (session.skipping(t)) return;
-    await session.open(DESKTOP, '?M=3&N=1.5');
-    await run();
-    const mean = async () => {
-      await session.page.waitForTimeout(5000);
-      return session.page.evaluate(() => camsim.frameStats(250).mean);
-    };
-    const hidden = await mean();
-    await session.page.click('#show-lab');
-    const shown = await mean();
-    console.log(`camsim page frame: ${hidden.toFixed(2)} ms without the panel, ${shown.toFixed(2)} ms with it ` +
-      `(goal: at most 1.0 ms); the panel adds ${(shown - hidden).toFixed(2)} ms (goal: at most 0.2 ms)`);
-  });
-});
