@@ -34,8 +34,10 @@ run 20 DISPLAY=:999
 # goes on to the window.
 run 20 -- --set M=zz
 [ "$status" = 2 ] || fail "--set M=zz: status $status, not 2"
-[ "$err" = "camsim: bad value for --set: M=zz (M is a finite number); see camsim --help" ] ||
-    fail "--set M=zz: not the one refusal line: $err"
+# Its wording is the messages' tests' (tests/messages/languages.sh); here it is one line about
+# the value, and no window was tried.
+[ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [[ "$err" == "camsim: "*"M=zz"* ]] && [[ "$err" != *window* ]] ||
+    fail "--set M=zz: not one refusal line of the value alone: $err"
 run 20 -- --set M=3 --set=N=1.5
 [ "$status" = 1 ] || fail "--set M=3 --set=N=1.5: status $status, not 1 (no display)"
 
