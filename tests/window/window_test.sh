@@ -86,20 +86,22 @@ wait_for() {
 window=""
 launch=(env)  # what camsim is started under
 arguments=()  # and with these arguments
-# Starts camsim and waits for its window, then gives it the keyboard (no window manager runs) and
-# waits for its first picture.
+# Starts camsim and waits for its window and its first picture, then gives it the keyboard (no
+# window manager runs). The window is looked for again until the picture shows: SDL makes a new
+# one when it sets the first one up for OpenGL.
 start_camsim() {
     "${launch[@]}" "$camsim" "${arguments[@]}" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
     wait_for "a camsim window" camsim_window || { echo "FAIL: no camsim window: $(cat "camsim-$1.err")"; exit 1; }
+    wait_for "the first picture of the run $1" first_picture "$1-first"
     xdotool windowfocus --sync "$window"
-    wait_for "the first picture of the run $1" lit "$1-first"
 }
 camsim_window() {
     window=$(xdotool search --all --onlyvisible --pid "$camsim_pid" --class camsim 2>/dev/null | head -1)
     [ -n "$window" ]
 }
+first_picture() { camsim_window && lit "$1" 2>/dev/null; }
 
 # Waits for camsim to end; sets status to its exit status, or "running" after 20 s.
 status=""
