@@ -43,9 +43,13 @@ run 20 -- --set M=3 --set=N=1.5
 
 # Named drivers that show nothing still run: camsim opens its window on them and ends as a closed
 # window ends it, with status 0, on the end request (SIGTERM) that SDL catches once it has started.
+# The process is camsim by then (the shell that starts it catches SIGTERM too, until it has
+# become env and then camsim).
+program=$(readlink -f "$camsim")
 catches_term() {
     local mask
-    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$program" ] &&
+        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
