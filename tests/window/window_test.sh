@@ -290,20 +290,32 @@ cursor_column() {
                           END { print (best > 65535 / 2 ? x : -1) }'
 }
 # The degrees turned between readings that follow one another, read as fast as the screenshots
-# come until they span 1 s of the clock (a speed is taken over a stretch of time): dfi is 30 at
-# the start. A window column is two thirds of a page pixel, a third of a degree.
-column=-1 turned=0 readings=0 elapsed=0 before=""
+# come until they span 1.5 s of the clock (a speed is taken over a stretch of time): dfi is 30 at
+# the start. A window column is two thirds of a page pixel, a third of a degree. The program's
+# first 20 frames turn dfi degrees each, before its first estimate of the frame rate: the stretch
+# starts at the first step of at most 15 degrees. A reading is placed midway through its
+# screenshot; one that took over 0.3 s (a busy machine) is not placed well enough, and the next
+# reading starts a new step.
+column=-1 turned=0 readings=0 elapsed=0 before="" settled=0
 for _ in $(seq 100); do
-    at=$(date +%s.%N)
+    start=$(date +%s.%N)
     import -window "$window" cursor.png
+    end=$(date +%s.%N)
     next=$(cursor_column cursor.png)
-    if [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
-        turned=$((turned + ((next - column) * 4 / 3 % 360 + 360) % 360))
-        elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
-        readings=$((readings + 1))
+    at=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (a + b) / 2 }')
+    if awk -v a="$start" -v b="$end" 'BEGIN { exit !(b - a > 0.3) }'; then
+        next=-1
+    elif [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
+        step=$((((next - column) * 4 / 3 % 360 + 360) % 360))
+        [ "$step" -le 15 ] && settled=1
+        if [ "$settled" = 1 ]; then
+            turned=$((turned + step))
+            elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
+            readings=$((readings + 1))
+        fi
     fi
     column=$next before=$at
-    awk -v e="$elapsed" 'BEGIN { exit !(e >= 1) }' && break
+    awk -v e="$elapsed" 'BEGIN { exit !(e >= 1.5) }' && break
 done
 speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
 echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
