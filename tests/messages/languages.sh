@@ -100,13 +100,17 @@ done
 # camsim-replay --help breaks an option's help only where its next word would not fit within 80
 # characters: a help wrapped by bytes leaves the Russian lines half empty. A line that goes on
 # with an option's help is indented by more than ten spaces; the usage's two lines come first.
+# A lead too long to leave two blanks before the help's column stands alone on its line, the help
+# below it.
+lead_alone='^  (-h, )?--[^ ]+( [^ ]+)?$'
 for language in C ru_RU.UTF-8; do
     run LANG=$language -- "$replay" --help
     previous=""
     while IFS= read -r line; do
         if [[ "$line" =~ ^\ {10,}([^ ]+) ]]; then
-            [ $((${#previous} + 1 + ${#BASH_REMATCH[1]})) -gt 80 ] ||
-                fail "LANG=$language: camsim-replay --help breaks before \"${BASH_REMATCH[1]}\", which fits on: $previous"
+            word=${BASH_REMATCH[1]}
+            [[ "$previous" =~ $lead_alone ]] || [ $((${#previous} + 1 + ${#word})) -gt 80 ] ||
+                fail "LANG=$language: camsim-replay --help breaks before \"$word\", which fits on: $previous"
         fi
         previous=$line
     done < <(sed 1,2d <<<"$out")
