@@ -1,0 +1,48 @@
+// The answer key of a class set: for every variant the exact values the lab asks for, from the
+// exact motion, and the program's own estimates from replays of the variant at 60 frames a
+// second (the replay's default) and, for the spread a student's machine may give, at 30 and 144.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/exact_kinematics.h"
+#include "tools/classset/variants.h"
+
+// The frame rates of the replays: the first is the one the key's errors are of.
+constexpr int KEY_RATES[] = {60, 30, 144};
+constexpr int KEY_RATE_COUNT = 3;
+
+// The quantities whose largest value over a turn the lab asks for, by their index in
+// QUANTITY_NAMES: Xkt, Ykt, Xktt, Yktt.
+constexpr int ASKED[] = {2, 3, 4, 5};
+constexpr int ASKED_COUNT = 4;
+
+struct Extreme {
+    bool found = false;
+    long double value = 0;
+    int degree = 0;  // as the data window counts it
+};
+
+struct KeyRow {
+    Variant variant;
+    Extreme highestYk, lowestYk;         // exact: where the rocker rises to and falls to
+    Extreme exactMax[ASKED_COUNT];       // exact, over a whole turn
+    Extreme estimatedMax[KEY_RATE_COUNT][ASKED_COUNT];  // the program's, over its last whole turn
+};
+
+// The variant's state: the initial one with its start values.
+SimState variantState(const Variant& v);
+
+// The largest value of a quantity (an index of QUANTITY_NAMES) of the exact motion over a turn:
+// a scan by degree, then a golden-section search about the best; `lowest` for the smallest.
+Extreme exactExtreme(const CamParameters& p, int quantity, bool lowest = false);
+
+// The program's largest estimates over the last whole turn of a replay at `fps` frames a second.
+void replayEstimates(const Variant& v, int fps, Extreme (&maxima)[ASKED_COUNT]);
+
+// Every variant's row, worked out on up to `threads` threads; the rows are the same for any number.
+std::vector<KeyRow> answerKey(const std::vector<Variant>& variants, unsigned threads);
+
+// The key as CSV: a header, then a row a variant; the address of each from `addresses`.
+std::string keyCsv(const std::vector<KeyRow>& rows, const std::vector<std::string>& addresses);
