@@ -78,7 +78,6 @@ struct Check {
     bool trochoid;
     std::vector<double SimState::*> fields;
     bool (*holds)(const Variant& v);
-    const char* words;
 };
 
 double value(const Variant& v, double SimState::*field) { return variantValue(v, field); }
@@ -102,13 +101,12 @@ bool poleInside(const Variant& v) {
 bool trochoidShaped(const Variant& v) { return value(v, &SimState::M) != 4; }
 
 const Check CHECKS[] = {
-    {false, {&SimState::M, &SimState::N}, ellipseShaped,
-     N_("the ellipse's semi-axes differ by at least 0.5 and the larger is at most twice the smaller")},
-    {true, {&SimState::M}, trochoidShaped, N_("the trochoid's M is not 4")},
+    {false, {&SimState::M, &SimState::N}, ellipseShaped},
+    {true, {&SimState::M}, trochoidShaped},
     {false, {&SimState::M, &SimState::N, &SimState::AlphaP, &SimState::BettaP, &SimState::AlphaC, &SimState::BettaC},
-     poleInside, N_("the pole lies within the inner half of the cam")},
+     poleInside},
     {true, {&SimState::M, &SimState::N, &SimState::AlphaP, &SimState::BettaP, &SimState::AlphaC, &SimState::BettaC},
-     poleInside, N_("the pole lies within the inner half of the cam")},
+     poleInside},
 };
 
 std::string rangeText(const ValueRange& r) {
@@ -199,14 +197,14 @@ std::vector<ValueRange> withTeachersRanges(std::vector<ValueRange> ranges, const
     return ranges;
 }
 
-const char* failedCheck(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v) {
+bool sensible(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v) {
     for (const Check& check : CHECKS) {
         if (check.trochoid != trochoid) continue;
         const bool anyGiven = std::any_of(check.fields.begin(), check.fields.end(),
                                           [&](double SimState::*f) { return given(ranges, f); });
-        if (!anyGiven && !check.holds(v)) return check.words;
+        if (!anyGiven && !check.holds(v)) return false;
     }
-    return nullptr;
+    return true;
 }
 
 VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile profile,
@@ -215,8 +213,6 @@ VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile prof
     Generator g{seed};
     for (long student = 1; student <= students; ++student) {
         bool placed = false;
-        const char* lastFailure = nullptr;
-        bool anySensible = false;  // a draw passed the checks but repeated an earlier variant
         std::string empty;
         for (int attempt = 0; attempt < TRIES && !placed && empty.empty(); ++attempt) {
             Variant v;
@@ -240,9 +236,7 @@ VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile prof
                 v.values.emplace_back(f.number, x);
             }
             if (!empty.empty()) break;
-            lastFailure = failedCheck(v.trochoid, ranges, v);
-            if (lastFailure != nullptr) continue;
-            anySensible = true;
+            if (!sensible(v.trochoid, ranges, v)) continue;
             if (std::any_of(result.variants.begin(), result.variants.end(), [&](const Variant& w) { return sameValues(v, w); }))
                 continue;
             result.variants.push_back(v);
@@ -252,12 +246,11 @@ VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile prof
             result.refusal = empty;
             break;
         }
+        // The checks can always be met within the default ranges; what is left is a class larger
+        // than the variants the teacher's ranges hold.
         if (!placed) {
-            result.refusal =
-                !anySensible
-                    ? formatted(_("the ranges leave no sensible variant for student %ld (%s)"), student, _(lastFailure))
-                    : formatted(_("the ranges hold only %zu different variants, fewer than %ld students"),
-                                result.variants.size(), students);
+            result.refusal = formatted(_("the ranges hold only %zu different variants, fewer than %ld students"),
+                                       result.variants.size(), students);
             break;
         }
     }

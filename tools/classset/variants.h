@@ -43,10 +43,10 @@ std::vector<ValueRange> defaultRanges(bool trochoid);
 // The teacher's ranges in the place of the defaults of the same field, and added after them.
 std::vector<ValueRange> withTeachersRanges(std::vector<ValueRange> ranges, const std::vector<ValueRange>& teachers);
 
-// Why a drawn variant is kept: the checks that keep the default ranges' mechanisms sensible,
-// applied only among parameters left to their defaults. Empty when it passes; else the check's
-// words.
-const char* failedCheck(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v);
+// The checks that keep the default ranges' mechanisms sensible, applied only among parameters left
+// to their defaults: the ellipse no circle nor longer than twice its width, the trochoid's M not 4,
+// the pole within the inner half of the cam.
+bool sensible(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v);
 
 struct VariantsResult {
     std::vector<Variant> variants;

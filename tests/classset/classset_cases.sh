@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# camsim-classset end to end: the same seed gives the same bytes; every QR code of the handout
+# (pdftoppm, then zbarimg) reads as its variant's address in the key; the handout and the key as
+# text (pdftotext) in both languages; refusals and an output that cannot be written leave no file.
+# Usage: classset_cases.sh CAMSIM-CLASSSET FOLDER
+set -uo pipefail
+classset=$1 folder=$2
+rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+address=https://school.example/cam/
+make_set() { # NAME LANG [OPTION]...
+    local name=$1 lang=$2
+    shift 2
+    "$classset" --students 30 --seed 7 --address "$address" --lang "$lang" --handout "$name.pdf" --key "$name-key.pdf" \
+        --key-csv "$name.csv" "$@" || fail "$name: the run failed"
+}
+
+make_set en en
+make_set again en
+make_set ru ru
+for f in .pdf -key.pdf .csv; do cmp -s "en$f" "again$f" || fail "the same seed gave other bytes in en$f"; done
+"$classset" --students 30 --seed 8 --address "$address" --key-csv other.csv
+cmp -s en.csv other.csv && fail "seeds 7 and 8 gave the same key"
+
+# A page a student, and each page's code its variant's address.
+[ "$(pdfinfo en.pdf | awk '/^Pages:/ { print $2 }')" = 30 ] || fail "the handout has not 30 pages"
+pdftoppm -r 110 -png en.pdf page
+decoded=$(for p in page-*.png; do zbarimg -q --raw "$p" 2>/dev/null; done)
+expected=$(tail -n +2 en.csv | cut -d, -f10)
+[ "$decoded" = "$expected" ] || fail "the QR codes read [$(echo "$decoded" | head -3 | xargs)…], the key's addresses [$(echo "$expected" | head -3 | xargs)…]"
+grep -q 'variant=30&' <<<"$decoded" || fail "no code for variant 30"
+grep -q '&lang=en$' <<<"$decoded" || fail "the English class's links lack lang=en"
+grep -q '&lang=ru$' <(tail -n +2 ru.csv | cut -d, -f10) || fail "the Russian class's links lack lang=ru"
+
+# The texts in each language, and the key's exact values as the CSV has them.
+check_text() { # FILE WORDS...
+    local file=$1 text
+    shift
+    text=$(pdftotext -layout "$file" -)
+    for words in "$@"; do grep -qF -- "$words" <<<"$text" || fail "$file lacks \"$words\""; done
+}
+check_text en.pdf "Variant 1" "Variant 30" "Your mechanism" "What to do" "Exact motion" "Results" "Xktt, largest" "30 of 30"
+check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механизм" "Что сделать" "Точное движение" "Таблица результатов" \
+    "Xktt, наибольшее" "30 из 30"
+check_text en-key.pdf "Answer key, seed 7" "Variant 30" "144 fps"
+check_text ru-key.pdf "Ключ ответов, зерно 7" "Вариант 30" "144 к/с"
+first_xkt=$(awk -F, 'NR == 2 { printf "%.4f", $15 }' en.csv)
+check_text en-key.pdf "$first_xkt"
+check_text en.pdf "M = $(awk -F, 'NR == 2 { print $7 }' en.csv)"
+
+# Refusals, and an output that cannot be written: nothing is left behind.
+mkdir -p none && cd none || exit 1
+refused() { # MESSAGE OPTION...
+    local message=$1 errors status
+    shift
+    errors=$("$classset" "$@" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 2 ] || fail "$*: status $status, not 2"
+    grep -qF -- "$message" <<<"$errors" || fail "$*: \"$errors\" lacks \"$message\""
+}
+refused "--students is needed" --address "$address" --handout h.pdf
+refused "bad value for --students: 0" --students 0 --address "$address" --handout h.pdf
+refused "--address is needed" --students 3 --handout h.pdf
+refused "bad value for --address: school (" --students 3 --address school --handout h.pdf
+refused "bad range for --set: M=3..2" --students 3 --address "$address" --handout h.pdf --set M=3..2
+refused "bad value for --profile: star" --students 3 --address "$address" --handout h.pdf --profile star
+refused "the ranges hold only 1 different variants, fewer than 2 students" --students 2 --address "$address" \
+    --handout h.pdf --set M=2 --set N=3 --set AlphaP=2 --set BettaP=2 --set AlphaC=2 --set BettaC=2 --set dfi=30
+refused "both name the file" --students 2 --address "$address" --handout h.pdf --key ./h.pdf
+refused "the run would write nothing" --students 2 --address "$address"
+"$classset" --students 2 --address "$address" --handout h.pdf --key-csv missing/k.csv 2>/dev/null
+[ $? = 1 ] || fail "an output in a missing folder: not status 1"
+[ -z "$(ls -A)" ] || fail "refused runs left [$(ls -A | xargs)]"
+
+[ "$failures" = 0 ] || exit 1
+echo "class set documents: passed"
