@@ -39,12 +39,13 @@ done
 
 # Every file a user's system gets, and nothing else.
 expected_files() {
-    printf '%s\n' usr/bin/camsim usr/bin/camsim-replay usr/share/applications/camsim.desktop \
+    printf '%s\n' usr/bin/camsim usr/bin/camsim-classset usr/bin/camsim-replay usr/share/applications/camsim.desktop \
         usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
         usr/share/camsim/camsim.html usr/share/locale/ru/LC_MESSAGES/camsim.mo \
-        usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
-        usr/share/man/ru/man1/camsim-replay.1.gz usr/share/man/ru/man1/camsim.1.gz
+        usr/share/man/man1/camsim-classset.1.gz usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
+        usr/share/man/ru/man1/camsim-classset.1.gz usr/share/man/ru/man1/camsim-replay.1.gz \
+        usr/share/man/ru/man1/camsim.1.gz
 }
 files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C sort); }
 check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
