@@ -152,22 +152,25 @@ ParsedClassOptions parseClassOptions(const std::vector<std::string_view>& args) 
 }
 
 std::string classUsageText() {
-    std::string usage = _("Usage: camsim-classset --students N --address URL [OPTION]... --handout FILE.pdf\n"
+    std::string usage = _("Usage: camsim-classset --students N --address URL [OPTION]...\n"
                           "       camsim-classset -h | --help | --version\n"
-                          "Draws a camsim mechanism for each student of a class and writes the handout, with each\n"
-                          "variant's link and QR code, and the teacher's answer key, from replays of each variant.\n");
+                          "Draws a camsim mechanism for each student of a class and writes the handout,\n"
+                          "with each variant's link and QR code, and the teacher's answer key, from\n"
+                          "replays of each variant.\n");
     for (const OptionRow& row : OPTIONS) {
         std::string lead = std::string("  ") + (row.answer == &ClassOptions::help ? "-h, " : "") + row.option;
         if (row.value != nullptr) lead += std::string(" ") + _(row.value);
         usage += optionHelp(lead, _(row.help), 30);
     }
-    usage += _("By default each variant's M, N, AlphaP, BettaP, AlphaC, BettaC and dfi are drawn: semi-axes from 1.5 to\n"
-               "3.5 in tenths (the trochoid's M whole, from 3 to 7 but 4, its N from 1 to 2.5), the centre within\n"
-               "1.5 to 2.5, the pole within 1 to 3 and inside the inner half of the cam, dfi from 20 to 40; an\n"
-               "ellipse's semi-axes differ by at least 0.5 and the larger is at most twice the smaller. Checked for\n"
-               "these ranges: the exact motion is defined over the whole turn, and the largest velocity is neither\n"
-               "near zero nor far beyond the typical one. A value or range given with --set replaces the default and\n"
-               "lifts the checks that involve it. The outputs are all written, or none.\n");
+    usage += _("By default each variant's M, N, AlphaP, BettaP, AlphaC, BettaC and dfi are drawn,\n"
+               "lengths in tenths: semi-axes from 1.5 to 3.5 (the trochoid's M whole, 3 to 7 but 4,\n"
+               "its N from 1 to 2.5), the centre within 1.5 to 2.5, the pole within 1 to 3 and inside\n"
+               "the inner half of the cam, dfi from 20 to 40; an ellipse's semi-axes differ by at\n"
+               "least 0.5 and the larger is at most twice the smaller. Checked for these ranges: the\n"
+               "exact motion is defined over the whole turn, and the largest velocity is neither\n"
+               "near zero nor more than five times the typical one. A value or range given with\n"
+               "--set replaces the default and lifts the checks that involve it. The outputs are\n"
+               "all written, or none.\n");
     return usage;
 }
 
