@@ -183,20 +183,38 @@ Point closedFormTop(const Variant& v, long double Fi) {
     return {Xc + (M * M - N * N) * s * c / R, Yc + R};
 }
 
-// The largest of a quantity (0 Yk, 1 Xkt, 2 Ykt, 3 Xktt, 4 Yktt) over a dense scan, by central
-// differences of the closed form.
-long double closedFormLargest(const Variant& v, int which) {
+// A question's answer (in the order of the key's: the highest Yk, the lowest, the largest Xkt,
+// Ykt, Xktt, Yktt) over a dense scan, by central differences of the closed form, and its angle.
+constexpr int SCAN = 72000;
+
+long double closedFormAt(const Variant& v, int question, long double Fi) {
     const long double omega = get(v, "dfi") / static_cast<long double>(DEG_PER_RAD), h = 1e-4L;
-    long double best = -INFINITY;
-    for (int i = 0; i < 72000; ++i) {
-        const long double Fi = 2 * 3.14159265358L * i / 72000;
-        const Point a = closedFormTop(v, Fi - h), b = closedFormTop(v, Fi), c = closedFormTop(v, Fi + h);
-        const long double values[5] = {b.y, (c.x - a.x) / (2 * h) * omega, (c.y - a.y) / (2 * h) * omega,
-                                       (c.x - 2 * b.x + a.x) / (h * h) * omega * omega,
-                                       (c.y - 2 * b.y + a.y) / (h * h) * omega * omega};
-        best = std::max(best, values[which]);
+    const Point a = closedFormTop(v, Fi - h), b = closedFormTop(v, Fi), c = closedFormTop(v, Fi + h);
+    const long double values[6] = {b.y, -b.y, (c.x - a.x) / (2 * h) * omega, (c.y - a.y) / (2 * h) * omega,
+                                   (c.x - 2 * b.x + a.x) / (h * h) * omega * omega,
+                                   (c.y - 2 * b.y + a.y) / (h * h) * omega * omega};
+    return values[question];
+}
+
+long double bestAngle(const Variant& v, int question) {
+    long double best = -INFINITY, angle = 0;
+    for (int i = 0; i < SCAN; ++i) {
+        const long double Fi = 2 * 3.14159265358L * i / SCAN, value = closedFormAt(v, question, Fi);
+        if (value > best) {
+            best = value;
+            angle = Fi;
+        }
     }
-    return best;
+    return angle;
+}
+
+long double closedFormExtreme(const Variant& v, int question) {
+    const long double value = closedFormAt(v, question, bestAngle(v, question));
+    return question == 1 ? -value : value;
+}
+
+int closedFormDegree(const Variant& v, int question) {
+    return static_cast<int>(std::floor(bestAngle(v, question) * static_cast<long double>(DEG_PER_RAD)));
 }
 
 }  // namespace
@@ -207,26 +225,28 @@ TEST(ClassSetKey, ExactValuesAgreeWithTheClosedForm) {
     const std::vector<KeyRow> rows = answerKey(r.variants, 2);
     for (const KeyRow& row : rows) {
         SCOPED_TRACE("variant " + std::to_string(row.variant.number));
-        const Extreme* key[5] = {&row.highestYk, &row.exactMax[0], &row.exactMax[1], &row.exactMax[2], &row.exactMax[3]};
-        const char* names[5] = {"Yk", "Xkt", "Ykt", "Xktt", "Yktt"};
-        for (int q = 0; q < 5; ++q) {
-            ASSERT_TRUE(key[q]->found) << names[q];
-            const long double expected = closedFormLargest(row.variant, q);
-            EXPECT_NEAR(static_cast<double>(key[q]->value), static_cast<double>(expected), 2e-6 * std::fabs(static_cast<double>(expected)))
-                << names[q];
+        for (int q = 0; q < QUESTION_COUNT; ++q) {
+            const Extreme& key = row.exact[q];
+            ASSERT_TRUE(key.found) << QUESTIONS[q].column;
+            const long double expected = closedFormExtreme(row.variant, q);
+            EXPECT_NEAR(static_cast<double>(key.value), static_cast<double>(expected), 2e-6 * std::fabs(static_cast<double>(expected)))
+                << QUESTIONS[q].column;
+            const int apart = (key.degree - closedFormDegree(row.variant, q) + 360) % 360;
+            EXPECT_TRUE(apart <= 1 || apart == 359) << QUESTIONS[q].column << " at " << key.degree;
         }
-        // The estimates of the three replays are there, and at 60 frames a second within reach of the truth.
+        // The estimates of the three replays are there; the positions, sampled once a degree, to a few hundredths.
         for (int rate = 0; rate < KEY_RATE_COUNT; ++rate)
-            for (int a = 0; a < ASKED_COUNT; ++a) EXPECT_TRUE(row.estimatedMax[rate][a].found) << rate << " " << a;
-        EXPECT_NEAR(static_cast<double>(row.estimatedMax[0][0].value), static_cast<double>(row.exactMax[0].value),
-                    static_cast<double>(row.exactMax[0].value));
+            for (int q = 0; q < QUESTION_COUNT; ++q) EXPECT_TRUE(row.estimated[rate][q].found) << rate << " " << q;
+        for (int q = 0; q < 2; ++q)
+            EXPECT_NEAR(static_cast<double>(row.estimated[0][q].value), static_cast<double>(row.exact[q].value), 0.02)
+                << QUESTIONS[q].column;
     }
     // Any number of threads gives the same rows.
     const std::vector<KeyRow> alone = answerKey(r.variants, 1);
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (int rate = 0; rate < KEY_RATE_COUNT; ++rate)
-            for (int a = 0; a < ASKED_COUNT; ++a)
-                EXPECT_EQ(alone[i].estimatedMax[rate][a].value, rows[i].estimatedMax[rate][a].value);
+            for (int a = 0; a < QUESTION_COUNT; ++a)
+                EXPECT_EQ(alone[i].estimated[rate][a].value, rows[i].estimated[rate][a].value);
 }
 
 // What the help says was checked of the default ranges: over a turn the exact motion is defined

@@ -2,9 +2,10 @@
 # camsim-classset end to end: the same seed gives the same bytes; every QR code of the handout
 # (pdftoppm, then zbarimg) reads as its variant's address in the key; the handout and the key as
 # text (pdftotext) in both languages; refusals and an output that cannot be written leave no file.
-# Usage: classset_cases.sh CAMSIM-CLASSSET FOLDER
+# The key's estimates are camsim-replay's own: its --peaks of the variant at the key's frame rates.
+# Usage: classset_cases.sh CAMSIM-CLASSSET CAMSIM-REPLAY FOLDER
 set -uo pipefail
-classset=$1 folder=$2
+classset=$1 replay=$2 folder=$3
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
 failures=0
 fail() {
@@ -12,6 +13,8 @@ fail() {
     failures=$((failures + 1))
 }
 address=https://school.example/cam/
+# column CSV NAME: the named column of a CSV, without its header.
+column() { awk -F, -v name="$2" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == name) c = i; next } { print $c }' "$1"; }
 make_set() { # NAME LANG [OPTION]...
     local name=$1 lang=$2
     shift 2
@@ -30,11 +33,11 @@ cmp -s en.csv other.csv && fail "seeds 7 and 8 gave the same key"
 [ "$(pdfinfo en.pdf | awk '/^Pages:/ { print $2 }')" = 30 ] || fail "the handout has not 30 pages"
 pdftoppm -r 110 -png en.pdf page
 decoded=$(for p in page-*.png; do zbarimg -q --raw "$p" 2>/dev/null; done)
-expected=$(tail -n +2 en.csv | cut -d, -f10)
+expected=$(column en.csv address)
 [ "$decoded" = "$expected" ] || fail "the QR codes read [$(echo "$decoded" | head -3 | xargs)…], the key's addresses [$(echo "$expected" | head -3 | xargs)…]"
 grep -q 'variant=30&' <<<"$decoded" || fail "no code for variant 30"
 grep -q '&lang=en$' <<<"$decoded" || fail "the English class's links lack lang=en"
-grep -q '&lang=ru$' <(tail -n +2 ru.csv | cut -d, -f10) || fail "the Russian class's links lack lang=ru"
+grep -q '&lang=ru$' <(column ru.csv address) || fail "the Russian class's links lack lang=ru"
 
 # The texts in each language, and the key's exact values as the CSV has them.
 check_text() { # FILE WORDS...
@@ -48,9 +51,30 @@ check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механиз�
     "Xktt, наибольшее" "30 из 30"
 check_text en-key.pdf "Answer key, seed 7" "Variant 30" "144 fps"
 check_text ru-key.pdf "Ключ ответов, зерно 7" "Вариант 30" "144 к/с"
-first_xkt=$(awk -F, 'NR == 2 { printf "%.4f", $15 }' en.csv)
-check_text en-key.pdf "$first_xkt"
-check_text en.pdf "M = $(awk -F, 'NR == 2 { print $7 }' en.csv)"
+check_text en-key.pdf "$(column en.csv Xkt_max_exact | head -1 | xargs printf %.4f)" \
+    "$(column en.csv Yk_min_estimated_144fps | tail -1 | xargs printf %.4f)"
+check_text en.pdf "M = $(column en.csv M | head -1)"
+
+# Two variants replayed by camsim-replay for a turn after the frame rate has settled (20 frames
+# of calibration, two seconds, a turn and a twentieth), at 60 and at 144 frames a second.
+for variant in 1 2; do
+    settings=()
+    for name in AlphaP BettaP AlphaC BettaC M N dfi; do
+        settings+=(--set "$name=$(column en.csv "$name" | sed -n "${variant}p")")
+    done
+    dfi=$(column en.csv dfi | sed -n "${variant}p")
+    for rate in 60 144; do
+        frames=$(awk -v fps=$rate -v dfi="$dfi" 'BEGIN { f = fps * 360 / dfi * 1.05; c = int(f); if (c < f) c++; print 20 + 2 * fps + c }')
+        suffix=$([ $rate = 60 ] || echo "_${rate}fps")
+        peaks=$("$replay" --keys "x 1" "${settings[@]}" --frame-time "$(awk -v fps=$rate 'BEGIN { printf "%.17g", 1 / fps }')" \
+            --frames "$frames" --peaks -)
+        for quantity in Yk Xkt Xktt; do
+            replayed=$(awk -F, -v q=$quantity '$1 == q { print $2 }' <<<"$peaks")
+            keyed=$(column en.csv "${quantity}_max_estimated$suffix" | sed -n "${variant}p")
+            [ "$replayed" = "$keyed" ] || fail "variant $variant at $rate fps: the key's largest $quantity $keyed, camsim-replay's $replayed"
+        done
+    done
+done
 
 # Refusals, and an output that cannot be written: nothing is left behind.
 mkdir -p none && cd none || exit 1

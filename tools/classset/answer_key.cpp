@@ -107,7 +107,7 @@ Extreme exactExtreme(const CamParameters& p, int quantity, bool lowest) {
     return e;
 }
 
-void replayEstimates(const Variant& v, int fps, Extreme (&maxima)[ASKED_COUNT]) {
+void replayEstimates(const Variant& v, int fps, Extreme (&answers)[QUESTION_COUNT]) {
     Display d;
     SimState s;
     HostContext host;
@@ -131,9 +131,10 @@ void replayEstimates(const Variant& v, int fps, Extreme (&maxima)[ASKED_COUNT]) 
     };
     runHeadless(d, s, host, replayFrames(variantState(v).dfi, fps), afterFrame, afterInit);
     const TurnPeaks peaks = lastTurnPeaks(record);
-    for (int a = 0; a < ASKED_COUNT; ++a) {
-        const Peak& p = peaks.quantity[ASKED[a]].estimatedMax;
-        maxima[a] = {p.found, p.value, p.degree};
+    for (int a = 0; a < QUESTION_COUNT; ++a) {
+        const QuantityPeaks& q = peaks.quantity[QUESTIONS[a].quantity];
+        const Peak& p = QUESTIONS[a].lowest ? q.estimatedMin : q.estimatedMax;
+        answers[a] = {p.found, p.value, p.degree};
     }
 }
 
@@ -145,10 +146,8 @@ std::vector<KeyRow> answerKey(const std::vector<Variant>& variants, unsigned thr
             KeyRow& row = rows[i];
             row.variant = variants[i];
             const CamParameters p = camParameters(variantState(variants[i]));
-            row.highestYk = exactExtreme(p, 1);
-            row.lowestYk = exactExtreme(p, 1, true);
-            for (int a = 0; a < ASKED_COUNT; ++a) row.exactMax[a] = exactExtreme(p, ASKED[a]);
-            for (int r = 0; r < KEY_RATE_COUNT; ++r) replayEstimates(variants[i], KEY_RATES[r], row.estimatedMax[r]);
+            for (int a = 0; a < QUESTION_COUNT; ++a) row.exact[a] = exactExtreme(p, QUESTIONS[a].quantity, QUESTIONS[a].lowest);
+            for (int r = 0; r < KEY_RATE_COUNT; ++r) replayEstimates(variants[i], KEY_RATES[r], row.estimated[r]);
         }
     };
     std::vector<std::thread> pool;
@@ -163,13 +162,11 @@ std::string keyCsv(const std::vector<KeyRow>& rows, const std::vector<std::strin
     const std::vector<std::pair<double SimState::*, double>>& first =
         rows.empty() ? std::vector<std::pair<double SimState::*, double>>{} : rows.front().variant.values;
     for (const auto& [field, value] : first) text += std::string(",") + fieldName(field);
-    text += ",address,Yk_exact_max,Yk_exact_max_degree,Yk_exact_min,Yk_exact_min_degree";
-    for (const int q : ASKED) {
-        const std::string name = QUANTITY_NAMES[q];
-        text += "," + name + "_exact_max," + name + "_exact_max_degree," + name + "_estimated_max," + name +
-                "_error";
-        for (int r = 1; r < KEY_RATE_COUNT; ++r)
-            text += "," + name + "_estimated_max_" + std::to_string(KEY_RATES[r]) + "fps";
+    text += ",address";
+    for (const Question& q : QUESTIONS) {
+        const std::string name = q.column;
+        text += "," + name + "_exact," + name + "_exact_degree," + name + "_estimated," + name + "_error";
+        for (int r = 1; r < KEY_RATE_COUNT; ++r) text += "," + name + "_estimated_" + std::to_string(KEY_RATES[r]) + "fps";
     }
     text += "\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -180,15 +177,13 @@ std::string keyCsv(const std::vector<KeyRow>& rows, const std::vector<std::strin
             appendNumber(text, value);
         }
         text += "," + addresses[i];
-        appendExtreme(text, row.highestYk, true);
-        appendExtreme(text, row.lowestYk, true);
-        for (int a = 0; a < ASKED_COUNT; ++a) {
-            appendExtreme(text, row.exactMax[a], true);
-            appendExtreme(text, row.estimatedMax[0][a], false);
+        for (int a = 0; a < QUESTION_COUNT; ++a) {
+            appendExtreme(text, row.exact[a], true);
+            appendExtreme(text, row.estimated[0][a], false);
             text += ",";
-            if (row.exactMax[a].found && row.estimatedMax[0][a].found)
-                appendNumber(text, row.estimatedMax[0][a].value - row.exactMax[a].value);
-            for (int r = 1; r < KEY_RATE_COUNT; ++r) appendExtreme(text, row.estimatedMax[r][a], false);
+            if (row.exact[a].found && row.estimated[0][a].found)
+                appendNumber(text, row.estimated[0][a].value - row.exact[a].value);
+            for (int r = 1; r < KEY_RATE_COUNT; ++r) appendExtreme(text, row.estimated[r][a], false);
         }
         text += "\n";
     }

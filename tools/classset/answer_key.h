@@ -13,10 +13,16 @@
 constexpr int KEY_RATES[] = {60, 30, 144};
 constexpr int KEY_RATE_COUNT = 3;
 
-// The quantities whose largest value over a turn the lab asks for, by their index in
-// QUANTITY_NAMES: Xkt, Ykt, Xktt, Yktt.
-constexpr int ASKED[] = {2, 3, 4, 5};
-constexpr int ASKED_COUNT = 4;
+// What the lab asks for over a turn: a quantity (its index in QUANTITY_NAMES) and whether its
+// smallest value or its largest; the highest and lowest Yk, then the largest Xkt, Ykt, Xktt, Yktt.
+struct Question {
+    int quantity;
+    bool lowest;
+    const char* column;  // the key's CSV columns begin so
+};
+constexpr Question QUESTIONS[] = {{1, false, "Yk_max"},  {1, true, "Yk_min"},    {2, false, "Xkt_max"},
+                                  {3, false, "Ykt_max"}, {4, false, "Xktt_max"}, {5, false, "Yktt_max"}};
+constexpr int QUESTION_COUNT = 6;
 
 struct Extreme {
     bool found = false;
@@ -26,9 +32,8 @@ struct Extreme {
 
 struct KeyRow {
     Variant variant;
-    Extreme highestYk, lowestYk;         // exact: where the rocker rises to and falls to
-    Extreme exactMax[ASKED_COUNT];       // exact, over a whole turn
-    Extreme estimatedMax[KEY_RATE_COUNT][ASKED_COUNT];  // the program's, over its last whole turn
+    Extreme exact[QUESTION_COUNT];                      // over a whole turn
+    Extreme estimated[KEY_RATE_COUNT][QUESTION_COUNT];  // the program's, over its last whole turn
 };
 
 // The variant's state: the initial one with its start values.
@@ -38,8 +43,9 @@ SimState variantState(const Variant& v);
 // a scan by degree, then a golden-section search about the best; `lowest` for the smallest.
 Extreme exactExtreme(const CamParameters& p, int quantity, bool lowest = false);
 
-// The program's largest estimates over the last whole turn of a replay at `fps` frames a second.
-void replayEstimates(const Variant& v, int fps, Extreme (&maxima)[ASKED_COUNT]);
+// The program's estimates of the questions over the last whole turn of a replay at `fps` frames a
+// second.
+void replayEstimates(const Variant& v, int fps, Extreme (&answers)[QUESTION_COUNT]);
 
 // Every variant's row, worked out on up to `threads` threads; the rows are the same for any number.
 std::vector<KeyRow> answerKey(const std::vector<Variant>& variants, unsigned threads);

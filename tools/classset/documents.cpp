@@ -189,20 +189,16 @@ void keyBlock(cairo_t* cr, double y, const KeyRow& row, const ClassTexts& t) {
     const auto cell = [&](int c, double line, const Extreme& e, bool degree) {
         if (e.found) show(cr, columns[c], line, degree ? std::to_string(e.degree) : decimals(e.value));
     };
-    const Extreme* exact[6] = {&row.highestYk, &row.lowestYk, &row.exactMax[0], &row.exactMax[1], &row.exactMax[2],
-                               &row.exactMax[3]};
-    for (int r = 0; r < 6; ++r) {
-        const double line = y + (r + 1) * KEY_ROW;
-        show(cr, columns[0], line, t.rowNames[r]);
-        cell(1, line, *exact[r], false);
-        cell(2, line, *exact[r], true);
-        if (r < 2) continue;
-        const int a = r - 2;
-        const Extreme& estimated = row.estimatedMax[0][a];
+    for (int a = 0; a < QUESTION_COUNT; ++a) {
+        const double line = y + (a + 1) * KEY_ROW;
+        const Extreme &exact = row.exact[a], &estimated = row.estimated[0][a];
+        show(cr, columns[0], line, t.rowNames[a]);
+        cell(1, line, exact, false);
+        cell(2, line, exact, true);
         cell(3, line, estimated, false);
-        if (estimated.found && exact[r]->found) show(cr, columns[4], line, decimals(estimated.value - exact[r]->value));
-        cell(5, line, row.estimatedMax[1][a], false);
-        cell(6, line, row.estimatedMax[2][a], false);
+        if (estimated.found && exact.found) show(cr, columns[4], line, decimals(estimated.value - exact.value));
+        cell(5, line, row.estimated[1][a], false);
+        cell(6, line, row.estimated[2][a], false);
     }
 }
 
