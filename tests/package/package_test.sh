@@ -162,7 +162,7 @@ render() {
     text=$(zcat "$1" | groff -k -man -Tutf8 -ww -P-bou 2>/dev/null)
     grep -q "^$2" <<<"$text" || { echo "no section $2"; return 1; }
 }
-for page in camsim camsim-replay; do
+for page in camsim camsim-replay camsim-classset; do
     check "the manual page $page(1) renders without warnings" \
         render "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS'
     check "the Russian manual page $page(1) renders without warnings" \
@@ -189,7 +189,7 @@ man_in_locales() {
         grep -q "$expected" <<<"$out" || { echo "under $locale, the page does not show $expected:"; echo "$out"; return 1; }
     done
 }
-for page in camsim camsim-replay; do
+for page in camsim camsim-replay camsim-classset; do
     check "man shows $page(1) in every locale without a warning" \
         man_in_locales "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS' 'EXIT STATUS'
     check "man shows the Russian $page(1) in every locale without a warning" \
