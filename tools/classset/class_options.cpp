@@ -162,15 +162,15 @@ std::string classUsageText() {
         if (row.value != nullptr) lead += std::string(" ") + _(row.value);
         usage += optionHelp(lead, _(row.help), 30);
     }
-    usage += _("By default each variant's M, N, AlphaP, BettaP, AlphaC, BettaC and dfi are drawn,\n"
-               "lengths in tenths: semi-axes from 1.5 to 3.5 (the trochoid's M whole, 3 to 7 but 4,\n"
-               "its N from 1 to 2.5), the centre within 1.5 to 2.5, the pole within 1 to 3 and inside\n"
-               "the inner half of the cam, dfi from 20 to 40; an ellipse's semi-axes differ by at\n"
-               "least 0.5 and the larger is at most twice the smaller. Checked for these ranges: the\n"
-               "exact motion is defined over the whole turn, and the largest velocity is neither\n"
-               "near zero nor more than five times the typical one. A value or range given with\n"
-               "--set replaces the default and lifts the checks that involve it. The outputs are\n"
-               "all written, or none.\n");
+    usage += _("By default each variant's M, N, AlphaP, BettaP, AlphaC, BettaC and dfi are\n"
+               "drawn, lengths in tenths: semi-axes from 1.5 to 3.5 (the trochoid's M whole, 3\n"
+               "to 7 but 4, its N from 1 to 2.5), the centre within 1.5 to 2.5, the pole within\n"
+               "1 to 3 and inside the inner half of the cam, dfi from 20 to 40; an ellipse's\n"
+               "semi-axes differ by at least 0.5 and the larger is at most twice the smaller.\n"
+               "Checked for these ranges: the exact motion is defined over the whole turn, and\n"
+               "the largest velocity is neither near zero nor more than five times the typical\n"
+               "one. A value or range given with --set replaces the default and lifts the checks\n"
+               "that involve it. The outputs are all written, or none.\n");
     return usage;
 }
 
