@@ -270,3 +270,11 @@ TEST(ClassSetDraw, DefaultVariantsAreSensible) {
         }
     }
 }
+
+// An address with a comma or a quote stays one field of the key's CSV.
+TEST(ClassSetKey, AddressIsOneCsvField) {
+    KeyRow row;
+    row.variant = drawVariants(1, 7, ClassProfile::ellipse, {}).variants[0];
+    const std::string csv = keyCsv({row}, {"https://a.example/?x=1,2&q=\"z\""});
+    EXPECT_NE(csv.find(",39,\"https://a.example/?x=1,2&q=\"\"z\"\"\","), std::string::npos) << csv;
+}

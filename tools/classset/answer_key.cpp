@@ -40,6 +40,17 @@ void appendNumber(std::string& line, long double value) {
     line.append(digits, shortestNumber(static_cast<double>(value), digits));
 }
 
+// A field as CSV writes one: quoted, its quotes doubled, where it holds a comma or a quote.
+void appendField(std::string& line, const std::string& field) {
+    if (field.find_first_of(",\"") == std::string::npos) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char c : field) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+    line += '"';
+}
+
 void appendExtreme(std::string& line, const Extreme& e, bool withDegree) {
     line += ",";
     if (e.found) appendNumber(line, e.value);
@@ -176,7 +187,8 @@ std::string keyCsv(const std::vector<KeyRow>& rows, const std::vector<std::strin
             text += ",";
             appendNumber(text, value);
         }
-        text += "," + addresses[i];
+        text += ",";
+        appendField(text, addresses[i]);
         for (int a = 0; a < QUESTION_COUNT; ++a) {
             appendExtreme(text, row.exact[a], true);
             appendExtreme(text, row.estimated[0][a], false);
