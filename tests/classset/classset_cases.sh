@@ -52,7 +52,8 @@ check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механиз�
 check_text en-key.pdf "Answer key, seed 7" "Variant 30" "144 fps"
 check_text ru-key.pdf "Ключ ответов, зерно 7" "Вариант 30" "144 к/с"
 check_text en-key.pdf "$(column en.csv Xkt_max_exact | head -1 | xargs printf %.4f)" \
-    "$(column en.csv Yk_min_estimated_144fps | tail -1 | xargs printf %.4f)"
+    "$(column en.csv Yk_min_estimated_144fps | tail -1 | xargs printf %.4f)" \
+    "$(column en.csv Xktt_max_error | sed -n 2p | xargs printf %.4f)"
 check_text en.pdf "M = $(column en.csv M | head -1)"
 
 # Two variants replayed by camsim-replay for a turn after the frame rate has settled (20 frames
