@@ -56,6 +56,13 @@ check_text en-key.pdf "$(column en.csv Xkt_max_exact | head -1 | xargs printf %.
     "$(column en.csv Xktt_max_error | sed -n 2p | xargs printf %.4f)"
 check_text en.pdf "M = $(column en.csv M | head -1)"
 
+# Each error is the estimate less the exact value.
+for question in Yk_max Yk_min Xkt_max Ykt_max Xktt_max Yktt_max; do
+    paste -d, <(column en.csv "${question}_estimated") <(column en.csv "${question}_exact") <(column en.csv "${question}_error") |
+        awk -F, -v q=$question '{ d = $1 - $2 - $3; if ($3 == "" || d > 1e-9 || d < -1e-9) { print "FAIL: " q " row " NR ": error " $3 " for " $1 " less " $2; bad = 1 } } END { exit bad }' ||
+        failures=$((failures + 1))
+done
+
 # Two variants replayed by camsim-replay for a turn after the frame rate has settled (20 frames
 # of calibration, two seconds, a turn and a twentieth), at 60 and at 144 frames a second.
 for variant in 1 2; do
