@@ -96,6 +96,15 @@ TEST(ClassSetDraw, DefaultRangesHeld) {
                 EXPECT_LE(std::max(M, N), 2 * std::min(M, N));
             }
         }
+        // The ranges are used to their ends.
+        for (const char* name : {"AlphaP", "BettaP"}) {
+            double lowest = 10, highest = -10;
+            for (const Variant& v : r.variants) {
+                lowest = std::min(lowest, get(v, name));
+                highest = std::max(highest, get(v, name));
+            }
+            EXPECT_TRUE(lowest >= 1 && lowest <= 1.3 && highest >= 2.7 && highest <= 3) << name << " " << lowest << ".." << highest;
+        }
         if (profile == ClassProfile::ellipse) EXPECT_EQ(trochoids, 0);
         if (profile == ClassProfile::trochoid) EXPECT_EQ(trochoids, 200);
         if (profile == ClassProfile::mix) EXPECT_TRUE(trochoids > 60 && trochoids < 140) << trochoids;

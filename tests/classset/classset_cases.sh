@@ -3,9 +3,9 @@
 # (pdftoppm, then zbarimg) reads as its variant's address in the key; the handout and the key as
 # text (pdftotext) in both languages; refusals and an output that cannot be written leave no file.
 # The key's estimates are camsim-replay's own: its --peaks of the variant at the key's frame rates.
-# Usage: classset_cases.sh CAMSIM-CLASSSET CAMSIM-REPLAY FOLDER
+# Usage: classset_cases.sh SOURCE-DIR CAMSIM-CLASSSET CAMSIM-REPLAY FOLDER
 set -uo pipefail
-classset=$1 replay=$2 folder=$3
+source=$1 classset=$2 replay=$3 folder=$4
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
 failures=0
 fail() {
@@ -55,6 +55,21 @@ check_text en-key.pdf "$(column en.csv Xkt_max_exact | head -1 | xargs printf %.
     "$(column en.csv Yk_min_estimated_144fps | tail -1 | xargs printf %.4f)" \
     "$(column en.csv Xktt_max_error | sed -n 2p | xargs printf %.4f)"
 check_text en.pdf "M = $(column en.csv M | head -1)"
+pdftotext -layout en.pdf - | grep -E "^ *AlphaP = [0-9.]+ +BettaP = [0-9.]+ +AlphaC = " >/dev/null || fail "the handout's values are not set apart"
+
+# The key alone is the same key.
+"$classset" --students 30 --seed 7 --address "$address" --lang en --key alone-key.pdf || fail "the key alone: the run failed"
+cmp -s alone-key.pdf en-key.pdf || fail "the key alone differs from the key written with the others"
+
+# The usage, and the manual pages' options the same as its.
+usage=$("$classset" --help)
+grep -q '^  --students N  ' <<<"$usage" || fail "the usage lacks \"  --students N\""
+grep -q '^  --set NAME=VALUE|NAME=LOW..HIGH ' <<<"$usage" || fail "the usage lacks the form of --set"
+options=$(grep -oE '^  (-h, )?--[a-z-]+' <<<"$usage" | grep -oE -- '--[a-z-]+' | sort | xargs)
+for page in "$source/packaging/camsim-classset.1" "$source/packaging/ru/camsim-classset.1"; do
+    described=$(awk '/^\.TP/ { getline; print }' "$page" | grep -oE '^\.[A-Z]+ \\-\\?-?[a-z\\-]+' | sed 's/^\.[A-Z]* //; s/\\//g; s/^-h$/--help/' | sort | xargs)
+    [ "$described" = "$options" ] || fail "$page describes [$described], the usage has [$options]"
+done
 
 # Each error is the estimate less the exact value.
 for question in Yk_max Yk_min Xkt_max Ykt_max Xktt_max Yktt_max; do
@@ -104,6 +119,8 @@ refused "the ranges hold only 1 different variants, fewer than 2 students" --stu
     --handout h.pdf --set M=2 --set N=3 --set AlphaP=2 --set BettaP=2 --set AlphaC=2 --set BettaC=2 --set dfi=30
 refused "both name the file" --students 2 --address "$address" --handout h.pdf --key ./h.pdf
 refused "the run would write nothing" --students 2 --address "$address"
+refused "unknown option: --bogus" --students 2 --address "$address" --bogus
+refused "unexpected argument: extra" --students 2 --address "$address" extra
 "$classset" --students 2 --address "$address" --handout h.pdf --key-csv missing/k.csv 2>/dev/null
 [ $? = 1 ] || fail "an output in a missing folder: not status 1"
 [ -z "$(ls -A)" ] || fail "refused runs left [$(ls -A | xargs)]"

@@ -176,7 +176,6 @@ bool handoutPage(cairo_t* cr, const Variant& v, const std::string& address, cons
 constexpr double KEY_ROW = 13, KEY_BLOCK = 26 + 7 * KEY_ROW + 12;
 
 void keyBlock(cairo_t* cr, double y, const KeyRow& row, const ClassTexts& t) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
     font(cr, 11, true);
     show(cr, MARGIN, y, formatted(t.variant, row.variant.number) + ", " + (row.variant.trochoid ? t.trochoid : t.ellipse));
     font(cr, 9, false, true);
