@@ -105,9 +105,11 @@ TEST(ClassSetDraw, DefaultRangesHeld) {
             }
             EXPECT_TRUE(lowest >= 1 && lowest <= 1.3 && highest >= 2.7 && highest <= 3) << name << " " << lowest << ".." << highest;
         }
-        if (profile == ClassProfile::ellipse) EXPECT_EQ(trochoids, 0);
-        if (profile == ClassProfile::trochoid) EXPECT_EQ(trochoids, 200);
-        if (profile == ClassProfile::mix) EXPECT_TRUE(trochoids > 60 && trochoids < 140) << trochoids;
+        // A mix: about half of each.
+        const auto [fewest, most] = profile == ClassProfile::ellipse    ? std::pair{0, 0}
+                                    : profile == ClassProfile::trochoid ? std::pair{200, 200}
+                                                                        : std::pair{61, 139};
+        EXPECT_TRUE(trochoids >= fewest && trochoids <= most) << trochoids;
     }
 }
 

@@ -115,6 +115,37 @@ std::string rangeText(const ValueRange& r) {
 
 bool sameValues(const Variant& a, const Variant& b) { return a.trochoid == b.trochoid && a.values == b.values; }
 
+std::vector<ValueRange> defaultRanges(bool trochoid) {
+    // Semi-axes from 1.5 to 3.5 (the trochoid's M whole, its N from 1 to 2.5), the centre about
+    // the initial (2, 2), the pole about it, and 20 to 40 degrees a second: a turn in 9 to 18 s.
+    if (trochoid)
+        return {{&SimState::M, 3, 7},        {&SimState::N, 1, 2.5},      {&SimState::AlphaP, 1, 3},
+                {&SimState::BettaP, 1, 3},   {&SimState::AlphaC, 1.5, 2.5}, {&SimState::BettaC, 1.5, 2.5},
+                {&SimState::dfi, 20, 40}};
+    return {{&SimState::M, 1.5, 3.5},      {&SimState::N, 1.5, 3.5},      {&SimState::AlphaP, 1, 3},
+            {&SimState::BettaP, 1, 3},     {&SimState::AlphaC, 1.5, 2.5}, {&SimState::BettaC, 1.5, 2.5},
+            {&SimState::dfi, 20, 40}};
+}
+
+std::vector<ValueRange> withTeachersRanges(std::vector<ValueRange> ranges, const std::vector<ValueRange>& teachers) {
+    for (const ValueRange& t : teachers) {
+        const auto same = std::find_if(ranges.begin(), ranges.end(), [&](const ValueRange& r) { return r.field == t.field; });
+        if (same != ranges.end()) *same = t;
+        else ranges.push_back(t);
+    }
+    return ranges;
+}
+
+bool sensible(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v) {
+    for (const Check& check : CHECKS) {
+        if (check.trochoid != trochoid) continue;
+        const bool anyGiven = std::any_of(check.fields.begin(), check.fields.end(),
+                                          [&](double SimState::*f) { return given(ranges, f); });
+        if (!anyGiven && !check.holds(v)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint64_t nextNumber(Generator& g) {
@@ -176,36 +207,8 @@ RangeParse parseRange(std::string_view setting) {
     return parsed;
 }
 
-std::vector<ValueRange> defaultRanges(bool trochoid) {
-    // Semi-axes from 1.5 to 3.5 (the trochoid's M whole, its N from 1 to 2.5), the centre about
-    // the initial (2, 2), the pole about it, and 20 to 40 degrees a second: a turn in 9 to 18 s.
-    if (trochoid)
-        return {{&SimState::M, 3, 7},        {&SimState::N, 1, 2.5},      {&SimState::AlphaP, 1, 3},
-                {&SimState::BettaP, 1, 3},   {&SimState::AlphaC, 1.5, 2.5}, {&SimState::BettaC, 1.5, 2.5},
-                {&SimState::dfi, 20, 40}};
-    return {{&SimState::M, 1.5, 3.5},      {&SimState::N, 1.5, 3.5},      {&SimState::AlphaP, 1, 3},
-            {&SimState::BettaP, 1, 3},     {&SimState::AlphaC, 1.5, 2.5}, {&SimState::BettaC, 1.5, 2.5},
-            {&SimState::dfi, 20, 40}};
-}
 
-std::vector<ValueRange> withTeachersRanges(std::vector<ValueRange> ranges, const std::vector<ValueRange>& teachers) {
-    for (const ValueRange& t : teachers) {
-        const auto same = std::find_if(ranges.begin(), ranges.end(), [&](const ValueRange& r) { return r.field == t.field; });
-        if (same != ranges.end()) *same = t;
-        else ranges.push_back(t);
-    }
-    return ranges;
-}
 
-bool sensible(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v) {
-    for (const Check& check : CHECKS) {
-        if (check.trochoid != trochoid) continue;
-        const bool anyGiven = std::any_of(check.fields.begin(), check.fields.end(),
-                                          [&](double SimState::*f) { return given(ranges, f); });
-        if (!anyGiven && !check.holds(v)) return false;
-    }
-    return true;
-}
 
 VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile profile,
                             const std::vector<ValueRange>& teachers) {

@@ -38,22 +38,15 @@ struct RangeParse {
 };
 RangeParse parseRange(std::string_view setting);
 
-// The ranges of a profile before the teacher's: those of the parameters drawn by default.
-std::vector<ValueRange> defaultRanges(bool trochoid);
-// The teacher's ranges in the place of the defaults of the same field, and added after them.
-std::vector<ValueRange> withTeachersRanges(std::vector<ValueRange> ranges, const std::vector<ValueRange>& teachers);
-
-// The checks that keep the default ranges' mechanisms sensible, applied only among parameters left
-// to their defaults: the ellipse no circle nor longer than twice its width, the trochoid's M not 4,
-// the pole within the inner half of the cam.
-bool sensible(bool trochoid, const std::vector<ValueRange>& ranges, const Variant& v);
-
 struct VariantsResult {
     std::vector<Variant> variants;
     std::string refusal;  // empty when every student has a variant
 };
 
-// `students` distinct variants from `seed`.
+// `students` distinct variants from `seed`: the teacher's ranges in the place of the profile's
+// defaults, and the checks that keep the defaults' mechanisms sensible (the ellipse no circle nor
+// longer than twice its width, the trochoid's M not 4, the pole within the inner half of the cam)
+// applied only among the fields left to their defaults.
 VariantsResult drawVariants(long students, std::uint64_t seed, ClassProfile profile,
                             const std::vector<ValueRange>& teachers);
 
