@@ -46,8 +46,8 @@ check_text() { # FILE WORDS...
     text=$(pdftotext -layout "$file" -)
     for words in "$@"; do grep -qF -- "$words" <<<"$text" || fail "$file lacks \"$words\""; done
 }
-check_text en.pdf "Variant 1" "Variant 30" "Your mechanism" "What to do" "Exact motion" "Results" "Xktt, largest" "30 of 30"
-check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механизм" "Что сделать" "Точное движение" "Таблица результатов" \
+check_text en.pdf "Variant 1" "Variant 30" "Your mechanism" "How to open your variant" "camsim.html" "What to do" "Exact motion" "Results" "Xktt, largest" "30 of 30"
+check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механизм" "Как открыть свой вариант" "camsim.html" "Что сделать" "Точное движение" "Таблица результатов" \
     "Xktt, наибольшее" "30 из 30"
 check_text en-key.pdf "Answer key, seed 7" "Variant 30" "144 fps"
 check_text ru-key.pdf "Ключ ответов, зерно 7" "Вариант 30" "144 к/с"
