@@ -46,8 +46,8 @@ check_text() { # FILE WORDS...
     text=$(pdftotext -layout "$file" -)
     for words in "$@"; do grep -qF -- "$words" <<<"$text" || fail "$file lacks \"$words\""; done
 }
-check_text en.pdf "Variant 1" "Variant 30" "Your mechanism" "How to open your variant" "camsim.html" "What to do" "Exact motion" "Results" "Xktt, largest" "30 of 30"
-check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механизм" "Как открыть свой вариант" "camsim.html" "Что сделать" "Точное движение" "Таблица результатов" \
+check_text en.pdf "Variant 1" "Variant 30" "Your mechanism" "How to open your variant" "Point a phone's camera at the code" "camsim.html" "What to do" "Exact motion" "Results" "Xktt, largest" "30 of 30"
+check_text ru.pdf "Вариант 1" "Вариант 30" "Ваш механизм" "Как открыть свой вариант" "Наведите камеру телефона на код" "camsim.html" "Что сделать" "Точное движение" "Таблица результатов" \
     "Xktt, наибольшее" "30 из 30"
 check_text en-key.pdf "Answer key, seed 7" "Variant 30" "144 fps"
 check_text ru-key.pdf "Ключ ответов, зерно 7" "Вариант 30" "144 к/с"
@@ -56,6 +56,12 @@ check_text en-key.pdf "$(column en.csv Xkt_max_exact | head -1 | xargs printf %.
     "$(column en.csv Xktt_max_error | sed -n 2p | xargs printf %.4f)"
 check_text en.pdf "M = $(column en.csv M | head -1)"
 pdftotext -layout en.pdf - | grep -E "^ *AlphaP = [0-9.]+ +BettaP = [0-9.]+ +AlphaC = " >/dev/null || fail "the handout's values are not set apart"
+
+# An address of a file on a disk, or of 200 characters, is a link too.
+for page in file:///media/stick/camsim.html "https://school.example/$(printf 'x%.0s' {1..177})"; do
+    "$classset" --students 1 --address "$page" --key-csv file.csv || fail "$page: refused"
+    [[ "$(column file.csv address)" == "$page?variant=1&"* ]] || fail "$page: the link is $(column file.csv address)"
+done
 
 # The key alone is the same key.
 "$classset" --students 30 --seed 7 --address "$address" --lang en --key alone-key.pdf || fail "the key alone: the run failed"
@@ -113,6 +119,7 @@ refused "--students is needed" --address "$address" --handout h.pdf
 refused "bad value for --students: 0" --students 0 --address "$address" --handout h.pdf
 refused "--address is needed" --students 3 --handout h.pdf
 refused "bad value for --address: school (" --students 3 --address school --handout h.pdf
+refused "at most 200 characters" --students 3 --address "https://school.example/$(printf 'x%.0s' {1..178})" --handout h.pdf
 refused "bad range for --set: M=3..2" --students 3 --address "$address" --handout h.pdf --set M=3..2
 refused "bad value for --profile: star" --students 3 --address "$address" --handout h.pdf --profile star
 refused "the ranges hold only 1 different variants, fewer than 2 students" --students 2 --address "$address" \

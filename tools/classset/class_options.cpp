@@ -46,12 +46,15 @@ std::string takeSet(std::string_view value, ClassOptions& o) {
     return {};
 }
 
+// A longer address makes the QR code too fine to read from a printed page with a phone.
+constexpr std::size_t LONGEST_ADDRESS = 200;
+
 std::string takeAddress(std::string_view value, ClassOptions& o) {
     const bool web = value.substr(0, 7) == "http://" || value.substr(0, 8) == "https://" || value.substr(0, 7) == "file://";
-    if (!web || value.find_first_of(" \t\r\n") != std::string_view::npos)
+    if (!web || value.find_first_of(" \t\r\n") != std::string_view::npos || value.size() > LONGEST_ADDRESS)
         return formatted(_("bad value for --address: %s (the page's address, from http://, https:// or file://, "
-                           "without blanks)"),
-                         oneLine(value).c_str());
+                           "without blanks, at most %zu characters)"),
+                         oneLine(value).c_str(), LONGEST_ADDRESS);
     o.address = std::string(value);
     return {};
 }
