@@ -84,6 +84,15 @@ replay() {
         { echo "replay text:"; cat "$scratch/replay.txt" 2>/dev/null; return 1; }
 }
 check "camsim-replay runs a short replay of the simulation screen" replay
+# A class of two from the installed program: the handout's QR code and the key, in Russian.
+class_set() {
+    "$bin/camsim-classset" --students 2 --address https://school.example/cam/ --handout "$scratch/class.pdf" \
+        --key-csv "$scratch/key.csv" &&
+        [ "$(pdfinfo "$scratch/class.pdf" | awk '/^Pages:/ { print $2 }')" = 2 ] &&
+        pdftotext "$scratch/class.pdf" - | grep 'Вариант 2' >/dev/null &&
+        [ "$(wc -l <"$scratch/key.csv")" -eq 3 ] || { echo "the class set:"; cat "$scratch/key.csv" 2>/dev/null; return 1; }
+}
+check "camsim-classset writes a class set" class_set
 
 # Under a Russian locale the installed programs find their catalogue in ../share/locale beside
 # usr/bin: their refusals and their usage come in Russian. The locale is made here with
