@@ -54,6 +54,7 @@ const TEXTS = {
     historyFile: 'Таблицы истории, CSV',
     exactFile: 'Точное движение за оборот, CSV',
     summaryFile: 'Сводка ошибок, текст',
+    variant: (number) => `Вариант ${number}`,
     messages: {
       '%s is a finite number': '%s — конечное число',
       '%s is a whole number 1 or more': '%s — целое число не меньше 1',
@@ -117,6 +118,7 @@ const TEXTS = {
     historyFile: 'History tables, CSV',
     exactFile: 'Exact motion of the turn, CSV',
     summaryFile: 'Error summary, text',
+    variant: (number) => `Variant ${number}`,
     messages: {},
   },
 };
