@@ -231,7 +231,7 @@ deb-deps:
 programs: install-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	    $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCAMSIM_BUILD_TESTS=OFF) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim_messages camsim_packaging_files
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim-classset camsim_messages camsim_packaging_files
 
 # The one file only when asked for: its build needs emscripten and npm, the programs do not.
 page-if-asked:

@@ -5,6 +5,7 @@ import { pageFile } from './files.js';
 import { language, messages, numberFormat, onLanguage, pageDecimal, text } from './language.js';
 import { fit, givePictureKeyboard, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
 import { currentSettings, historyCsv, program } from './program.js';
+import { addressVariant } from './variant.js';
 
 const DEGREES = 360;
 // The graph window's colours: velocities x and y, then accelerations x and y; the y velocity's dark
@@ -381,12 +382,14 @@ export function plotted() {
 }
 
 // The files are named by the profile and the semi-axes with the digits the data window shows
-// (two decimals, the zeros at the end left out): camsim-ellipse-M3-N1.5-history.csv.
+// (two decimals, the zeros at the end left out): camsim-ellipse-M3-N1.5-history.csv; a class set's
+// variant first: camsim-variant7-ellipse-M3-N1.5-history.csv.
 function fileName(kind, extension) {
   const values = new URLSearchParams(currentSettings() || '');
   const profile = Number(values.get('profile')) === 0 ? 'ellipse' : 'trochoid';
   const shown = (name) => Number(Number(values.get(name)).toFixed(2)).toString();
-  return `camsim-${profile}-M${shown('M')}-N${shown('N')}-${kind}.${extension}`;
+  const variant = addressVariant();
+  return `camsim-${variant === null ? '' : `variant${variant}-`}${profile}-M${shown('M')}-N${shown('N')}-${kind}.${extension}`;
 }
 
 function save(blob, name) {

@@ -54,6 +54,7 @@ const TEXTS = {
     historyFile: 'Таблицы истории, CSV',
     exactFile: 'Точное движение за оборот, CSV',
     summaryFile: 'Сводка погрешностей, текст',
+    variant: (number) => `Вариант ${number}`,
     messages: {
       '%s must be a finite number': '%s должно быть конечным числом',
       '%s must be a whole number 1 or more': '%s должно быть целым числом не меньше 1',
@@ -117,6 +118,7 @@ const TEXTS = {
     historyFile: 'History tables, CSV',
     exactFile: 'Exact motion of the turn, CSV',
     summaryFile: 'Error summary, text',
+    variant: (number) => `Variant ${number}`,
     messages: {},
   },
 };

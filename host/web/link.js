@@ -6,6 +6,7 @@ import { addressLanguage, onLanguage, screensLanguage, text, withLanguage } from
 import { givePictureKeyboard } from './layout.js';
 import { currentSettings } from './program.js';
 import { encode } from './uqr.js';
+import { isVariantSetting } from './variant.js';
 
 // Pixels a module of the code, and the light modules around it that readers need.
 const MODULE = 4, QUIET = 4;
@@ -20,6 +21,7 @@ function decoded(text) {
 
 // The address's query as the program's "NAME=VALUE" settings, one a line; its lang= becomes the
 // screens' language of the page's language, so that the program is never given one without texts.
+// A class set's variant= is the page's own.
 export function addressSettings(query = location.search.slice(1)) {
   const settings = query.split('&').filter((part) => part !== '')
     .map((part) => {
@@ -28,7 +30,7 @@ export function addressSettings(query = location.search.slice(1)) {
       const setting = equals < 0 ? decoded(part) : `${decoded(part.slice(0, equals))}=${decoded(part.slice(equals + 1))}`;
       return setting.replace(/[\r\n]/g, ' ');
     })
-    .filter((setting) => !setting.startsWith('lang='));
+    .filter((setting) => !setting.startsWith('lang=') && !isVariantSetting(setting));
   return [...settings, `lang=${screensLanguage()}`].join('\n');
 }
 

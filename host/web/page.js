@@ -11,6 +11,7 @@ import { start } from './lifecycle.js';
 import { listenToLink } from './link.js';
 import { publish } from './testapi.js';
 import { listenToKeys, listenToPicture } from './touch.js';
+import { showVariant } from './variant.js';
 
 const screen = document.getElementById('screen');
 const keysPanel = document.getElementById('keys');
@@ -20,6 +21,7 @@ listenToPicture(screen);
 listenToKeys(keysPanel);
 listenToLink(document.getElementById('link'));
 listenToLab(document.getElementById('show-lab'));
+showVariant(document.getElementById('variant'));
 // Every control gives the keyboard back to the picture once it has acted.
 document.getElementById('language').addEventListener('click', () => {
   setLanguage(nextLanguage());

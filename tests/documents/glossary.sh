@@ -29,10 +29,10 @@ messages "$source/po/ru.po" msgstr >"$work/messages.ru"
 grep -v '^[A-Za-z]*\[ru\]=' "$source/packaging/camsim.desktop" >"$work/desktop.en"
 grep '^[A-Za-z]*\[ru\]=' "$source/packaging/camsim.desktop" >"$work/desktop.ru"
 cd "$source" || exit 1
-english=("$work/messages.en" "$work/desktop.en" packaging/camsim.1 packaging/camsim-replay.1
-         host/web/manifest.webmanifest host/web/language.js README.md)
-russian=("$work/messages.ru" "$work/desktop.ru" packaging/ru/camsim.1 packaging/ru/camsim-replay.1
-         host/web/manifest.webmanifest host/web/language.js README.ru.md)
+english=("$work/messages.en" "$work/desktop.en" packaging/*.1 host/web/manifest.webmanifest host/web/language.js
+         README.md)
+russian=("$work/messages.ru" "$work/desktop.ru" packaging/ru/*.1 host/web/manifest.webmanifest host/web/language.js
+         README.ru.md)
 for document in docs/*.md; do
     [ "$document" = docs/glossary.md ] && continue
     case $document in

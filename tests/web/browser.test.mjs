@@ -901,6 +901,28 @@ describe('start values from the address', () => {
     await session.close();
   });
 
+  // A class set's links name the variant: the page shows it and keeps it from the program.
+  test('?variant=7 is shown beside the picture in the page\'s language, and is no start value', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ viewport: VIEWPORT }, '?variant=7&M=3&N=1.5&lang=en');
+    const label = session.page.locator('#variant');
+    assert.equal(await label.innerText(), 'Variant 7');
+    assert.ok(await session.page.locator('#refused').isHidden(), 'variant= is not given to the program');
+    const settings = new URLSearchParams(await session.page.evaluate(() => camsim.currentSettings()));
+    assert.deepEqual([settings.get('M'), settings.get('N'), settings.has('variant')], ['3', '1.5', false]);
+    const [picture, shown] = [await session.page.locator('#screen').boundingBox(), await label.boundingBox()];
+    assert.ok(shown.y >= picture.y + picture.height - 1 || shown.x >= picture.x + picture.width - 1,
+      `the label ${JSON.stringify(shown)} beside the picture ${JSON.stringify(picture)}`);
+    await session.page.locator('#language').click();
+    assert.equal(await label.innerText(), 'Вариант 7');
+    await session.close();
+
+    await session.open({ viewport: VIEWPORT }, '?variant=x&M=3');
+    assert.ok(await session.page.locator('#variant').isHidden(), 'no number, no label');
+    assert.ok((await session.page.locator('#refused').innerText()).includes('variant=x'), 'named as refused');
+    await session.close();
+  });
+
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ viewport: VIEWPORT, locale: 'en-US' }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');

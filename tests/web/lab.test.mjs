@@ -384,6 +384,15 @@ describe('the run\'s files', () => {
     }, [title.bytes.toString('base64'), expected.toString('base64')]);
     assert.deepEqual(same, { sizes: [640, 480, 640, 480], differing: 0 });
 
+    await session.close();
+    // A class set's variant leads the names.
+    await session.open(DESKTOP, '?variant=12&M=3.000000014901161&N=1.5&dfi=360');
+    await session.page.click('#show-lab');
+    assert.equal((await download('screen')).name, 'camsim-variant12-ellipse-M3-N1.5-screen.png');
+    await session.close();
+    await session.open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
+    await session.page.click('#show-lab');
+
     await run();
     await waitUntil(session.page, 'a last whole turn in the panel', () => /Last whole turn/.test(document.getElementById('turn').textContent),
       null, 20000);
