@@ -8,6 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { localesWithoutTable, pageLanguages, switchTo } from './languages.mjs';
 import { browserSession } from './session.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -54,14 +55,17 @@ async function pressFor(key, pattern) {
 describe('the page\'s language', () => {
   test('a browser language without a table gets English, the first one with a table wins; lang= over them', async (t) => {
     if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const [one, another] = localesWithoutTable(await pageLanguages(session.page), 2);
+    await session.close();
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
-      ['uk-UA', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
-      ['de-DE', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
+      [one.locale, '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
+      [another.locale, '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
       ['ru-RU', '', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['en-US', '?lang=ru', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['ru-RU', '?lang=en', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['ru-RU', '?lang=uk', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['ru-RU', `?lang=${one.language}`, 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '?lang=EN-gb', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
     ]) {
       await session.open({ locale }, query);
@@ -73,12 +77,12 @@ describe('the page\'s language', () => {
     }
     // In a browser that prefers a language without a table, a language further down its list that
     // has one is taken.
-    await session.open({ locale: 'uk-UA', extraHTTPHeaders: { 'Accept-Language': 'uk-UA,ru;q=0.8' } });
-    const languages = await session.page.evaluate(async () => {
+    await session.open({ locale: one.locale, extraHTTPHeaders: { 'Accept-Language': `${one.locale},ru;q=0.8` } });
+    const languages = await session.page.evaluate(async ([tag, primary]) => {
       const { browserLanguage } = await import('./language.js');
-      return [browserLanguage(['uk-UA', 'ru-RU']), browserLanguage(['uk']), browserLanguage([]), browserLanguage(['RU'])];
-    });
-    assert.deepEqual(languages, ['ru', 'en', 'en', 'ru']);
+      return [browserLanguage([tag, 'ru-RU']), browserLanguage([primary]), browserLanguage([]), browserLanguage(['RU'])];
+    }, [one.locale, one.language]);
+    assert.deepEqual(languages, ['ru', 'en', 'en', 'ru'], `${one.locale}, a language without a table`);
   });
 
   test('the refused start values in the page\'s language, named again at the switch', async (t) => {
@@ -92,13 +96,13 @@ describe('the page\'s language', () => {
     assert.equal(await refused.textContent(),
       `Не принято из адреса: M=abc (M — конечное число); zz=1 (одно из ${names})`);
     assert.equal(await session.page.evaluate(() => document.title), 'Расчёт кулачка');
-    await session.page.click('#language');
+    await switchTo(session.page, 'en');
     assert.equal(await refused.textContent(),
       `Ignored from the address: M=abc (M is a finite number); zz=1 (one of ${names})`);
     assert.equal(await session.page.evaluate(() => document.title), 'Cam Mechanism');
     // The link rewrites the address with the running values; the refusals stay those of the start.
     await session.page.click('#link');
-    await session.page.click('#language');
+    await switchTo(session.page, 'ru');
     assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
   });
 
@@ -110,9 +114,8 @@ describe('the page\'s language', () => {
     const russian = await pressFor('x', /1\.C горизонтальным коромыслом/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
     const before = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
-    await session.page.click('#language');   // to Russian: the screens stay Russian
-    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
-    await session.page.click('#language');   // to English: the screens follow at once
+    await switchTo(session.page, 'ru');   // the screens stay Russian
+    await switchTo(session.page, 'en');   // the screens follow at once
     const english = await textMatching(/1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
     assert.equal(new URL(session.page.url()).search, '?lang=en');
@@ -143,9 +146,12 @@ describe('the page\'s language', () => {
     await session.open({ locale: 'en-US' });
     await pressFor('x', /1\.C горизонтальным коромыслом/);
     await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
-    await session.page.focus('#language');
-    await session.page.keyboard.press('Enter');   // to Russian: the screens stay Russian
-    await session.page.keyboard.press('Enter');   // to English
+    const enter = async () => {
+      await session.page.focus('#language');
+      await session.page.keyboard.press('Enter');
+    };
+    await switchTo(session.page, 'ru', enter);   // the screens stay Russian
+    await switchTo(session.page, 'en', enter);
     await textMatching(/1\.With a horizontal rocker/);
   });
 
