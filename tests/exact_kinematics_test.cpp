@@ -22,7 +22,7 @@ CamParameters withShape(long double M, long double N, bool trochoid) {
     CamParameters p = initialParameters();
     p.M = M;
     p.N = N;
-    p.trochoid = trochoid;
+    p.profile = trochoid ? 1 : 0;
     return p;
 }
 
