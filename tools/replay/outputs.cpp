@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "messages/messages.h"
-#include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
 #include "report/peaks.h"
@@ -137,13 +136,9 @@ bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect asp
 
 bool writePageText(std::FILE* file, const Display& d, int page) {
     std::string text;
-    for (int row = 1; row <= d.screen.textRows; ++row) {
-        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-            const char32_t c = CP866_TO_UNICODE[cellCharacter(d, page, row, column)];
-            char bytes[3];
-            text.append(bytes, encodeUtf8(c == 0 ? U' ' : c, bytes));
-        }
-        text += '\n';
+    for (const char32_t c : pageText(d, page)) {
+        char bytes[3];
+        text.append(bytes, encodeUtf8(c, bytes));
     }
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
