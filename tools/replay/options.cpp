@@ -233,7 +233,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         } else if (value.empty()) {
             parsed.error = formatted(_("%s needs a file name (%s)"), std::string(name).c_str(), valid.c_str());
             return parsed;
-        } else if (OUTPUTS[output].acceptsFile != nullptr && !OUTPUTS[output].acceptsFile(value)) {
+        } else if (OUTPUTS[output].takeFile != nullptr && !OUTPUTS[output].takeFile(value, parsed.options)) {
             parsed.error = formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(),
                                      std::string(value).c_str(), _(OUTPUTS[output].validFile));
             return parsed;

@@ -73,20 +73,14 @@ bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
 
 bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
 
-// The format the command line checked, by the name of the file the figure goes to.
 bool endPlot(ReplayRun& run, std::FILE* file) {
-    FigureFormat format = FigureFormat::svg;
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        if (OUTPUTS[i].writer.end == endPlot) figureFormat(run.options.outputFiles[i], format);
-    return writeTurnFigure(file, format, run.turns, run.s);
+    return writeTurnFigure(file, run.options.figureFormat, run.turns, run.s);
 }
 
 bool endPeaks(ReplayRun& run, std::FILE* file) { return writePeaks(file, lastTurnPeaks(run.turns)); }
 
-bool isFigureFile(std::string_view file) {
-    FigureFormat format;
-    return figureFormat(file, format);
-}
+// The figure's format, by the name of the file it goes to.
+bool takeFigureFile(std::string_view file, ReplayOptions& options) { return figureFormat(file, options.figureFormat); }
 
 }  // namespace
 
@@ -104,7 +98,7 @@ const OutputRow OUTPUTS[] = {
     {"--plot", true,
      N_("the figure of the last whole turn: velocities and accelerations, estimated and exact, as SVG, PDF or PNG "
         "by the file name's extension"),
-     {beginRecord, recordTurn, endPlot}, isFigureFile, N_("a file name ending in .svg, .pdf or .png")},
+     {beginRecord, recordTurn, endPlot}, takeFigureFile, N_("a file name ending in .svg, .pdf or .png")},
     {"--peaks", true,
      N_("CSV of the largest and smallest value of each quantity over the last whole turn, estimated and exact, "
         "with their degrees"),
