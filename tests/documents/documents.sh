@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The documents against what they describe: README's install lists (both languages) against
 # scripts/install-deps.sh and scripts/install-web-deps.sh, README's build folders against the
-# Makefile's, and camsim-replay's usage line and options in READMEs and manual pages against the
-# program's own --help. (The run-time libraries are held to the package's Depends by the package
+# Makefile's, and camsim-replay's usage line, options and screen languages in READMEs and manual
+# pages against the program's own --help. (The run-time libraries are held to the package's Depends by the package
 # test, which has the package.)
 # Usage: documents.sh SOURCE-DIR CAMSIM-REPLAY
 set -uo pipefail
@@ -64,6 +64,20 @@ for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
     same "$page: the options of the synopsis" "$options" \
         "$(sed -n '/^\.SH/{n;}; /^\.RB \[ \\-\\-/p; /^\.BR \\-h | \\-\\-help/p' "$source/$page" |
             grep -oE '\\-\\-[a-z\\-]+|^\.BR \\-h' | sed 's/\\//g; s/^\.BR -h$//' | sort -u | xargs)"
+done
+
+# The languages of the screens as --help lists them for --lang, in both READMEs' tables and in both
+# manual pages' synopses and option lists.
+languages=$(env -i LANG=C "$replay" --help | grep -oE '^  --lang [^ ]+' | sed 's/.* //')
+for readme in README.md README.ru.md; do
+    listed=$(grep -oE '^\| `--lang [^`]+`' "$source/$readme" | sed 's/^| `--lang //; s/`$//; s/\\|/|/g')
+    [ "$listed" = "$languages" ] || fail "$readme: --lang $listed, not $languages as --help lists them"
+done
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
+    described=$(grep -E '^\.BR \\-\\-lang " " ' "$source/$page" | sed 's/^\.BR \\-\\-lang " " //; s/ | /|/g')
+    [ "$described" = "$languages" ] || fail "$page: --lang $described, not $languages as --help lists them"
+    synopsis=$(grep -A1 -E '^\.RB \[ \\-\\-lang$' "$source/$page" | sed -n 2p | sed 's/^\.BR //; s/ ]$//; s/ | /|/g')
+    [ "$synopsis" = "$languages" ] || fail "$page's synopsis: --lang $synopsis, not $languages as --help lists them"
 done
 
 [ "$failures" = 0 ] || exit 1
