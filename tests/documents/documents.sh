@@ -80,5 +80,24 @@ for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
     [ "$synopsis" = "$languages" ] || fail "$page's synopsis: --lang $synopsis, not $languages as --help lists them"
 done
 
+# The settable names as --help lists them for --set, in both READMEs' option tables and in the
+# four manual pages.
+settable=$(env -i LANG=C "$replay" --help | tr '\n' ' ' | grep -oE 'start value of one of [A-Za-z, ]+' |
+    sed 's/^start value of one of //; s/,/ /g' | xargs)
+same "README.md: the names of --set" "$settable" "$(row_words "$source/README.md" '`--set NAME=VALUE`')"
+same "README.ru.md: the names of --set" "$settable" "$(row_words "$source/README.ru.md" '`--set ИМЯ=ЗНАЧЕНИЕ`')"
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
+    same "$page: the names of --set" "$settable" \
+        "$(awk '/^\.BI \\-\\-set / { on = 1; next } on && /^\.TP/ { exit } on' "$source/$page" |
+            grep -oE '^\.BR? [A-Za-z]+' | cut -d' ' -f2 | xargs)"
+done
+# camsim's page names them in bold between quoted commas, from AlphaP's line to the one that ends
+# the sentence.
+for page in packaging/camsim.1 packaging/ru/camsim.1; do
+    same "$page: the names of --set" "$settable" \
+        "$(awk '/^\.BR AlphaP / { on = 1 } on { print } on && /;$/ { exit }' "$source/$page" |
+            sed 's/"[^"]*"/ /g; s/^\.BR//; s/;$//' | xargs)"
+done
+
 [ "$failures" = 0 ] || exit 1
 echo "documents match the programs: passed"
