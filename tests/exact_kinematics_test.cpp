@@ -126,6 +126,13 @@ TEST(ExactKinematics, NoValueWhereTheTopIsNotUniqueOrNotSmooth) {
     for (const Case& c : cases) EXPECT_EQ(exactContactByAngle(c.p, c.Fi).defined, c.defined) << c.name;
 }
 
+// The ellipse closes whatever its semi-axes: its profile is the whole period, and its top has an
+// exact value at every degree (the scanned arc, a little longer than a turn, is the trochoid's).
+TEST(ExactKinematics, EllipseOfSemiAxesNotWholeIsClosed) {
+    const CamParameters p = withShape(2.5L, 1.5L, false);
+    for (int deg = 0; deg < 360; ++deg) EXPECT_TRUE(exactContactByAngle(p, deg / DEG_PER_RAD).defined) << deg;
+}
+
 // With a semi-axis that is not whole the trochoid does not close: the profile is the scanned arc,
 // and where its highest point is one of the arc's ends there is no exact value.
 TEST(ExactKinematics, OpenTrochoidHasNoValueAtItsEnds) {
