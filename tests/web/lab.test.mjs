@@ -341,10 +341,11 @@ describe('the run\'s files', () => {
     assert.deepEqual(shape(lines(summary.bytes)), shape(replayed), 'the summary\'s lines and columns');
     // The panel shows the summary's numbers for the shown quantities, once it has the held frame.
     const [, first, last] = /frames (\d+) to (\d+)/.exec(summary.bytes.toString());
-    const numbers = ['Xkt', 'Ykt'].flatMap((name) =>
-      new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
-    await waitUntil(session.page, `the panel's errors to show ${numbers.join(', ')}`,
-      (numbers) => numbers.every((n) => document.getElementById('errors').innerText.includes(n)), numbers);
+    // Each quantity's row: its name, its largest and its mean error, as the summary's row has them.
+    const errorRows = ['Xkt', 'Ykt'].map((name) => new RegExp(`^(${name}) +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
+    await waitUntil(session.page, `the panel's errors to show the rows ${JSON.stringify(errorRows)}`,
+      (rows) => rows.every((row) => Array.from(document.querySelectorAll('#errors tr'),
+        (tr) => Array.from(tr.cells, (cell) => cell.textContent).join(' ')).includes(row.join(' '))), errorRows);
     assert.match(await session.page.locator('#turn').innerText(), new RegExp(`frames ${first} to ${last},`),
       'the panel\'s line names the summary\'s frames');
 
