@@ -72,7 +72,8 @@ struct Display {
     alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
-    // The language the screens print their fixed texts in, chosen once at start-up.
+    // The language the screens print their fixed texts in, chosen at start-up; a host may change
+    // it between two passes of a waiting screen (the page's language button).
     ScreenLanguage language = ScreenLanguage::russian;
     // The simulation frame whose steps run, counted from 1, as the frame loop sets it; 0 while a
     // screen waits for a key. Each key poll tells the host: a frame goes on without a key.

@@ -27,7 +27,7 @@ row_words() { grep -m1 "^| $2 |" "$1" | cut -d'|' -f3 | grep -o '`[^`]*`' | tr -
 
 # The packages the scripts install, by command.
 eval "$(perl -0ne 'print "$1\n" while /^((?:run|test)_packages=\([^)]*\))/mg' "$source/scripts/install-deps.sh")"
-web_packages=$(grep -oE 'packages\+?=\([a-z0-9.+-]+\)' "$source/scripts/install-web-deps.sh" | sed 's/.*(//; s/)//' | xargs)
+web_packages=$(grep -oE 'packages\+?=\([a-z0-9.+ -]+\)' "$source/scripts/install-web-deps.sh" | sed 's/.*(//; s/)//' | xargs)
 # shellcheck disable=SC2154
 for readme in README.md README.ru.md; do
     same "$readme: make run's packages" "${run_packages[*]}" "$(row_words "$source/$readme" '`make run`')"
@@ -66,8 +66,9 @@ for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
             grep -oE '\\-\\-[a-z\\-]+|^\.BR \\-h' | sed 's/\\//g; s/^\.BR -h$//' | sort -u | xargs)"
 done
 
-# The languages of the screens as --help lists them for --lang, in both READMEs' tables and in both
-# manual pages' synopses and option lists.
+# The languages of the screens as --help lists them for --lang, in both READMEs' tables, in the
+# manual pages of camsim-replay and camsim-classset (synopses and option lists) and in the class
+# set's documents.
 languages=$(env -i LANG=C "$replay" --help | grep -oE '^  --lang [^ ]+' | sed 's/.* //')
 for readme in README.md README.ru.md; do
     listed=$(grep -oE '^\| `--lang [^`]+`' "$source/$readme" | sed 's/^| `--lang //; s/`$//; s/\\|/|/g')
@@ -76,8 +77,19 @@ done
 for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
     described=$(grep -E '^\.BR \\-\\-lang " " ' "$source/$page" | sed 's/^\.BR \\-\\-lang " " //; s/ | /|/g')
     [ "$described" = "$languages" ] || fail "$page: --lang $described, not $languages as --help lists them"
+done
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1 packaging/camsim-classset.1 packaging/ru/camsim-classset.1; do
     synopsis=$(grep -A1 -E '^\.RB \[ \\-\\-lang$' "$source/$page" | sed -n 2p | sed 's/^\.BR //; s/ ]$//; s/ | /|/g')
     [ "$synopsis" = "$languages" ] || fail "$page's synopsis: --lang $synopsis, not $languages as --help lists them"
+done
+# camsim-classset's --lang takes the same languages, in its manual pages and its documents.
+for page in packaging/camsim-classset.1 packaging/ru/camsim-classset.1; do
+    described=$(grep -E '^\.BR \\-\\-lang " ' "$source/$page" | sed 's/^\.BR \\-\\-lang " //; s/"$//')
+    [ "$described" = "$languages" ] || fail "$page: --lang $described, not $languages as --help lists them"
+done
+for document in docs/class-set.md docs/class-set.ru.md; do
+    listed=$(grep -oE '`--lang [^`]+`' "$source/$document" | sed 's/^`--lang //; s/`$//')
+    [ "$listed" = "$languages" ] || fail "$document: --lang $listed, not $languages as --help lists them"
 done
 
 # The settable names as --help lists them for --set, in both READMEs' option tables and in the

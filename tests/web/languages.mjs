@@ -27,15 +27,15 @@ export function pressesFrom(languages, from, to) {
 }
 
 // Presses the page's switch (by `press`, a click unless given) until the page is in `to`, as many
-// times as the list says, and fails naming the list where the page ends elsewhere.
+// times as the list says, and fails naming the list where the page ends elsewhere. Only the page's
+// evaluate and click are used, so that every engine's page can be switched.
 export async function switchTo(page, to, press = () => page.click('#language')) {
   const languages = await pageLanguages(page);
-  const from = await page.evaluate(() => document.documentElement.lang);
+  const shown = () => page.evaluate(() => document.documentElement.lang);
+  const from = await shown();
   for (let i = pressesFrom(languages, from, to); i > 0; --i) await press();
-  try {
-    await page.waitForFunction((to) => document.documentElement.lang === to, to, { timeout: 5000 });
-  } catch {
-    const reached = await page.evaluate(() => document.documentElement.lang);
-    throw new Error(`the switch went from ${from} to ${reached}, not ${to}, in the order ${languages}`);
-  }
+  let reached = await shown();
+  for (const until = Date.now() + 5000; reached !== to && Date.now() < until; reached = await shown())
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  if (reached !== to) throw new Error(`the switch went from ${from} to ${reached}, not ${to}, in the order ${languages}`);
 }
