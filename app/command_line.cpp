@@ -4,12 +4,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/language_choices.h"
 #include "messages/messages.h"
 
 namespace {
 
+// TRANSLATORS: %s is the screens' languages, "ru|en".
 const char* const USAGE_HEAD = N_(
-    "Usage: camsim [--lang ru|en] [--set NAME=VALUE]...\n"
+    "Usage: camsim [--lang %s] [--set NAME=VALUE]...\n"
     "       camsim -h | --help | --version\n"
     "A kinematic simulation of a cam mechanism with a flat horizontal rocker: the\n"
     "cam turns about a pole, the rocker rests on its highest point, and the velocity\n"
@@ -17,8 +19,6 @@ const char* const USAGE_HEAD = N_(
     "\n");
 
 const char* const USAGE_TAIL = N_(
-    "      --lang ru|en  the language of the screens' texts: Russian (ru) or\n"
-    "                    English; in place of CAMSIM_LANG\n"
     "  -h, --help        print this text and exit\n"
     "      --version     print the version and exit\n"
     "\n"
@@ -43,9 +43,10 @@ const char* const USAGE_TAIL = N_(
     "  SDL_VIDEODRIVER           SDL's video driver (x11, wayland, ...) in place of\n"
     "                            the one SDL chooses\n"
     "  CAMSIM_RENDERER           software or accelerated: how the window draws the\n"
-    "                            picture, in place of the choice made at start-up\n"
-    "  CAMSIM_LANG               en: the screens' texts in English; ru, or unset:\n"
-    "                            in Russian\n"
+    "                            picture, in place of the choice made at start-up\n");
+
+// After the environment's CAMSIM_LANG, made from the languages of the screens.
+const char* const USAGE_END = N_(
     "\n"
     "Exit status:\n"
     "  0  the program was ended (q, menu item 4, the window closed), and after\n"
@@ -69,20 +70,27 @@ CommandLineResult refuse(const std::string& message, std::FILE* err) {
 
 }  // namespace
 
-// The option's text with the settable names, wrapped within 80 columns.
+// The options' and the environment's texts with the settable names and the screens' languages,
+// wrapped within 80 columns.
 std::string camsimUsage() {
     const std::string help = formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
                                          "--set N=1.5); NAME is one of %s"),
                                        settableFieldNames().c_str());
-    return _(USAGE_HEAD) + optionHelp(_("  --set NAME=VALUE"), help, 20) + _(USAGE_TAIL);
+    const std::string language =
+        formatted(_("the language of the screens' texts: %s; Russian when unset"), screenLanguageTitles().c_str());
+    const std::string option =
+        formatted(_("the language of the screens' texts: %s; in place of CAMSIM_LANG"), screenLanguageTitles().c_str());
+    return formatted(_(USAGE_HEAD), screenLanguageNames("|").c_str()) + optionHelp(_("  --set NAME=VALUE"), help, 20) +
+           optionHelp("      --lang " + screenLanguageNames("|"), option, 20) + _(USAGE_TAIL) +
+           optionHelp("  CAMSIM_LANG", language, 28) + _(USAGE_END);
 }
 
 ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {
     ScreenLanguage language = ScreenLanguage::russian;
     if (value != nullptr && *value != '\0' && !screenLanguageNamed(value, language))
         std::fprintf(err, "camsim: %s\n",
-                     formatted(_("CAMSIM_LANG is \"ru\" or \"en\", not \"%s\"; the screens stay in Russian"),
-                               oneLine(value).c_str())
+                     formatted(_("CAMSIM_LANG is %s, not \"%s\"; the screens stay in Russian"),
+                               screenLanguageChoice("\"").c_str(), oneLine(value).c_str())
                          .c_str());
     return language;
 }
@@ -109,14 +117,16 @@ CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* 
             if (parsed.fault != StartValueFault::none) return refuse(setRefusal(setting, parsed), err);
             run.startValues.push_back(parsed.start);
         } else if (argument == "--lang" || argument.rfind("--lang=", 0) == 0) {
-            if (argument == "--lang" && i + 1 == argc) return refuse(_("--lang needs a value (ru or en)"), err);
+            if (argument == "--lang" && i + 1 == argc)
+                return refuse(formatted(_("--lang needs a value (%s)"), screenLanguageChoice().c_str()), err);
             const std::string name = argument == "--lang" ? argv[++i] : argument.substr(7);
             if (!screenLanguageNamed(name, run.language))
-                return refuse(formatted(_("bad value for --lang: %s (ru or en)"), name.c_str()), err);
+                return refuse(
+                    formatted(_("bad value for --lang: %s (%s)"), name.c_str(), screenLanguageChoice().c_str()), err);
             run.languageGiven = true;
         } else {
-            return refuse(formatted(_("unknown argument: %s (--help, --version, --lang ru|en or --set NAME=VALUE)"),
-                                    argument.c_str()),
+            return refuse(formatted(_("unknown argument: %s (--help, --version, --lang %s or --set NAME=VALUE)"),
+                                    argument.c_str(), screenLanguageNames("|").c_str()),
                           err);
         }
     }
