@@ -237,6 +237,8 @@ test: test-package test-web-dist
 WINDOWS       ?= build-windows
 WINDOWS_CACHE ?= $(HOME)/.cache/camsim-windows
 WINDOWS_ZIP    = $(WINDOWS)/camsim-$(VERSION)-windows-x86_64.zip
+# The scenarios of both profiles whose outputs make test-windows compares with the Linux build's.
+WINDOWS_SCENARIOS ?= 30
 .PHONY: windows windows-build test-windows
 
 windows-build: run-deps
@@ -251,3 +253,9 @@ windows-build: run-deps
 
 windows: windows-build
 	scripts/windows-zip.sh $(WINDOWS) $(VERSION) $(abspath $(WINDOWS_CACHE))/prefix
+
+test-windows: windows
+	@scripts/install-deps.sh run wine64 xvfb xdotool imagemagick unzip
+	cmake --build $(WINDOWS) -j $(JOBS) --target camsim_tests
+	cmake --build $(WINDOWS)/native -j $(JOBS) --target camsim-replay camsim_messages
+	tests/windows/run.sh $(WINDOWS) $(WINDOWS)/native/camsim-replay $(WINDOWS_ZIP) $(WINDOWS)/test $(WINDOWS_SCENARIOS)
