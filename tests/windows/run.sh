@@ -5,11 +5,13 @@
 # the zip unpacked into a folder with a Cyrillic name and run from there.
 # Usage: run.sh WINDOWS_BUILD LINUX_REPLAY ZIP WORKDIR [SCENARIOS]
 set -uo pipefail
-build=$(cd "$1" && pwd) linux=$2 zip=$(cd "$(dirname "$3")" && pwd)/$(basename "$3") work=$4 scenarios=${5:-30}
+build=$(cd "$1" && pwd) linux=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") zip=$(cd "$(dirname "$3")" && pwd)/$(basename "$3") work=$4 scenarios=${5:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 wine=$here/wine.sh
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-export CAMSIM_WINE_PREFIX=$work/wine
+work=$(pwd)
+# One wine prefix for the build's runs, made on the first (some 700 MB, kept beside the build).
+export CAMSIM_WINE_PREFIX=${CAMSIM_WINE_PREFIX:-$build/wine}
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -17,11 +19,32 @@ fail() {
 }
 bounded() { timeout -k 2 "$@"; }
 
-# wine's first start makes its prefix; the start after it is the one a user waits for.
+# wine's desktop process, started with the first program, serves every later one: the display is
+# there from the first.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+xvfb_pid=$!
+camsim_pid=""
+cleanup() {
+    [ -n "$camsim_pid" ] && kill "$camsim_pid" 2>/dev/null
+    WINEPREFIX=$CAMSIM_WINE_PREFIX /usr/lib/wine/wineserver64 -k 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s display.txt ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -1 display.txt)"
+
+# wine's first start makes its prefix. A start after it, with wine's server not yet running, is
+# the one a user waits for.
+WINEPREFIX=$CAMSIM_WINE_PREFIX /usr/lib/wine/wineserver64 -k 2>/dev/null
 bounded 120 "$wine" "$build/camsim-replay.exe" --version >/dev/null 2>&1
+WINEPREFIX=$CAMSIM_WINE_PREFIX /usr/lib/wine/wineserver64 -k -w 2>/dev/null
 start=$(date +%s%N)
 version=$(bounded 30 "$wine" "$build/camsim-replay.exe" --version)
-echo "camsim-replay.exe --version under wine: $(( ($(date +%s%N) - start) / 1000000 )) ms: $version"
+echo "camsim-replay.exe --version under wine, its server started anew: $(( ($(date +%s%N) - start) / 1000000 )) ms: $version"
 [ "$version" = "$("$linux" --version)" ] || fail "--version says \"$version\""
 
 # --- the unit tests ---------------------------------------------------------------------
@@ -48,22 +71,6 @@ bounded 1200 "$here/same_numbers.sh" "$linux" "$wine $build/camsim-replay.exe" "
 grep -v '^FAIL' numbers.txt
 
 # --- camsim.exe's window ----------------------------------------------------------------
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-camsim_pid=""
-cleanup() {
-    [ -n "$camsim_pid" ] && kill "$camsim_pid" 2>/dev/null
-    WINEPREFIX=$CAMSIM_WINE_PREFIX wineserver -k 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-    [ -s display.txt ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -1 display.txt)"
-
 # The screenshot brought back to 640 × 350 against camsim-replay's page: a root mean square
 # error of about 0.03 for the same screen, above 0.1 for another.
 looks_like() {
@@ -91,21 +98,18 @@ if [ -z "$window" ]; then
 else
     echo "camsim.exe's window under wine after $(( ($(date +%s%N) - start) / 1000000 )) ms"
     sleep 1
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    # The window's inside: wine's window has no frame without a window manager.
+    # The window's inside (wine draws no frame without a window manager); the keys sent to it.
     import -window "$window" title.png
     looks_like title.png --keys "" || fail "camsim.exe's title does not look as camsim-replay draws it"
-    xdotool key x
+    xdotool key --window "$window" x
     sleep 1
-    xdotool key 1
-    sleep 2
-    xdotool key space
-    sleep 1
+    xdotool key --window "$window" 1
+    sleep 3
+    # A frame of the simulation: the turning parts are small beside the windows, the texts and
+    # the axes, which must be where camsim-replay draws them.
     import -window "$window" frame.png
-    # The simulation frozen under the overlay: the same screen as camsim-replay's overlay but for the
-    # curves drawn so far.
-    looks_like frame.png --keys "x 1 60:h" --frames 60 || fail "camsim.exe's simulation does not look as camsim-replay draws it"
-    xdotool key q
+    looks_like frame.png --keys "x 1" --frames 100 || fail "camsim.exe's simulation does not look as camsim-replay draws it"
+    xdotool key --window "$window" q
     for _ in $(seq 100); do kill -0 "$camsim_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$camsim_pid" 2>/dev/null && fail "\"q\" did not end camsim.exe"
 fi
@@ -127,12 +131,12 @@ done
 [ -s zip.err ] && fail "camsim-replay.exe in the Cyrillic folder said: $(cat zip.err)"
 # The messages from the catalogue beside the program: Russian as the Linux build says them
 # where this machine has the Russian locale, in Cyrillic letters at least where it has not.
-help=$(LANG=ru_RU.UTF-8 LANGUAGE= bounded 30 "$wine" ./camsim-replay.exe --help | head -3)
+help=$(LC_MESSAGES=ru_RU.UTF-8 LANGUAGE= bounded 30 "$wine" ./camsim-replay.exe --help | head -3)
 russian=$(LC_ALL=ru_RU.UTF-8 LANGUAGE= "$linux" --help 2>/dev/null | head -3)
 if [ "$russian" != "$(LC_ALL=C LANGUAGE= "$linux" --help | head -3)" ]; then
     [ "$help" = "$russian" ] || fail "the Russian help from the unpacked zip: $help"
 else
-    echo "$help" | grep -q '[а-яА-Я]' || fail "the help from the unpacked zip under LANG=ru_RU.UTF-8 is not Russian: $help"
+    echo "$help" | LC_ALL=C grep -q $'\xd0' || fail "the help from the unpacked zip under LC_MESSAGES=ru_RU.UTF-8 is not Russian: $help"
 fi
 cd "$work" || exit 1
 
