@@ -76,7 +76,7 @@ grep -v '^FAIL' numbers.txt
 looks_like() {
     local image=$1
     shift
-    "$linux" "$@" --png "replay-$image" || return 1
+    "$linux" "$@" --png "replay-$image" 2>/dev/null || return 1
     convert "$image" -resize '640x350!' "small-$image"
     local error
     error=$(compare -metric RMSE "small-$image" "replay-$image" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
@@ -84,6 +84,8 @@ looks_like() {
     awk -v e="$error" 'BEGIN { exit !(e < 0.06) }'
 }
 
+# From a start of wine's server, as a double click finds it.
+WINEPREFIX=$CAMSIM_WINE_PREFIX /usr/lib/wine/wineserver64 -k -w 2>/dev/null
 start=$(date +%s%N)
 CAMSIM_RENDERER=software "$wine" "$build/camsim.exe" >camsim.out 2>camsim.err &
 camsim_pid=$!
@@ -101,15 +103,15 @@ else
     # The window's inside (wine draws no frame without a window manager); the keys sent to it.
     import -window "$window" title.png
     looks_like title.png --keys "" || fail "camsim.exe's title does not look as camsim-replay draws it"
-    xdotool key --window "$window" x
+    xdotool key --window "$window" x 2>/dev/null
     sleep 1
-    xdotool key --window "$window" 1
+    xdotool key --window "$window" 1 2>/dev/null
     sleep 3
     # A frame of the simulation: the turning parts are small beside the windows, the texts and
     # the axes, which must be where camsim-replay draws them.
     import -window "$window" frame.png
     looks_like frame.png --keys "x 1" --frames 100 || fail "camsim.exe's simulation does not look as camsim-replay draws it"
-    xdotool key --window "$window" q
+    xdotool key --window "$window" q 2>/dev/null
     for _ in $(seq 100); do kill -0 "$camsim_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$camsim_pid" 2>/dev/null && fail "\"q\" did not end camsim.exe"
 fi
