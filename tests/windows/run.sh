@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build under wine64: the unit tests; camsim-replay's end-to-end cases; its outputs
-# against the Linux build's, byte for byte, over SCENARIOS scenarios (same_numbers.sh); camsim.exe's
+# The Windows build under wine64: the unit tests; camsim-replay's end-to-end cases; its output
+# files (outputs.sh); its outputs against the Linux build's, byte for byte, over SCENARIOS scenarios (same_numbers.sh); camsim.exe's
 # window on Xvfb, its title and a frame of the simulation against camsim-replay's pictures; and
 # the zip unpacked into a folder with a Cyrillic name and run from there.
 # Usage: run.sh WINDOWS_BUILD LINUX_REPLAY ZIP WORKDIR [SCENARIOS]
@@ -64,6 +64,10 @@ for case in pages english first_frame trace edits repeat; do
         fail "the replay case $case: $(grep FAIL "e2e-$case.txt" | head -5)"
     fi
 done
+
+# --- its outputs as Windows files: replaced whole, refused as on Linux ---------------------
+bounded 300 "$here/outputs.sh" "$wine $build/camsim-replay.exe" "$linux" "$work/outputs" >outputs.txt 2>&1 ||
+    fail "camsim-replay.exe's outputs: $(grep FAIL outputs.txt | head -10)"
 
 # --- the same bytes as the Linux build ------------------------------------------------
 bounded 1200 "$here/same_numbers.sh" "$linux" "$wine $build/camsim-replay.exe" "$work/numbers" "$scenarios" >numbers.txt 2>&1 ||
