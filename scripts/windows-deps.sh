@@ -16,7 +16,12 @@ cache=${1:-${CAMSIM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/camsim-window
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 prefix=$cache/prefix
-recipe=$(sha256sum "$0" "$here/../cmake/windows-toolchain.cmake" "$here"/../packaging/windows/*.patch | sha256sum | cut -c1-16)
+# The recipe is this script, the toolchain file and the patches: their contents, not where the
+# tree that holds them is.
+recipe=$(cat "$0" "$here/../cmake/windows-toolchain.cmake" "$here"/../packaging/windows/*.patch | sha256sum | cut -c1-16)
+# One build of the cache at a time: another waits for it, then finds it built.
+exec 9>"$cache/.lock"
+flock 9
 if [ -f "$prefix/.built-$recipe" ]; then
     echo "$prefix"
     exit 0

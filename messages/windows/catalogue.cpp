@@ -10,6 +10,7 @@
 #include <io.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,8 +106,14 @@ bool readCatalogue(const std::wstring& path) {
 }  // namespace
 
 // Standard output carries PNG, GIF and CSV bytes: binary, as on Linux. The console shows the
-// UTF-8 that the messages are.
+// UTF-8 that the messages are. camsim.exe, a window program, has no standard output of its own
+// when started from a console without redirection: it writes to that console (--help, refusals).
 void keepStandardErrorOpen() {
+    if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && GetStdHandle(STD_ERROR_HANDLE) == nullptr &&
+        AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     _setmode(0, _O_BINARY);
     _setmode(1, _O_BINARY);
     _setmode(2, _O_BINARY);
