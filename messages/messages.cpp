@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
-#include <vector>
 
 std::string formatted(const char* format, ...) {
     std::va_list arguments;
