@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # camsim-replay.exe's outputs on Windows: a new file and a replaced one hold the whole output
-# and nothing is left beside them; a folder, a missing folder and a read-only file are refused
+# and nothing is left beside them; a device is written directly; a folder, a missing folder and a read-only file are refused
 # with the Linux build's message, leaving what was there; standard output carries the same
 # bytes as a file; one file named twice is refused.
 # Usage: outputs.sh WINDOWS_REPLAY LINUX_REPLAY WORKDIR
@@ -34,6 +34,11 @@ only "a replaced file"
 
 $windows "${keys[@]}" --png - >stdout.png 2>err.txt || fail "standard output: $(cat err.txt)"
 cmp -s stdout.png expected.png || fail "the picture on standard output differs from the file (binary mode)"
+
+# A device is written as it stands: NUL takes the picture, and no file appears.
+$windows "${keys[@]}" --png NUL 2>err.txt || fail "the device NUL: $(cat err.txt)"
+[ -z "$(find . -maxdepth 1 -iname 'nul*')" ] || fail "the device NUL: a file was made"
+only "the device NUL"
 
 mkdir folder
 # The refusals as the Linux build words them, but for the C library's text of the cause.
