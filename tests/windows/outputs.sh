@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # camsim-replay.exe's outputs on Windows: a new file and a replaced one hold the whole output
-# and nothing is left beside them; a device is written directly; a folder, a missing folder and a read-only file are refused
-# with the Linux build's message, leaving what was there; standard output carries the same
-# bytes as a file; one file named twice is refused.
+# and nothing is left beside them; a device is written directly; a folder, a missing folder and
+# a read-only file are refused with the Linux build's message, leaving what was there; standard
+# output carries the same bytes as a file; one file named twice is refused; Ctrl+C leaves
+# nothing.
 # Usage: outputs.sh WINDOWS_REPLAY LINUX_REPLAY WORKDIR
 #   WINDOWS_REPLAY: a command that runs camsim-replay.exe (tests/windows/wine.sh PROGRAM.exe)
 set -u
@@ -69,6 +70,26 @@ else
     grep -q "same.png" err.txt || fail "one file named twice: the message is \"$(cat err.txt)\""
 fi
 [ ! -e same.png ] || fail "one file named twice: it was written"
+
+# Ctrl+C (wine gives the console program SIGINT as Ctrl+C) while a long output is written: the
+# program ends, and neither the output nor its aside file is there.
+$windows --keys "x 1" --frames 1000000 --gif long.gif 2>err.txt &
+runner=$!
+for _ in $(seq 100); do
+    [ -n "$(find . -maxdepth 1 -name '.camsim-replay.*' -size +100k)" ] && break
+    sleep 0.1
+done
+program=$(pgrep -f "camsim-replay.exe --keys x 1 --frames 1000000" | head -1)
+if [ -z "$program" ]; then
+    fail "Ctrl+C: no program to interrupt"
+else
+    kill -INT "$program"
+    for _ in $(seq 100); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$runner" 2>/dev/null && { fail "Ctrl+C did not end the program"; kill "$program"; }
+    [ ! -e long.gif ] || fail "Ctrl+C left the output"
+    only "Ctrl+C"
+fi
+wait 2>/dev/null
 
 echo "outputs: $failures failures"
 [ "$failures" -eq 0 ]
