@@ -267,7 +267,7 @@ windows: windows-build
 	scripts/windows-zip.sh $(WINDOWS) $(VERSION) $(abspath $(WINDOWS_CACHE))/prefix
 
 test-windows: windows
-	@scripts/install-deps.sh run wine64 xvfb xdotool imagemagick unzip
+	@scripts/install-deps.sh run wine64 xvfb xdotool imagemagick unzip procps
 	cmake --build $(WINDOWS) -j $(JOBS) --target camsim_tests
 	cmake --build $(WINDOWS)/native -j $(JOBS) --target camsim-replay camsim_messages
 	tests/windows/run.sh $(WINDOWS) $(WINDOWS)/native/camsim-replay $(WINDOWS_ZIP) $(WINDOWS)/test $(WINDOWS_SCENARIOS)
