@@ -11,9 +11,7 @@ name=camsim-$version
 stage=$build/zip/$name
 rm -rf "$build/zip"
 mkdir -p "$stage/locale" "$stage/fonts" "$stage/licenses"
-for program in camsim camsim-replay; do
-    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$build/$program.exe"
-done
+cp "$build/camsim.exe" "$build/camsim-replay.exe" "$stage/"
 cp -r "$build/locale/." "$stage/locale/"
 cp "$build/fonts/fonts.conf" "$build/fonts/DejaVuSans.ttf" "$stage/fonts/"
 cp "$root/README.md" "$root/README.ru.md" "$root/LICENSE" "$stage/"
