@@ -259,13 +259,17 @@ WINDOWS_SCENARIOS ?= 30
 .PHONY: windows windows-build test-windows
 
 windows-build: run-deps
-	@scripts/install-deps.sh run g++-mingw-w64-x86-64-posix mingw-w64-tools fonts-dejavu-core zip
+	@scripts/install-deps.sh run g++-mingw-w64-x86-64-posix mingw-w64-tools fonts-dejavu-core zip imagemagick
 	JOBS=$(JOBS) scripts/windows-deps.sh $(WINDOWS_CACHE) >/dev/null
 	cmake -S . -B $(WINDOWS)/native -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS)/native --target camsim_font
+	cmake --build $(WINDOWS)/native -j $(JOBS) --target camsim-replay
+	packaging/make-icon.sh $(WINDOWS)/native/camsim-replay $(WINDOWS)/native/icon
+	convert $(WINDOWS)/native/icon/camsim-256.png $(WINDOWS)/native/icon/camsim-48.png $(WINDOWS)/native/icon/camsim.ico
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows-toolchain.cmake) \
 	    -DCAMSIM_WINDOWS_PREFIX=$(abspath $(WINDOWS_CACHE))/prefix -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	    -DCAMSIM_GENERATED_FONT=$(abspath $(WINDOWS))/native/generated/font_data.cpp $(CMAKE_FLAGS)
+	    -DCAMSIM_GENERATED_FONT=$(abspath $(WINDOWS))/native/generated/font_data.cpp \
+	    -DCAMSIM_WINDOWS_ICON=$(abspath $(WINDOWS))/native/icon/camsim.ico $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS) -j $(JOBS) --target camsim camsim-replay camsim_messages camsim_windows_fonts
 
 windows: windows-build
