@@ -504,6 +504,8 @@ describe('the program in a browser', () => {
       const picture = await size();
       const open = async () => {
         await session.page.locator('#link').click();
+        // The line keeps its words from the box's last showing: the box itself must be shown again.
+        await session.page.locator('#link-box').waitFor({ state: 'visible', timeout: 5000 });
         await waitForText(session.page, '#linked', /^Link/);
         assert.equal(await size(), picture, 'the picture with the box shown');
         const box = await session.page.locator('#link-box').boundingBox();
