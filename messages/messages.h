@@ -17,8 +17,8 @@ constexpr const char* MESSAGE_DOMAIN = "camsim";
 void setUpMessages();
 
 // A closed standard error gets /dev/null in its place, so that no message lands in a file that
-// the program opens later under its number.
-void keepStandardErrorOpen();
+// the program opens later under its number; true when it was closed.
+bool keepStandardErrorOpen();
 
 // The message in the chosen language; the English text when there is no translation.
 const char* translate(const char* english);

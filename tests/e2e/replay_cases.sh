@@ -319,23 +319,48 @@ case_files() {
 # The files a running tool has open in a folder: its new files, named or not.
 open_in() { find "/proc/$1/fd" -lname "*/$2/*" 2>/dev/null | wc -l; }
 
+# Starts the tool in the background through perl, which writes how it ended, as its wait status
+# tells it ("signal N", or "exit N"), to the file $1, and its process id to $1.pid; so that a
+# death by the signal is told from an exit with status 128 + N. Waits for the id.
+start_watched() {
+    local out=$1
+    shift
+    rm -f "$out" "$out.pid"
+    perl -e '
+        my $out = shift;
+        my $pid = fork // die;
+        if ($pid == 0) { exec { $ARGV[0] } @ARGV or exit 127 }
+        open my $file, ">", "$out.pid.new" or die; print $file $pid; close $file; rename "$out.pid.new", "$out.pid";
+        waitpid $pid, 0;
+        open $file, ">", $out or die; print $file ($? & 127 ? "signal " . ($? & 127) : "exit " . ($? >> 8)); close $file;
+    ' "$out" "$@" &
+    for _ in $(seq 100); do
+        [ -s "$out.pid" ] && break
+        sleep 0.05
+    done
+}
+
 # Every signal that ends the program by default, during a long run, leaves nothing behind and
-# the file named as it was; the program ends with the signal. A signal ignored from the start
-# stays so.
+# the file named as it was; the program dies by the signal itself. A signal ignored from the
+# start stays so.
 case_signals() {
-    local row signal number ignored pid status
-    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 XFSZ:25 VTALRM:26 PROF:27 ignored_HUP:1; do
+    local row signal number ignored pid watcher ended status
+    ulimit -c 0
+    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 VTALRM:26 PROF:27 IO:29 PWR:30 \
+        STKFLT:16 RTMIN:34 RTMAX:64 ABRT:6 SEGV:11 ignored_HUP:1; do
         signal=${row%:*} number=${row#*:} ignored=0
         [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
         rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
         if [ "$ignored" -eq 1 ]; then
-            (trap '' HUP && exec "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv --text run/new.txt) &
+            (trap '' HUP && start_watched ended.txt "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
+                --text run/new.txt)
         else
             # A job started in the background of a script ignores SIGINT unless told otherwise.
-            env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
-                --text run/new.txt &
+            start_watched ended.txt env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 \
+                --trace run/kept.csv --text run/new.txt
         fi
-        pid=$!
+        watcher=$!
+        pid=$(cat ended.txt.pid)
         for _ in $(seq 100); do
             [ "$(open_in "$pid" run)" -eq 2 ] && break
             sleep 0.1
@@ -348,25 +373,30 @@ case_signals() {
             kill -s TERM "$pid"
             number=15
         fi
-        wait "$pid"
-        status=$?
-        [ "$status" -eq $((128 + number)) ] || fail "$row: status $status, not $((128 + number))"
+        wait "$watcher"
+        ended=$(cat ended.txt)
+        [ "$ended" = "signal $number" ] || fail "$row: ended by $ended, not by signal $number"
         [ "$(ls -A run)" = kept.csv ] || fail "$row: left behind: $(ls -A run | tr '\n' ' ')"
         [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
     done
 
-    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; so does a file
-    # size limit, by SIGXFSZ.
+    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; a file size limit
+    # is a write that fails, said, whether SIGXFSZ was ignored or not.
     rm -rf run && mkdir run
     timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace - --history run/h.csv 2>stderr.txt | head -2 >head.txt
     status=${PIPESTATUS[0]}
     [ "$status" -eq 141 ] || fail "a reader that quits: status $status, not 141 ($(cat stderr.txt))"
     [ "$(wc -l <head.txt)" -eq 2 ] || fail "a reader that quits read $(wc -l <head.txt) lines"
     [ -z "$(ls -A run)" ] || fail "a reader that quits: left behind: $(ls -A run | tr '\n' ' ')"
-    (ulimit -f 100 && exec timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace run/t.csv 2>/dev/null)
-    status=$?
-    [ "$status" -eq 153 ] || fail "a file size limit: status $status, not 153"
-    [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
+    local ignore
+    for ignore in "" "trap '' XFSZ &&"; do
+        eval "(ulimit -f 100 && $ignore exec timeout 60 \"\$tool\" --keys 'x 1' --frames 100000000 --trace run/t.csv 2>stderr.txt)"
+        status=$?
+        [ "$status" -eq 1 ] || fail "a file size limit ($ignore): status $status, not 1"
+        [ "$(cat stderr.txt)" = "camsim-replay: cannot write run/t.csv: File too large" ] ||
+            fail "a file size limit ($ignore): $(cat stderr.txt)"
+        [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
+    done
 
     # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
     # cleanly.
@@ -577,7 +607,7 @@ case_conventions() {
         fail "--help does not say at first how to leave the title"
 
     # The smallest values accepted: no frame at all, the start of the day, every frame a picture.
-    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv --gif none.gif --gif-every 1
+    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv
     [ "$(wc -l <none.csv)" -eq 1 ] || fail "--frames 0 runs $(($(wc -l <none.csv) - 1)) frames"
     [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv

@@ -156,6 +156,14 @@ std::string standardOutputConflict(const ReplayOptions& options) {
     return {};
 }
 
+// A GIF that no frame would reach is refused before the run.
+std::string emptyGif(const ReplayOptions& options) {
+    const int gif = outputIndex("--gif");
+    if (options.outputFiles[gif].empty() || options.gifEvery <= options.frames) return {};
+    return formatted(_("--gif would hold no frame: --frames %ld is below --gif-every %ld"), options.frames,
+                     options.gifEvery);
+}
+
 ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -222,6 +230,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         }
     }
     parsed.error = standardOutputConflict(parsed.options);
+    if (parsed.error.empty()) parsed.error = emptyGif(parsed.options);
     return parsed;
 }
 
