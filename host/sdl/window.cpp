@@ -97,6 +97,9 @@ bool useRenderer() {
 }  // namespace
 
 void openWindow(HostContext& host) {
+    // SDL would turn SIGINT and SIGTERM into a quit event, and camsim would end with status 0 as
+    // if "q" was pressed; without its handlers the signal ends camsim as it ends any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
     refuseInvisibleDriver();
     // The processor's way draws into the window's surface itself, not a texture drawn by OpenGL.
