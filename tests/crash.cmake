@@ -12,4 +12,12 @@ if(TARGET camsim-replay AND NOT CAMSIM_SANITIZE AND NOT CAMSIM_FUZZ)
                      $<TARGET_FILE:camsim_fault_shim> ${CMAKE_BINARY_DIR}/replay-crash/${case} ${case} 40)
     set_tests_properties(replay_crash_${case} PROPERTIES TIMEOUT 600)
   endforeach()
+  # The end-to-end cases of where outputs go, on a file system without unnamed files.
+  foreach(case files signals descriptors refusals)
+    add_test(NAME replay_${case}_without_unnamed_files
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
+                     ${CMAKE_BINARY_DIR}/replay-e2e/${case}-without-unnamed-files ${case})
+    set_tests_properties(replay_${case}_without_unnamed_files PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:camsim_fault_shim>;CAMSIM_SHIM_NO_TMPFILE=1")
+  endforeach()
 endif()

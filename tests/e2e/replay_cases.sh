@@ -352,8 +352,8 @@ case_signals() {
         [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
         rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
         if [ "$ignored" -eq 1 ]; then
-            (trap '' HUP && start_watched ended.txt "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
-                --text run/new.txt)
+            start_watched ended.txt bash -c 'trap "" HUP && exec "$@"' ignoring "$tool" --keys "x 1" \
+                --frames 100000000 --trace run/kept.csv --text run/new.txt
         else
             # A job started in the background of a script ignores SIGINT unless told otherwise.
             start_watched ended.txt env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 \
@@ -462,6 +462,16 @@ case_descriptors() {
     [ "$status" -eq 1 ] && grep -qx 'camsim-replay: cannot write /dev/stdin: Bad file descriptor' stderr.txt ||
         fail "/dev/stdin: status $status, $(cat stderr.txt)"
     [ "$(cat input.txt)" = kept ] || fail "/dev/stdin: the file it reads was replaced"
+
+    # /dev/stderr is descriptor 2, not standard output; closed at the start, it is refused as closed
+    # (the /dev/null that then stands in for it keeps messages out of the outputs, not the text).
+    "$tool" "${run[@]}" --peaks /dev/stderr >stdout.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 0 ] && [ ! -s stdout.txt ] && cmp -s stderr.txt peaks.csv ||
+        fail "--peaks /dev/stderr: status $status, $(wc -c <stdout.txt) bytes on stdout, stderr $(head -c 80 stderr.txt)"
+    "$tool" "${run[@]}" --peaks /dev/stderr --text page.txt >stdout.txt 2>&-
+    status=$?
+    [ "$status" -eq 1 ] && [ ! -e page.txt ] || fail "--peaks /dev/stderr with standard error closed: status $status"
 
     # A closed standard error: no message lands in an output that took its number.
     "$tool" --keys "" --trace stop.csv 2>&-
