@@ -10,9 +10,10 @@ namespace {
 
 constexpr long MAX_REPEAT = 1000000;
 
-// A whole number of at most nine digits; false for anything else.
+// A whole number of at most eighteen digits (so that a count too large is told as such, not as
+// a bad token); false for anything else.
 bool parseCount(std::string_view text, long& value) {
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > 18) return false;
     value = 0;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -34,6 +35,7 @@ bool keyByName(std::string_view name, Key& key) {
 
 KeyScriptResult parseKeyScript(std::string_view script) {
     KeyScriptResult result;
+    long presses = 0;
     std::size_t at = 0;
     while (at < script.size()) {
         if (std::isspace(static_cast<unsigned char>(script[at]))) {
@@ -73,7 +75,16 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 }
             }
         }
-        for (long i = 0; i < count; ++i) result.keys.push_back(ScriptedKey{key, frame == 0 ? 0 : frame + i});
+        // Past the bound the script is only counted, for the refusal.
+        presses += count;
+        for (long i = 0; i < count && presses <= MAX_SCRIPT_PRESSES; ++i)
+            result.keys.push_back(ScriptedKey{key, frame == 0 ? 0 : frame + i});
+    }
+    if (presses > MAX_SCRIPT_PRESSES) {
+        result.keys.clear();
+        // TRANSLATORS: the presses the script asks for, and the bound.
+        result.error = formatted(_("the script presses %ld keys in all, more than the %ld a run takes"), presses,
+                                 MAX_SCRIPT_PRESSES);
     }
     return result;
 }

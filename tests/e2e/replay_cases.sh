@@ -572,6 +572,14 @@ case_stops() {
         [ -s stderr.txt ] && fail "the advice --keys '$onwards' still says: $(cat stderr.txt)"
         [ "$(wc -l <onwards.csv)" -eq $((frames + 1)) ] || fail "the advice --keys '$onwards' runs $(($(wc -l <onwards.csv) - 1)) frames, not $frames"
     done
+
+    # A GIF that no frame reached is no success: status 1, said after the stop, and no output kept.
+    "$tool" --keys "" --frames 3 --gif title.gif --text title.txt 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 1 ] || fail "a GIF of the title alone: status $status"
+    [ "$(tail -1 stderr.txt)" = "camsim-replay: cannot write title.gif: no simulation frame reached it, and a GIF needs one (does the key script leave the title?)" ] ||
+        fail "a GIF of the title alone says: $(cat stderr.txt)"
+    [ -e title.gif ] || [ -e title.txt ] && fail "a GIF of the title alone: an output was kept"
 }
 
 # The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.

@@ -110,9 +110,9 @@ std::string optionHelpText(const OptionRow& row) {
     if (row.help != nullptr) return _(row.help);
     if (row.takeOrRefuse == takeSetting)
         return formatted(_("start value of one of %s"), settableFieldNames().c_str());
-    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a character "
-                       "or (in any case) %s"),
-                     scriptKeyNames().c_str());
+    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces, %ld presses at most; "
+                       "KEY is a character or (in any case) %s"),
+                     MAX_SCRIPT_PRESSES, scriptKeyNames().c_str());
 }
 
 const OptionRow* optionNamed(std::string_view name) {
