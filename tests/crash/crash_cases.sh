@@ -194,9 +194,9 @@ case_aim() {
     for way in "${ways[@]}"; do
         local by_old=0 by_new=0 finished=0 mixed=0 left_runs=0 other=0
         rm -f aim.txt
-        # The last step's calls from the first fdatasync, a millisecond each, and as much again.
+        # The last step's calls from the first fdatasync, a millisecond each, and half as much again.
         calls=$(count_calls "$way")
-        window=$((2 * 1000 * (calls - $(grep -n fdatasync calls.txt | head -1 | cut -d: -f1) + 1)))
+        window=$((1500 * (calls - $(grep -n fdatasync calls.txt | head -1 | cut -d: -f1) + 1)))
         for i in $(seq "$runs"); do
             signal=${signals[$((i % ${#signals[@]}))]}
             delay=$(((RANDOM * 32768 + RANDOM) % window))
@@ -223,6 +223,9 @@ case_aim() {
                 fail "$way, signal $signal after ${delay} us: left behind $left"
             fi
         done
+        # Signals that all came too late would prove nothing.
+        [ "$(grep -c blocked aim.txt 2>/dev/null)" -gt 0 ] && [ $((by_old + by_new)) -gt 0 ] ||
+            fail "$way: no signal landed in the last step"
         echo "$way: $runs signals, $(grep -c blocked aim.txt 2>/dev/null || echo 0) of them sent while the last step" \
             "blocked signals; ended by the signal with every output old $by_old, every output new $by_new;" \
             "finished first $finished; mixed $mixed; runs that left files $left_runs; other $other"

@@ -178,6 +178,21 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
                                                                                          flags);
 }
 
+int rename(const char* from, const char* to) {
+    if (faultHere("rename")) return -1;
+    return next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int link(const char* from, const char* to) {
+    if (faultHere("link")) return -1;
+    return next<int (*)(const char*, const char*)>("link")(from, to);
+}
+
+int unlink(const char* path) {
+    if (faultHere("unlink")) return -1;
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
 int unlinkat(int folder, const char* path, int flags) {
     if (faultHere("unlinkat")) return -1;
     return next<int (*)(int, const char*, int)>("unlinkat")(folder, path, flags);

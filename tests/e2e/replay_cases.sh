@@ -10,6 +10,9 @@ pages="$(cd "$(dirname "$0")" && pwd)/pages"
 # A run ended from outside (Ctrl+C, a ctest timeout) may have left the refusals' small file system
 # mounted in the scratch folder.
 ! mountpoint -q "$work/small" 2>/dev/null || umount "$work/small"
+# and its bind mount and its files that cannot be removed.
+! mountpoint -q "$work/locked/mounted.txt" 2>/dev/null || umount "$work/locked/mounted.txt"
+[ ! -d "$work/locked" ] || chattr -R -ai "$work/locked" 2>/dev/null
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
@@ -482,6 +485,14 @@ case_descriptors() {
     long=$(printf 'a%.0s' $(seq 250)).csv
     replay "${run[@]}" --trace "$long"
     [ -s "$long" ] || fail "a name of ${#long} characters was not written"
+    # So is a file in a folder whose path is as long as a path takes but for the file's own name.
+    local deep=. segment
+    segment=$(printf 'd%.0s' $(seq 200))
+    while [ ${#deep} -lt $((4079 - 201)) ]; do deep=$deep/$segment; done
+    deep=$deep/${segment:0:$((4079 - ${#deep} - 1))}
+    mkdir -p "$deep" && printf 'old\n' >"$deep/t.txt"
+    replay "${run[@]}" --trace "$deep/t.txt"
+    [ "$(head -c 6 "$deep/t.txt")" = "frame," ] || fail "a file in a folder of ${#deep} characters was not written"
 }
 
 # Where the last step cannot be taken, or a write fails, the run says why at once and every
@@ -537,6 +548,62 @@ case_refusals() {
     replay --keys "x 1" --frames 5 --trace sticky/victim.csv
     [ "$(stat -c %u:%g:%a sticky/victim.csv)" = "$other:$other:666" ] ||
         fail "root over another user's file: $(stat -c %u:%g:%a sticky/victim.csv)"
+
+    # Files that a replacement cannot take over whole are refused before the run, with the
+    # reason, and the other output stays as it was. One row a case: the name, how the file is
+    # made so, and what the refusal says after "cannot write locked/FILE: ".
+    mkdir locked && printf 'old\n' >locked/source.txt
+    local name setup said
+    for row in "hard_link|ln -f locked/source.txt locked/FILE|the file has other hard links (1), which a replacement would leave with the old content; remove them, or name a file of its own" \
+        "mount_point|mount --bind locked/source.txt locked/FILE|a file is mounted on it, so it cannot be replaced; name the mounted file itself, or unmount it" \
+        "append_only|chattr +a locked/FILE|the file is append-only (chattr +a), so it cannot be replaced" \
+        "immutable|chattr +i locked/FILE|the file is immutable (chattr +i), so it cannot be replaced" \
+        "folder_append_only|chattr +a locked|the folder locked is append-only or immutable (lsattr -d shows it), so no file in it can be replaced"; do
+        IFS='|' read -r name setup said <<<"$row"
+        printf 'old\n' >page.txt
+        rm -f locked/mounted.txt && printf 'old\n' >locked/mounted.txt
+        setup=${setup//FILE/mounted.txt}
+        if ! $setup 2>/dev/null; then
+            echo "refusals: $name skipped ($setup is refused here)"
+            continue
+        fi
+        "$tool" --keys "x 1" --frames 5 --text page.txt --trace locked/mounted.txt 2>stderr.txt
+        status=$?
+        [ "$status" -eq 1 ] || fail "$name: status $status"
+        [ "$(cat stderr.txt)" = "camsim-replay: cannot write locked/mounted.txt: $said" ] || fail "$name: $(cat stderr.txt)"
+        [ "$(cat page.txt)" = old ] && [ "$(cat locked/mounted.txt)" = old ] || fail "$name: an output was replaced"
+        case $name in
+        mount_point) umount locked/mounted.txt ;;
+        hard_link) rm locked/mounted.txt ;;
+        *) chattr -ai locked locked/mounted.txt ;;
+        esac
+        [ "$(ls -A locked | tr '\n' ' ')" = "mounted.txt source.txt " ] || [ "$name" = hard_link ] ||
+            fail "$name: left behind: $(ls -A locked)"
+    done
+
+    # A writable file in a folder that this user cannot write in: the folder is named as the cause.
+    mkdir -m 755 closed && printf 'old\n' >closed/open.csv && chmod 666 closed/open.csv
+    setpriv --reuid="$me" --regid="$me" --clear-groups "$tool" --keys "x 1" --frames 5 --trace closed/open.csv 2>stderr.txt
+    [ "$(cat stderr.txt)" = "camsim-replay: cannot write closed/open.csv: the folder closed does not let this user make files in it (Permission denied)" ] ||
+        fail "a folder closed to this user: $(cat stderr.txt)"
+
+    # Another member's file in a group's folder: the owner cannot be kept, the group and the mode
+    # are, so its owner still reads it; its extended attributes and ACL are kept too.
+    local share=64010
+    mkdir -m 2775 shared && chgrp "$share" shared
+    printf 'old\n' >shared/theirs.csv && chown "$other:$share" shared/theirs.csv && chmod 660 shared/theirs.csv
+    if setfattr -n user.note -v kept shared/theirs.csv 2>/dev/null && setfacl -m "u:$me:rw" shared/theirs.csv; then
+        setpriv --reuid="$me" --regid="$me" --groups="$share" "$tool" --keys "x 1" --frames 5 --trace shared/theirs.csv 2>stderr.txt ||
+            fail "a group's file: $(cat stderr.txt)"
+        [ "$(stat -c %u:%g:%a shared/theirs.csv)" = "$me:$share:660" ] ||
+            fail "a group's file: owner, group and mode $(stat -c %u:%g:%a shared/theirs.csv), not $me:$share:660"
+        setpriv --reuid="$other" --regid="$other" --groups="$share" head -c 6 shared/theirs.csv >head.txt 2>&1
+        [ "$(cat head.txt)" = "frame," ] || fail "a group's file: its owner reads $(cat head.txt)"
+        [ "$(getfattr --only-values -n user.note shared/theirs.csv 2>&1)" = kept ] || fail "a group's file: user.note not kept"
+        getfacl -c shared/theirs.csv 2>/dev/null | grep -qx "user:$me:rw-" || fail "a group's file: its ACL was not kept"
+    else
+        echo "refusals: extended attributes skipped (setfattr or setfacl refused here)"
+    fi
 }
 
 # A run that stops because a screen waits for a key and the script has none left, before the
