@@ -42,7 +42,9 @@ std::size_t columns(const std::string& text);
 std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column);
 
 // A text quoted in a message may hold line breaks or other control bytes: they are shown as
-// \xNN (small letters), so that every message stays one line; other bytes, UTF-8 too, stay.
+// \xNN (small letters), so that every message stays one line; characters that show as nothing
+// or as a plain space (U+00A0, U+FEFF, the zero-width ones) as <U+XXXX>; other bytes, UTF-8
+// too, stay.
 std::string oneLine(std::string_view text);
 
 // --help's or --version's answer on `out`, flushed, so that an answer lost to a closed or full

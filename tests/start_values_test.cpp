@@ -93,6 +93,13 @@ TEST(StartValues, RefusalsStateTheRuleAsItIs) {
         {"M=+-3", "bad value for --set: M=+-3 (M is a finite number)"},
         {"M=+", "bad value for --set: M=+ (M is a finite number)"},
         {"M=+inf", "bad value for --set: M=+inf (M is a finite number)"},
+        // The cause as it is: blanks, hexadecimal, a number past what a double holds.
+        {"M=1.5 ", "bad value for --set: M=1.5  (M is a finite number; no space around the number: 1.5)"},
+        {"M= 1.5", "bad value for --set: M= 1.5 (M is a finite number; no space around the number: 1.5)"},
+        {"M=0x1p3", "bad value for --set: M=0x1p3 (M is a finite number; hexadecimal is not read, write it in decimal: 8)"},
+        {"dfi=0x1.8p0", "bad value for --set: dfi=0x1.8p0 (dfi is a whole number 1 or more)"},
+        {"M=1e-400", "bad value for --set: M=1e-400 (M is a finite number; 1e-400 is too small for a double, which would make it 0)"},
+        {"M=1e999", "bad value for --set: M=1e999 (M is a finite number; 1e999 is too large for a double)"},
         // Without "=", whatever the name.
         {"M", "bad value for --set: M (NAME=VALUE is expected)"},
         {"fps", "bad value for --set: fps (NAME=VALUE is expected)"},

@@ -155,11 +155,13 @@ case_trace() {
     expect_field set.csv 1 graphMode 1
     expect_field set.csv 1 Fi 1.0471204327903925
 
-    # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8.
-    replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space' --frames 6 --trace keys.csv
+    # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8, control
+    # bytes escaped.
+    replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space 7:enter 8:esc 9:tab 10:backspace' --frames 10 --trace keys.csv
     local keys="" row
-    for row in 2 3 4 5 6; do keys="$keys$(field keys.csv "$row" keyPressed)|"; done
-    [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|' ] || fail "keys in the trace: $keys"
+    for row in 2 3 4 5 6 7 8 9 10; do keys="$keys$(field keys.csv "$row" keyPressed)|"; done
+    [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|"\x0d"|"\x1b"|"\x09"|"\x08"|' ] || fail "keys in the trace: $keys"
+    LC_ALL=C grep -qP '[\x00-\x09\x0b-\x1f\x7f]' keys.csv && fail "the trace holds control bytes"
 }
 
 case_edits() {

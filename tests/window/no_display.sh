@@ -26,6 +26,11 @@ echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
     fail "no display: no 'camsim: cannot open a window: no display (…)' line in: $err"
 [ "$(echo "$err" | grep -c '^camsim:')" = 1 ] || fail "no display: not exactly one camsim line in: $err"
 
+# camsim's own line comes first, the libraries' own lines (Wayland's about XDG_RUNTIME_DIR) below it.
+run 20 -u XDG_RUNTIME_DIR
+[ "$status" = 1 ] && echo "$err" | head -1 | grep -q '^camsim: cannot open a window: no display (' ||
+    fail "no display, no XDG_RUNTIME_DIR: status $status, the first line is not camsim's own: $err"
+
 # DISPLAY naming no server: the same.
 run 20 DISPLAY=:999
 [ "$status" = 1 ] || fail "DISPLAY=:999: status $status, not 1"

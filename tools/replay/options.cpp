@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "messages/messages.h"
 #include "core/state_fields.h"
@@ -130,11 +131,26 @@ int outputIndex(std::string_view name) {
     return -1;
 }
 
+// What a refused value of a number lacks, as numberHint says it, where the right form would be
+// taken by the same option; and a whole number too large for any count, with the largest.
+std::string valueHint(const OptionRow& option, std::string_view value) {
+    const std::string hint = numberHint(value, [&option](double number) {
+        ReplayOptions probe;
+        return option.take(formatted("%.17g", number), probe);
+    });
+    long count = 0;
+    const auto [at, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (hint.empty() && ec == std::errc::result_out_of_range && at == value.data() + value.size())
+        return formatted(_("; at most %ld"), std::numeric_limits<long>::max());
+    return hint;
+}
+
 // Takes one option's value; returns the refusal, empty when sound.
 std::string applyOption(const OptionRow& option, std::string_view value, ReplayOptions& options) {
     if (option.takeOrRefuse != nullptr) return option.takeOrRefuse(value, options);
     if (option.take(value, options)) return {};
-    return formatted(_("bad value for %s: %s (%s)"), option.option, std::string(value).c_str(), _(option.valid));
+    return formatted(_("bad value for %s: %s (%s%s)"), option.option, std::string(value).c_str(), _(option.valid),
+                     valueHint(option, value).c_str());
 }
 
 // Each output is written once: a second mention of its option is refused, not taken for the first.
@@ -186,6 +202,11 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         if (joined) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
+        }
+        option = optionNamed(name);
+        if (joined && option != nullptr && option->answer != nullptr) {
+            parsed.error = formatted(_("option '%s' doesn't allow an argument"), std::string(name).c_str());
+            return parsed;
         }
         const int output = outputIndex(name);
         if (output >= 0) {
