@@ -99,10 +99,11 @@ count_calls() {
 }
 
 case_faults() {
-    local way calls n status now left
+    local way calls n status now left named
     for way in "${ways[@]}"; do
         calls=$(count_calls "$way")
         [ "$calls" -ge 10 ] || fail "$way: only $calls calls counted"
+        named=$(grep -n -E 'linkat|renameat' calls.txt | head -1 | cut -d: -f1)
         for n in $(seq "$calls"); do
             fresh
             # shellcheck disable=SC2046
@@ -115,6 +116,15 @@ case_faults() {
             "exit 0:new") ;;
             "exit 1:old")
                 grep -q '^camsim-replay: cannot write' stderr.txt || fail "$way, fault at $call: status 1 says $(cat stderr.txt)"
+                # In the last step, after outputs may have been placed, the message names them all.
+                if [ "$n" -ge "$named" ]; then
+                    grep -q "no output was replaced, these stay as they were: " stderr.txt ||
+                        fail "$way, fault at $call: the message does not say what became of the others: $(cat stderr.txt)"
+                    local target
+                    for target in "${targets[@]}"; do
+                        grep -qF "$target" stderr.txt || fail "$way, fault at $call: $target unnamed in $(cat stderr.txt)"
+                    done
+                fi
                 ;;
             "exit 1:new")
                 # Only the old content's removal, after every output was placed, may fail so.
