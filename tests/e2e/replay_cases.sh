@@ -505,6 +505,13 @@ case_refusals() {
         echo "refusals: skipped (needs root for mount and setpriv)"
         return
     fi
+    # A shim the runs go under (LD_PRELOAD) must be one the second user can read, wherever the
+    # build lies.
+    if [ -n "${LD_PRELOAD:-}" ]; then
+        shim_copy=$(mktemp -d) && chmod 755 "$shim_copy" && install -m 644 "$LD_PRELOAD" "$shim_copy/" &&
+            export LD_PRELOAD="$shim_copy/${LD_PRELOAD##*/}"
+        trap 'rm -rf "$shim_copy"' EXIT
+    fi
     local status
     printf 'old\n' >page.txt
     mkdir small
@@ -716,7 +723,7 @@ case_conventions() {
     replay --keys "x 1 2:SPACE 3:Space 4:F12 5:Esc 6:M" --frames 6 --trace names.csv
     local keys="" row
     for row in 2 3 4 5 6; do keys="$keys$(field names.csv "$row" keyPressed)|"; done
-    [ "$keys" = $'" "|" "|"\\0134"|"\033"|"M"|' ] || fail "keys named in other cases: $keys"
+    [ "$keys" = '" "|" "|"\0134"|"\x1b"|"M"|' ] || fail "keys named in other cases: $keys"
 
     # A frame already reached means at once: "+" in frames 18 and 19, then "g" in 20 … 23.
     replay --keys "x 1 18:+*2 18:g*4" --frames 24 --trace at_once.csv
