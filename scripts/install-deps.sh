@@ -32,7 +32,7 @@ for argument in "$@"; do
 done
 run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev console-setup-linux gettext)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
-               lintian desktop-file-utils dpkg-dev groff-base locales attr acl)
+               lintian desktop-file-utils dpkg-dev groff-base man-db locales attr acl)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
