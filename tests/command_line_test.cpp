@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
     Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
     Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M is a finite number)"},    // an exponent needs digits
     Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M is a finite number)"},
-    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M is a finite number)"},
+    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M is a finite number; 1e999 is too large for a double)"},
     Refusal{{"--set", "M=3", "--Set=N=1"}, unknown("--Set=N=1")},
     Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M is a finite number)"}));
 
