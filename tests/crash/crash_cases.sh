@@ -112,6 +112,13 @@ case_faults() {
             left=$(leftovers)
             local call
             call=$(sed -n "${n}p" calls.txt)
+            # In the last step every fault but one in removing the old content after all are
+            # placed leaves every output old: none is hidden by another way of doing the step.
+            case "$n:$call" in
+            *unlinkat) ;;
+            *) [ "$n" -lt "$named" ] || [ "$status:$now" = "exit 1:old" ] ||
+                fail "$way, fault at $call in the last step: $status, $now" ;;
+            esac
             case "$status:$now" in
             "exit 0:new") ;;
             "exit 1:old")

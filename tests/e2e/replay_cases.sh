@@ -478,6 +478,11 @@ case_descriptors() {
     status=$?
     [ "$status" -eq 1 ] && [ ! -e page.txt ] || fail "--peaks /dev/stderr with standard error closed: status $status"
 
+    # A closed standard input: the folder of an output may take its number.
+    "$tool" "${run[@]}" --trace closed-input.csv 0<&- 2>stderr.txt
+    status=$?
+    [ "$status" -eq 0 ] && [ -s closed-input.csv ] || fail "with standard input closed: status $status, $(cat stderr.txt)"
+
     # A closed standard error: no message lands in an output that took its number.
     "$tool" --keys "" --trace stop.csv 2>&-
     [ "$(head -c 6 stop.csv)" = "frame," ] || fail "with standard error closed the trace begins: $(head -c 80 stop.csv)"

@@ -317,8 +317,9 @@ bool nameNewContent(OutputFile& out) {
     const int fd = fileno(out.file);
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     const int named = enterAside(out, [fd, &proc](int folder, const char* name) {
+        // Naming a descriptor takes a capability that only root has; others go through /proc.
         if (linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return 0;
-        if (errno == EEXIST) return -1;
+        if (errno != ENOENT) return -1;
         return linkat(AT_FDCWD, proc.c_str(), folder, name, AT_SYMLINK_FOLLOW);
     });
     if (named < 0) return false;
