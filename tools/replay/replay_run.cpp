@@ -89,11 +89,12 @@ void writeEach(const std::vector<NamedOutput>& named, std::vector<OutputFile>& f
     }
 }
 
-// The outputs but one, for the message that says they stayed as they were.
+// The files replaced but one, for the message that says they stayed as they were (a descriptor
+// or a device has its bytes already).
 std::string othersThan(const std::vector<OutputFile>& files, std::size_t failed) {
     std::string list;
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (i != failed) list += (list.empty() ? "" : ", ") + oneLine(targetName(files[i]));
+        if (i != failed && files[i].way == OutputWay::replace) list += (list.empty() ? "" : ", ") + oneLine(targetName(files[i]));
     return list;
 }
 
@@ -102,9 +103,10 @@ void reportCommitFailure(const std::vector<OutputFile>& files, const CommitRepor
     if (report.failed >= 0) {
         const std::size_t failed = static_cast<std::size_t>(report.failed);
         const std::string cause = writeError(files[failed], report.error);
-        say(files.size() == 1 ? cause
-                              : formatted(_("%s; no output was replaced, these stay as they were: %s"), cause.c_str(),
-                                          othersThan(files, failed).c_str()));
+        const std::string others = othersThan(files, failed);
+        say(others.empty() ? cause
+                           : formatted(_("%s; no output was replaced, these stay as they were: %s"), cause.c_str(),
+                                       others.c_str()));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name = oneLine(targetName(files[i]));
