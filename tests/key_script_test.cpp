@@ -109,6 +109,8 @@ TEST(KeyScript, PressesAreBoundedInAll) {
         {"x*1000000 1", 0, "the script presses 1000001 keys in all, more than the 1000000 a run takes"},
         {"+*1000000 -*1000000 g*1000000", 0, "the script presses 3000000 keys in all, more than the 1000000 a run takes"},
         {"+*1000000000", 0, "repeat count outside 1 … 1000000: +*1000000000"},
+        {"+*100000000000000000", 0, "repeat count outside 1 … 1000000: +*100000000000000000"},  // eighteen digits
+        {"100000000000000000:+", 1, ""},
     };
     for (const auto& c : cases) {
         const KeyScriptResult parsed = parseKeyScript(c.script);

@@ -96,6 +96,7 @@ TEST(StartValues, RefusalsStateTheRuleAsItIs) {
         // The cause as it is: blanks, hexadecimal, a number past what a double holds.
         {"M=1.5 ", "bad value for --set: M=1.5  (M is a finite number; no space around the number: 1.5)"},
         {"M= 1.5", "bad value for --set: M= 1.5 (M is a finite number; no space around the number: 1.5)"},
+        {"M= x", "bad value for --set: M= x (M is a finite number)"},
         {"M=0x1p3", "bad value for --set: M=0x1p3 (M is a finite number; hexadecimal is not read, write it in decimal: 8)"},
         {"dfi=0x1.8p0", "bad value for --set: dfi=0x1.8p0 (dfi is a whole number 1 or more)"},
         {"M=1e-400", "bad value for --set: M=1e-400 (M is a finite number; 1e-400 is too small for a double, which would make it 0)"},
