@@ -30,6 +30,9 @@ echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
 run 20 -u XDG_RUNTIME_DIR
 [ "$status" = 1 ] && echo "$err" | head -1 | grep -q '^camsim: cannot open a window: no display (' ||
     fail "no display, no XDG_RUNTIME_DIR: status $status, the first line is not camsim's own: $err"
+# and the library's line, where it has one, whole.
+! echo "$err" | grep -q XDG_RUNTIME_DIR || echo "$err" | grep -q 'XDG_RUNTIME_DIR is invalid or not set in the environment\.$' ||
+    fail "no display, no XDG_RUNTIME_DIR: the library's line is not whole: $err"
 
 # DISPLAY naming no server: the same.
 run 20 DISPLAY=:999
