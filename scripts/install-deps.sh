@@ -30,9 +30,9 @@ for argument in "$@"; do
         exit 2
     fi
 done
-run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev console-setup-linux gettext)
+run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev libqrencode-dev console-setup-linux gettext fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
-               lintian desktop-file-utils dpkg-dev groff-base man-db locales attr acl)
+               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools attr acl)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
