@@ -3,6 +3,7 @@
 // screen, keys.cpp the keyboard, pacing.cpp the refreshes and the clock, fullscreen.cpp Alt+Enter.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,37 @@
 #include "display/host.h"
 #include "host/sdl/host_context.h"
 #include "host/sdl/window.h"
+
+namespace {
+
+// SIGINT or SIGTERM, once one came: the next poll closes the window and ends camsim by it, as
+// the signal ends any program (the shell sees the signal, not an exit as if "q" was pressed).
+volatile std::sig_atomic_t endingSignal = 0;
+
+void noteEndingSignal(int signal) { endingSignal = signal; }
+
+// From the window's opening on; a second signal of the same kind ends camsim at once, and one
+// that camsim was started to ignore stays ignored.
+void catchEndingSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = noteEndingSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// The handler ran, so the signal is not blocked: raised again with its default action, it ends
+// camsim here.
+void endBySignal(HostContext& host, int signal) {
+    closeWindow(host);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
 
 void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
     presentPage(host.presenter, host.window, page, palette);
@@ -25,6 +57,7 @@ void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
         redrawIfNeeded(host.presenter, host.window);
         waitForRefresh(host.pacer);
     }
+    if (endingSignal != 0) endBySignal(host, endingSignal);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -60,6 +93,7 @@ int main(int argc, char** argv) {
     if (!command.goOn) return command.status;
     auto host = std::make_unique<HostContext>();
     openWindow(*host);
+    catchEndingSignals();
     auto display = std::make_unique<Display>();
     display->host = host.get();
     display->language = screenLanguageFrom(std::getenv("CAMSIM_LANG"), stderr);

@@ -134,7 +134,7 @@ bool useRenderer() {
 
 void openWindow(HostContext& host) {
     // SDL would turn SIGINT and SIGTERM into a quit event, and camsim would end with status 0 as
-    // if "q" was pressed; without its handlers the signal ends camsim as it ends any program.
+    // if "q" was pressed; the host catches them itself and ends by them (sdl_host.cpp).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     HeldLines held = holdLibraryLines();
     const std::string reason = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ? SDL_GetError() : invisibleDriver();
