@@ -21,19 +21,16 @@ namespace {
 // the signal ends any program (the shell sees the signal, not an exit as if "q" was pressed).
 volatile std::sig_atomic_t endingSignal = 0;
 
-void noteEndingSignal(int signal) { endingSignal = signal; }
+// A second signal of the same kind ends camsim at once.
+void noteEndingSignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    endingSignal = signal;
+}
 
-// From the window's opening on; a second signal of the same kind ends camsim at once, and one
-// that camsim was started to ignore stays ignored.
+// From the window's opening on; a signal that camsim was started to ignore stays ignored.
 void catchEndingSignals() {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        struct sigaction before;
-        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = noteEndingSignal;
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
+    for (const int signal : {SIGINT, SIGTERM})
+        if (std::signal(signal, noteEndingSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
 // The handler ran, so the signal is not blocked: raised again with its default action, it ends
@@ -51,7 +48,7 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
     waitForRefresh(host.pacer);
 }
 
-void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long) {
     if (!presented) {
         // Nothing new to show: redraw only a resized or exposed window, and pace the poll.
         redrawIfNeeded(host.presenter, host.window);
