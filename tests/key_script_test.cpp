@@ -92,8 +92,12 @@ TEST(KeyScript, FramesAreKeptAsWrittenEvenWhenTheyGoBack) {
     EXPECT_EQ(framesOf("x 1 18:+*2 18:g*4"), (std::vector<long>{0, 0, 18, 19, 18, 19, 20, 21}));
     EXPECT_EQ(framesOf("5:+ 3:g space*2"), (std::vector<long>{5, 3, 0, 0}));
     EXPECT_EQ(framesOf("7:F1*2"), (std::vector<long>{7, 8}));
-    // Frames as far as --frames goes.
-    EXPECT_EQ(framesOf("2147483648:+*2"), (std::vector<long>{2147483648L, 2147483649L}));
+    // Frames of ten digits, and where a long has 64 bits as far past 32 as --frames goes.
+    EXPECT_EQ(framesOf("1234567890:+"), (std::vector<long>{1234567890L}));
+    if (sizeof(long) > 4) {
+        EXPECT_EQ(framesOf("2147483648:+*2"),
+                  (std::vector<long>{static_cast<long>(2147483648LL), static_cast<long>(2147483649LL)}));
+    }
 }
 
 // The presses of the whole script are bounded, and the refusal says how many it asked for; a

@@ -2,6 +2,7 @@
 // naming the option, the value and what would be valid, control bytes shown escaped.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,8 @@ TEST(ReplayOptions, RefusalsNameTheOptionTheValueAndTheRule) {
         {{"--frame-time", "1e-400"},
          "bad value for --frame-time: 1e-400 (a number of seconds above 0; 1e-400 is too small for a double, which would make it 0)"},
         {{"--frames", "99999999999999999999"},
-         "bad value for --frames: 99999999999999999999 (a whole number 0 or more; at most 9223372036854775807)"},
+         "bad value for --frames: 99999999999999999999 (a whole number 0 or more; at most " +
+             std::to_string(std::numeric_limits<long>::max()) + ")"},
         {{"--gif-every", "0x3"}, "bad value for --gif-every: 0x3 (a whole number 1 or more; hexadecimal is not read, write it in decimal: 3)"},
         {{"--frames", "1,5"}, "bad value for --frames: 1,5 (a whole number 0 or more)"},
         // Characters that show as nothing are named.

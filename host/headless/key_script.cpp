@@ -1,7 +1,9 @@
 #include "host/headless/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <limits>
 
 #include "messages/messages.h"
 #include "display/keyboard.h"
@@ -11,14 +13,16 @@ namespace {
 constexpr long MAX_REPEAT = 1000000;
 
 // A whole number of at most eighteen digits (so that a count too large is told as such, not as
-// a bad token); false for anything else.
+// a bad token); false for anything else. One past what a long holds less a script's presses (a
+// frame no run reaches, where a long has 32 bits) is held at that bound.
 bool parseCount(std::string_view text, long& value) {
     if (text.empty() || text.size() > 18) return false;
-    value = 0;
+    long long whole = 0;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + (c - '0');
+        whole = whole * 10 + (c - '0');
     }
+    value = static_cast<long>(std::min<long long>(whole, std::numeric_limits<long>::max() - MAX_SCRIPT_PRESSES));
     return true;
 }
 
