@@ -3,6 +3,7 @@
 // are those of core/state_fields.h.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,15 @@ struct StartValueParse {
 };
 
 // A finite decimal number as every program reads one: an optional sign, digits with an optional
-// point, an optional exponent; no blanks, no hexadecimal. False for anything else.
+// point, an optional exponent; no blanks, no hexadecimal, none so small that it would be 0. False
+// for anything else.
 bool readNumber(std::string_view text, double& value);
+
+// What a refusal of `text` as a number adds to the rule, so that a person sees the cause: a
+// number too large or too small for a double, or the right form of one written with blanks
+// around it, a decimal comma or in hexadecimal, where that form would be `valid`. Starts with
+// "; ", empty when there is nothing to add.
+std::string numberHint(std::string_view text, const std::function<bool(double)>& valid);
 
 // Reads "NAME=VALUE".
 StartValueParse parseStartValue(std::string_view setting);

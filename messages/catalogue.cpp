@@ -36,14 +36,17 @@ MessageLookup messageLookup = nullptr;
 
 }  // namespace
 
-void keepStandardErrorOpen() {
+bool keepStandardErrorOpen() {
 #ifndef __EMSCRIPTEN__
-    if (fcntl(2, F_GETFD) >= 0) return;
+    if (fcntl(2, F_GETFD) >= 0) return false;
     // With standard output closed too, /dev/null first takes its number, which it then gives back.
     const int fd = open("/dev/null", O_WRONLY);
-    if (fd < 0 || fd == 2) return;
+    if (fd < 0 || fd == 2) return true;
     dup2(fd, 2);
     close(fd);
+    return true;
+#else
+    return false;
 #endif
 }
 

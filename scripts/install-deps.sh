@@ -10,15 +10,35 @@
 #                                                     and its runtime, Xvfb and the window test's
 #                                                     tools, the package checks), and the packages
 set -euo pipefail
+
+# The usage above, from this file itself.
+usage() {
+    local line shown=0
+    while IFS= read -r line; do
+        [[ $line == "# Usage:"* ]] && shown=1
+        [[ $line == set* ]] && break
+        [ "$shown" -eq 0 ] || echo "${line#\# }"
+    done <"$0"
+}
+
 mode=test
 case "${1:-}" in
 run | install | deb | test) mode=$1; shift ;;
 esac
+# Past the mode only Debian package names: an option or a mistyped mode would otherwise be
+# taken for a package to install.
+for argument in "$@"; do
+    if ! [[ $argument =~ ^[a-z0-9][a-z0-9+.-]+$ ]]; then
+        echo "install-deps: not a mode (run or test) nor a package name: $argument" >&2
+        usage >&2
+        exit 2
+    fi
+done
 run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev libqrencode-dev console-setup-linux gettext fonts-dejavu-core)
 install_packages=(imagemagick)
 deb_packages=(dpkg-dev)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
-               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools)
+               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools attr acl)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
     Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
     Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M must be a finite number)"},    // an exponent needs digits
     Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M must be a finite number)"},
-    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M must be a finite number)"},
+    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M must be a finite number; 1e999 is too large for a double)"},
     Refusal{{"--set", "M=3", "--Set=N=1"}, unknown("--Set=N=1")},
     Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M must be a finite number)"},
     // The screens' language, named as camsim-replay's --lang names it.

@@ -96,6 +96,14 @@ TEST(StartValues, RefusalsStateTheRuleAsItIs) {
         {"M=+-3", "bad value for --set: M=+-3 (M must be a finite number)"},
         {"M=+", "bad value for --set: M=+ (M must be a finite number)"},
         {"M=+inf", "bad value for --set: M=+inf (M must be a finite number)"},
+        // The cause as it is: blanks, hexadecimal, a number past what a double holds.
+        {"M=1.5 ", "bad value for --set: M=1.5  (M must be a finite number; no space around the number: 1.5)"},
+        {"M= 1.5", "bad value for --set: M= 1.5 (M must be a finite number; no space around the number: 1.5)"},
+        {"M= x", "bad value for --set: M= x (M must be a finite number)"},
+        {"M=0x1p3", "bad value for --set: M=0x1p3 (M must be a finite number; hexadecimal is not read, write it in decimal: 8)"},
+        {"dfi=0x1.8p0", "bad value for --set: dfi=0x1.8p0 (dfi must be a whole number 1 or more)"},
+        {"M=1e-400", "bad value for --set: M=1e-400 (M must be a finite number; 1e-400 is too small for a double, which would make it 0)"},
+        {"M=1e999", "bad value for --set: M=1e999 (M must be a finite number; 1e999 is too large for a double)"},
         // Without "=", whatever the name.
         {"M", "bad value for --set: M (NAME=VALUE is expected)"},
         {"fps", "bad value for --set: fps (NAME=VALUE is expected)"},

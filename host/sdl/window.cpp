@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -39,15 +40,50 @@ bool driverNamed(const char* driver) {
     return false;
 }
 
-// Without DISPLAY or WAYLAND_DISPLAY SDL falls back to drivers that show nothing.
-void refuseInvisibleDriver() {
+// Without DISPLAY or WAYLAND_DISPLAY SDL falls back to drivers that show nothing: the reason to
+// refuse the driver it chose, or empty.
+std::string invisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || driverNamed(driver)) return;
-    if (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) {
-        cannotOpen(formatted(_("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL offers only its "
-                               "invisible \"%s\" driver)"),
-                             driver).c_str());
+    if (!driver || driverNamed(driver)) return {};
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return {};
+    return formatted(_("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL offers only its "
+                       "invisible \"%s\" driver)"),
+                     driver);
+}
+
+// The lines that the libraries under SDL print while it starts (Wayland's "XDG_RUNTIME_DIR is
+// invalid or not set"), held in a file of their own, so that camsim's own line comes first.
+struct HeldLines {
+    int standardError = -1;
+    std::FILE* lines = nullptr;
+};
+
+HeldLines holdLibraryLines() {
+    HeldLines held;
+#ifdef __linux__
+    std::fflush(stderr);
+    held.lines = std::tmpfile();
+    held.standardError = held.lines != nullptr ? dup(2) : -1;
+    if (held.standardError >= 0) dup2(fileno(held.lines), 2);
+#endif
+    return held;
+}
+
+// Gives standard error back, and prints the held lines after camsim's reason not to go on, if any.
+void releaseLibraryLines(HeldLines& held, const std::string& reason) {
+#ifdef __linux__
+    std::fflush(stderr);
+    if (held.standardError >= 0) {
+        dup2(held.standardError, 2);
+        close(held.standardError);
     }
+#endif
+    if (!reason.empty()) std::fprintf(stderr, "camsim: %s\n", formatted(_("cannot open a window: %s"), reason.c_str()).c_str());
+    if (held.lines == nullptr) return;
+    std::rewind(held.lines);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held.lines)) > 0;) std::fwrite(buffer, 1, n, stderr);
+    std::fclose(held.lines);
 }
 
 bool containsAny(const char* text, const char* const* words, int n) {
@@ -102,8 +138,13 @@ bool useRenderer() {
 }  // namespace
 
 void openWindow(HostContext& host) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) cannotOpen(SDL_GetError());
-    refuseInvisibleDriver();
+    // SDL would turn SIGINT and SIGTERM into a quit event, and camsim would end with status 0 as
+    // if "q" was pressed; the host catches them itself and ends by them (sdl_host.cpp).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    HeldLines held = holdLibraryLines();
+    const std::string reason = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ? SDL_GetError() : invisibleDriver();
+    releaseLibraryLines(held, reason);
+    if (!reason.empty()) std::exit(1);
     // The processor's way draws into the window's surface itself, not a texture drawn by OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool renderer = useRenderer();

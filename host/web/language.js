@@ -61,6 +61,10 @@ const TEXTS = {
       '%s must be 0 or 1': '%s должно быть 0 или 1',
       '%s must be greater than 0, at least %s': '%s должно быть больше 0, не меньше %s',
       '; write the decimal point: %s': '; пишите десятичную точку: %s',
+      '; no space around the number: %s': '; без пробелов вокруг числа: %s',
+      '; hexadecimal is not read, write it in decimal: %s': '; шестнадцатеричная запись не читается, пишите десятичную: %s',
+      '; %s is too large for a double': '; %s слишком велико для double',
+      '; %s is too small for a double, which would make it 0': '; %s слишком мало для double, которое сделало бы его нулём',
       'NAME=VALUE is expected': 'ожидается ИМЯ=ЗНАЧЕНИЕ',
       'one of %s': 'одно из %s',
       'error summary: the run ended before the cam had made a whole turn\n':

@@ -482,6 +482,16 @@ quit_while_turning managed "after restoring"
 kill "$twm_pid" 2>/dev/null
 twm_pid=""
 
+# A signal ends camsim by the signal, not as if "q" was pressed (status 0). A job in the
+# background of a script ignores SIGINT unless told otherwise.
+launch=(env --default-signal=INT)
+for signal in TERM:143 INT:130; do
+    start_camsim "signal-${signal%:*}"
+    kill -s "${signal%:*}" "$camsim_pid"
+    wait_for_end
+    [ "$status" = "${signal#*:}" ] || fail "SIG${signal%:*} ended camsim with status $status, not ${signal#*:}"
+done
+
 if [ "$failures" -ne 0 ]; then
     echo "window test: $failures failure(s); screenshots in $work"
     exit 1

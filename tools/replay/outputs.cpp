@@ -1,6 +1,7 @@
 #include "tools/replay/outputs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <png.h>
@@ -71,7 +72,13 @@ bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
     return gifAddFrame(run.gif, run.d.pixels[run.d.screen.shownPage], seconds);
 }
 
-bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
+// A GIF without a frame is no picture: the run says so (ENODATA) rather than keep one.
+bool endGif(ReplayRun& run, std::FILE*) {
+    if (run.gif.hasPending) return gifFinish(run.gif);
+    gifAbandon(run.gif);
+    errno = ENODATA;
+    return false;
+}
 
 bool endPlot(ReplayRun& run, std::FILE* file) {
     return writeTurnFigure(file, run.options.figureFormat, run.turns, run.s);
