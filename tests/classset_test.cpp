@@ -177,6 +177,20 @@ TEST(ClassSetDraw, AddressHoldsTheVariant) {
               "&dfi=39&lang=en");
     EXPECT_EQ(variantAddress("file:///media/camsim.html?B=2", r.variants[0], ScreenLanguage::russian).substr(0, 47),
               "file:///media/camsim.html?B=2&variant=1&profile");
+    // The values go into the query, before a fragment the page's address ends with (after it the
+    // page would open on its defaults), and the class's language replaces one the address names.
+    const std::string values = "variant=1&profile=0&AlphaP=1.9&BettaP=1.3&AlphaC=1.5&BettaC=1.5&M=3.4&N=2.1&dfi=39";
+    const struct {
+        const char* page;
+        std::string address;
+    } pages[] = {
+        {"https://school.example/cam/#lab", "https://school.example/cam/?" + values + "&lang=en#lab"},
+        {"https://school.example/cam/?B=2#", "https://school.example/cam/?B=2&" + values + "&lang=en#"},
+        {"https://school.example/cam/?lang=ru&B=2", "https://school.example/cam/?B=2&" + values + "&lang=en"},
+        {"https://school.example/cam/?lang=ru", "https://school.example/cam/?" + values + "&lang=en"},
+    };
+    for (const auto& [page, address] : pages)
+        EXPECT_EQ(variantAddress(page, r.variants[0], ScreenLanguage::english), address) << "page " << page;
 }
 
 namespace {
