@@ -24,8 +24,11 @@ constexpr long double END_TOLERANCE = 1e-9L;    // a maximum this near an end of
 constexpr long double FLAT_RATIO = 1e-6L;       // a semi-axis this small against the other: a segment
 constexpr long double STILL_SPEED = 1e-9L;      // the profile stops there (by the size): a cusp
 
+// The program draws the trochoid for any profile but 0.
+ProfileKind profileOf(const CamParameters& p) { return p.profile != 0 ? trochoid : ellipse; }
+
 ProfileJet profileJet(const CamParameters& p, long double t) {
-    return profileJet(p.trochoid ? trochoid : ellipse, p.M, p.N, t);
+    return profileJet(profileOf(p), p.M, p.N, t);
 }
 
 struct Turn {
@@ -48,13 +51,13 @@ struct Range {
 };
 
 Range profileRange(const CamParameters& p) {
-    if (!p.trochoid || p.M == std::floor(p.M)) return {-PI, PI, true};
+    if (profileOf(p) != trochoid || p.M == std::floor(p.M)) return {-PI, PI, true};
     return {scanLowestParameter(p), p.piValue, false};
 }
 
 int sampleCount(const CamParameters& p) {
     // The second harmonic of the trochoid oscillates M times a turn.
-    const long double waves = p.trochoid ? std::fabs(p.M) : 1;
+    const long double waves = profileOf(p) == trochoid ? std::fabs(p.M) : 1;
     const long double wanted = BASE_SAMPLES * std::max(1.0L, std::ceil(waves));
     return static_cast<int>(std::min<long double>(wanted, MAX_SAMPLES));
 }
@@ -149,7 +152,7 @@ std::vector<Maximum> localMaxima(const CamParameters& p, const Turn& r, const Ra
     Samples samples{p, r, range.lo, h, std::vector<double>(static_cast<std::size_t>(last) + 1),
                     std::vector<long double>(static_cast<std::size_t>(last) + 1, NAN),
                     std::vector<bool>(static_cast<std::size_t>(last) + 1, false), closeCall(p)};
-    const int profile = p.trochoid ? trochoid : ellipse;
+    const int profile = profileOf(p);
     const double M = static_cast<double>(p.M), N = static_cast<double>(p.N);
     const double sinFi = static_cast<double>(r.sinFi), cosFi = static_cast<double>(r.cosFi);
     for (int k = 0; k <= last; ++k) {
@@ -209,15 +212,7 @@ bool highestPoint(const CamParameters& p, const Turn& r, long double& t) {
 
 CamParameters camParameters(const SimState& s) {
     CamParameters p;
-    p.M = s.M;
-    p.N = s.N;
-    p.AlphaP = s.AlphaP;
-    p.BettaP = s.BettaP;
-    p.AlphaC = s.AlphaC;
-    p.BettaC = s.BettaC;
-    p.trochoid = s.profile != 0;
-    p.piValue = s.piValue;
-    p.dfi = s.dfi;
+    for (const CamParameterField& f : CAM_PARAMETER_FIELDS) p.*f.parameter = s.*f.field;
     return p;
 }
 

@@ -22,7 +22,7 @@ CamParameters withShape(long double M, long double N, bool trochoid) {
     CamParameters p = initialParameters();
     p.M = M;
     p.N = N;
-    p.trochoid = trochoid;
+    p.profile = trochoid ? 1 : 0;
     return p;
 }
 
@@ -124,6 +124,13 @@ TEST(ExactKinematics, NoValueWhereTheTopIsNotUniqueOrNotSmooth) {
         {"two cusps equally high", withShape(4, 4, true), PI / 2 + PI / 5, false},
     };
     for (const Case& c : cases) EXPECT_EQ(exactContactByAngle(c.p, c.Fi).defined, c.defined) << c.name;
+}
+
+// The ellipse closes whatever its semi-axes: its profile is the whole period, and its top has an
+// exact value at every degree (the scanned arc, a little longer than a turn, is the trochoid's).
+TEST(ExactKinematics, EllipseOfSemiAxesNotWholeIsClosed) {
+    const CamParameters p = withShape(2.5L, 1.5L, false);
+    for (int deg = 0; deg < 360; ++deg) EXPECT_TRUE(exactContactByAngle(p, deg / DEG_PER_RAD).defined) << deg;
 }
 
 // With a semi-axis that is not whole the trochoid does not close: the profile is the scanned arc,
