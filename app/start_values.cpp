@@ -56,17 +56,19 @@ bool obeys(StartRule rule, double value) {
     return false;
 }
 
-// "M is a finite number": the rule of the named field.
+// "M must be a finite number": the rule of the named field.
 std::string ruleText(const char* name, StartRule rule) {
     const char* format = "%s";
     switch (rule) {
         case StartRule::none: break;
-        case StartRule::finite: format = _("%s is a finite number"); break;
-        case StartRule::wholeFromOne: format = _("%s is a whole number 1 or more"); break;
-        case StartRule::zeroOrOne: format = _("%s is 0 or 1"); break;
+        case StartRule::finite: format = _("%s must be a finite number"); break;
+        case StartRule::wholeFromOne: format = _("%s must be a whole number 1 or more"); break;
+        case StartRule::zeroOrOne: format = _("%s must be 0 or 1"); break;
         case StartRule::positiveNormal:
-            // TRANSLATORS: the name, then the smallest normal number.
-            return formatted(_("%s is a positive normal number, at least %s"), name,
+            // A scale divides: above 0, and no smaller than the smallest double with its full
+            // precision, whose inverse is still finite.
+            // TRANSLATORS: the name, then the smallest number allowed.
+            return formatted(_("%s must be greater than 0, at least %s"), name,
                              formatted("%.17g", std::numeric_limits<double>::min()).c_str());
     }
     return formatted(format, name);

@@ -20,7 +20,7 @@ enum class StartValueFault { none, unknownName, badValue };
 struct StartValueParse {
     StartValue start{};
     StartValueFault fault = StartValueFault::none;
-    std::string rule;  // with a fault: what would be valid, e.g. "dfi is a whole number 1 or more"
+    std::string rule;  // with a fault: what would be valid, e.g. "dfi must be a whole number 1 or more"
 };
 
 // A finite decimal number as every program reads one: an optional sign, digits with an optional
@@ -39,7 +39,7 @@ std::string setRefusal(std::string_view setting, const StartValueParse& parsed);
 
 // The page's address as "NAME=VALUE" lines, one a line: the start values that parse, in their
 // order; the language of the screens, Russian but where "lang=en" is given (the last lang= counts);
-// and the refused lines with their rules, "M=zz (M is a finite number); lang=de (lang is ru or
+// and the refused lines with their rules, "M=zz (M must be a finite number); lang=de (lang is ru or
 // en)" (the languages of SCREEN_LANGUAGES), empty when none is refused.
 struct AddressSettings {
     std::vector<StartValue> starts;

@@ -29,7 +29,14 @@ std::string optionHelp(const std::string& lead, const std::string& help, std::si
     constexpr std::size_t WIDTH = 80;
     std::string text, line = lead;
     const std::size_t leadColumns = columns(lead);
-    line.append(leadColumns < column ? column - leadColumns : 1, ' ');
+    // A lead that leaves fewer than two blanks before the column would run into its help: the
+    // help starts on the next line then.
+    if (leadColumns + 2 <= column) {
+        line.append(column - leadColumns, ' ');
+    } else {
+        text = line + "\n";
+        line = std::string(column, ' ');
+    }
     bool lineHasWord = false;
     std::istringstream words(help);
     for (std::string word; words >> word;) {

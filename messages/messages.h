@@ -37,9 +37,9 @@ std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // The columns a UTF-8 text takes: its characters.
 std::size_t columns(const std::string& text);
 
-// One option of a usage: the lead ("  --set NAME=VALUE") and its help from `column` on, the help's
-// words wrapped within 80 columns, each line after the first indented to `column`; ends with a
-// line break.
+// One option of a usage: the lead ("  --set NAME=VALUE") and its help from `column` on (from the
+// next line when the lead leaves fewer than two blanks), the help's words wrapped within 80
+// columns, each line after the first indented to `column`; ends with a line break.
 std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column);
 
 // A text quoted in a message may hold line breaks or other control bytes: they are shown as

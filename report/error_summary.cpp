@@ -34,7 +34,7 @@ std::string turnErrorsText(const TurnErrors& errors) {
                                  errors.lastFrame, errors.samples);
     if (errors.withoutExact > 0) text += formatted(_(" (%d more without exact values)"), errors.withoutExact);
     // TRANSLATORS: the header of the columns below: the name in 8 characters, then each error in 12
-    // after a space.
+    // after a space; each column's label starts where its numbers do, in columns 12 and 25.
     text += std::string("\n") + _("quantity   max |error|  mean |error|") + "\n";
     if (errors.samples == 0) return text;
     for (int q = 0; q < QUANTITY_COUNT; ++q)

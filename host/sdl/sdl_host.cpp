@@ -58,11 +58,12 @@ int main(int argc, char** argv) {
     setUpMessages();
     const CommandLineResult command = readCommandLine(argc, argv, stdout, stderr);
     if (!command.goOn) return command.status;
-    auto host = std::make_unique<HostContext>();
-    openWindow(*host);
     auto display = std::make_unique<Display>();
+    display->language = screenLanguageOf(command, std::getenv("CAMSIM_LANG"), stderr);
+    auto host = std::make_unique<HostContext>();
+    host->title = windowTitle(*display);
+    openWindow(*host);
     display->host = host.get();
-    display->language = screenLanguageFrom(std::getenv("CAMSIM_LANG"), stderr);
     ProgramHooks hooks;
     hooks.afterStartUp = [&command](SimState& s) { applyStartValues(s, command.startValues); };
     runSimulation(*display, hooks);

@@ -10,9 +10,12 @@
 #include <unistd.h>
 #endif
 
-#include "messages/messages.h"
+#include "display/cp866.h"
 #include "host/sdl/host_context.h"
 #include "host/sdl/x11.h"
+#include "messages/messages.h"
+#include "report/utf8.h"
+#include "screens/screen_texts.h"
 
 namespace {
 
@@ -88,7 +91,9 @@ bool useRenderer() {
         if (SDL_strcasecmp(forced, "software") == 0) return false;
         if (SDL_strcasecmp(forced, "accelerated") == 0) return true;
         std::fprintf(stderr, "camsim: %s\n",
-                     formatted(_("CAMSIM_RENDERER is \"software\" or \"accelerated\", not \"%s\"; choosing itself"), forced)
+                     formatted(_("CAMSIM_RENDERER must be \"software\" or \"accelerated\", not \"%s\"; the program "
+                                 "chooses as when it is unset"),
+                               forced)
                          .c_str());
     }
     return hardwareRenderer();
@@ -102,20 +107,31 @@ void openWindow(HostContext& host) {
     // The processor's way draws into the window's surface itself, not a texture drawn by OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool renderer = useRenderer();
-    host.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+    host.window = SDL_CreateWindow(host.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                    SDL_WINDOW_RESIZABLE);
     if (!host.window) cannotOpen(SDL_GetError());
-    setLegacyWindowName(host.window, WINDOW_TITLE);
+    setLegacyWindowName(host.window, host.title.c_str());
     if (!(renderer && openRenderer(host.presenter, host.window)) && !SDL_GetWindowSurface(host.window))
         cannotOpen(SDL_GetError());
     startPacing(host.pacer, host.window);
     SDL_StartTextInput();
 }
 
-void setWindowTitle(SDL_Window* window, bool capsLock) {
-    const char* title = capsLock ? WINDOW_TITLE_CAPS : WINDOW_TITLE;
-    SDL_SetWindowTitle(window, title);
-    setLegacyWindowName(window, title);
+std::string windowTitle(const Display& d) {
+    std::string title;
+    for (const char byte : screenTexts(d).name) {
+        char bytes[3];
+        title.append(bytes, encodeUtf8(CP866_TO_UNICODE[static_cast<unsigned char>(byte)], bytes));
+    }
+    return title;
+}
+
+void setWindowTitle(SDL_Window* window, const std::string& title, bool capsLock) {
+    // A hyphen, not a dash: SDL 2.26 leaves _NET_WM_NAME, the name window managers show, unchanged
+    // for a title with an em dash.
+    const std::string shown = capsLock ? title + " - Caps Lock" : title;
+    SDL_SetWindowTitle(window, shown.c_str());
+    setLegacyWindowName(window, shown.c_str());
 }
 
 void closeWindow(HostContext& host) {

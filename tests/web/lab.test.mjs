@@ -108,7 +108,7 @@ describe('the exact-motion panel', () => {
     await waitUntil(session.page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
       camsim.plotted().data[1].filter((v) => v !== null).length >= 20, null, 10000);
     const slow = await session.page.evaluate(() => camsim.plotted());
-    assert.match(slow.axis, /velocity, units\/s/);
+    assert.match(slow.axis, /velocity, length units\/s/);
     assert.equal(slow.data[0].length, 360);
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
     await assertEstimatesAreTables([1, 2]);
@@ -336,8 +336,21 @@ describe('the panel on phones and tablets', () => {
           { top: box.top };
       }, [height]).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await landed())}`));
       assert.ok(where);
-      await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
+      // The panel's text and curves settle first: its exact curves drawn, and the scroll the same over
+      // a few frames, so that a line the panel adds meanwhile is not taken for the download's doing.
+      await waitUntil(session.page, 'the panel\'s exact curves', () => camsim.plotted()?.exactFor);
       await session.page.locator('[data-download="history"]').scrollIntoViewIfNeeded();
+      const settled = () => session.page.evaluate(async () => {
+        const read = () => document.scrollingElement.scrollTop;
+        const until = performance.now() + 5000;
+        for (let same = 0, last = read(); same < 5 && performance.now() < until;) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          same = read() === last ? same + 1 : 0;
+          last = read();
+        }
+        return true;
+      });
+      await settled();
       const before = await scrolled();
       await Promise.all([session.page.waitForEvent('download', { timeout: 5000 }), session.page.tap('[data-download="history"]')]);
       assert.deepEqual(await scrolled(), before, `${width} × ${height}: the page's scroll after a download`);

@@ -444,6 +444,7 @@ launch=(env)
 launch=(env CAMSIM_LANG=en)
 start_camsim english
 wait_for "with CAMSIM_LANG=en the title as camsim-replay --lang en draws it" shows english-title "" --lang en
+names_say "CAM KINEMATICS" "with CAMSIM_LANG=en the window"
 # The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
 [ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
 xdotool key x

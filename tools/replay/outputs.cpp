@@ -93,7 +93,8 @@ const OutputRow OUTPUTS[] = {
      nullptr},
     {"--exact", true, N_("CSV of every frame's position, velocity and acceleration beside the exact values"),
      {beginExact, exactFrame, nullptr}, nullptr, nullptr},
-    {"--summary", false, N_("after the run, the largest and mean error of each over the last whole turn"),
+    {"--summary", false, N_("after the run, to standard output: the largest and the mean absolute error of each "
+        "estimate (Xk … Yktt) against the exact motion over the last whole turn"),
      {beginRecord, recordTurn, endSummary}, nullptr, nullptr},
     {"--plot", true,
      N_("the figure of the last whole turn: velocities and accelerations, estimated and exact, as SVG, PDF or PNG "
