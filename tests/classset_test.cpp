@@ -300,8 +300,18 @@ TEST(ClassSetDraw, DefaultVariantsAreSensible) {
 TEST(ClassSetKey, AddressIsOneCsvField) {
     KeyRow row;
     row.variant = drawVariants(1, 7, ClassProfile::ellipse, {}).variants[0];
-    const std::string csv = keyCsv({row}, {"https://a.example/?x=1,2&q=\"z\""});
-    EXPECT_NE(csv.find(",39,\"https://a.example/?x=1,2&q=\"\"z\"\"\","), std::string::npos) << csv;
+    const struct {
+        const char* address;
+        const char* field;
+    } cases[] = {
+        {"https://a.example/?x=1,2", "\"https://a.example/?x=1,2\""},
+        {"https://a.example/?q=\"z\"", "\"https://a.example/?q=\"\"z\"\"\""},
+        {"https://a.example/?x=1,2&q=\"z\"", "\"https://a.example/?x=1,2&q=\"\"z\"\"\""},
+    };
+    for (const auto& c : cases) {
+        const std::string csv = keyCsv({row}, {c.address});
+        EXPECT_NE(csv.find(std::string(",39,") + c.field + ","), std::string::npos) << c.address << "\n" << csv;
+    }
 }
 
 // Each option's value may follow it as the next argument or be joined to it by "=", alike.
