@@ -291,6 +291,19 @@ describe('the page\'s language', () => {
     assert.equal(/<title>(.*)<\/title>/.exec(html)[1], tabs[manifest.lang], 'the tab before the page\'s script');
   });
 
+  // A word missing from one table would show as nothing, or in the other language, on that page.
+  test('every language\'s table has every word of the others', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const keys = await session.page.evaluate(async () => {
+      const { LANGUAGE_TABLES } = await import('./language.js');
+      return Object.fromEntries(Object.entries(LANGUAGE_TABLES).map(([name, table]) => [name, Object.keys(table)]));
+    });
+    const every = [...new Set(Object.values(keys).flat())];
+    for (const [language, has] of Object.entries(keys))
+      assert.deepEqual(every.filter((key) => !has.includes(key)), [], `${language}: the words its table lacks`);
+  });
+
   // The link's box, shown before a switch, is shown again in the new words with the new address.
   test('the link shown before a switch: its words and its address\'s lang= follow the switch', async (t) => {
     if (session.skipping(t)) return;
