@@ -80,5 +80,28 @@ for driver in offscreen dummy; do
     [ "$status" = 143 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to run until SIGTERM ended it: $(cat "$errors")"
 done
 
+# A camsim started to ignore SIGINT (a job in the background of a script, or under nohup) keeps
+# ignoring it once its window is open, where it catches SIGTERM; one started with SIGINT in its
+# default action catches it.
+signal_mask() { awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/status" 2>/dev/null; }
+for start in ignore default; do
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen env --$start-signal=INT "$camsim" >/dev/null 2>"$errors" &
+    pid=$!
+    for _ in $(seq 1000); do
+        catches_term "$pid" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    ignored=$(((0x$(signal_mask "$pid" SigIgn) >> 1) & 1))
+    caught=$(((0x$(signal_mask "$pid" SigCgt) >> 1) & 1))
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ "$start" = ignore ]; then
+        [ "$ignored$caught" = 10 ] || fail "started ignoring SIGINT: ignored $ignored, caught $caught once the window was open"
+    else
+        [ "$ignored$caught" = 01 ] || fail "started with SIGINT's default: ignored $ignored, caught $caught once the window was open"
+    fi
+done
+
 [ "$failures" = 0 ] || exit 1
 echo "no display: passed"
