@@ -2,7 +2,7 @@
 # The documents against what they describe, each in both languages: the install lists of
 # docs/installing-and-packaging against scripts/install-deps.sh and scripts/install-web-deps.sh,
 # the build folders of docs/development against the Makefile's, and camsim-replay's usage line,
-# options and screen languages in docs/lab-bench and the manual pages against the program's own --help. (The run-time
+# options and screen languages in docs/lab-bench and the manual pages against the program's own --help, and camsim's simulation keys alike in both READMEs and both of its manual pages. (The run-time
 # libraries are held to the package's Depends by the package test, which has the package.)
 # Usage: documents.sh SOURCE-DIR CAMSIM-REPLAY
 set -uo pipefail
@@ -96,6 +96,20 @@ for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
         "$(awk '/^\.BI \\-\\-keys/ { on = 1; next } on && /^\.TP/ { exit } on' "$source/$page" |
             sed -n 's/^\.BR* \([a-z0-9]*\)\( ,\)*$/\1/p; s/^\\&\.\.\.$/…/p' | expand_range | xargs)"
 done
+
+# The simulation's keys alike in both READMEs' key tables and both camsim manual pages (the
+# Russian ones name the space bar "Пробел").
+simulation_keys() { sed 's/Пробел/Space/g; s/\\-/-/g; s/`//g; s/[/"]/ /g; s/ and / /g; s/ и / /g' | xargs -n1 | sort -u | xargs; }
+readme_keys() { awk -F'|' -v screen="$2" '$2 == " " screen " " { print $3 }' "$source/$1" | simulation_keys; }
+page_keys() {
+    awk -v section="$2" '/^\.SS / { on = $0 == ".SS " section; next } on && /^\.BR? / { sub(/^\.BR? /, ""); print }' \
+        "$source/$1" | simulation_keys
+}
+expected_keys=$(readme_keys README.md Simulation)
+[ -n "$expected_keys" ] || fail "README.md's key table has no simulation keys"
+same "the simulation's keys, README.md against README.ru.md" "$expected_keys" "$(readme_keys README.ru.md Моделирование)"
+same "the simulation's keys, README.md against packaging/camsim.1" "$expected_keys" "$(page_keys packaging/camsim.1 Simulation)"
+same "the simulation's keys, README.md against packaging/ru/camsim.1" "$expected_keys" "$(page_keys packaging/ru/camsim.1 Моделирование)"
 
 # The figure's styles, as its own caption names them (the estimates' dots, the exact values'
 # lines): the manual pages' --plot and docs/lab-bench's description of it say the same, and no dashes.
