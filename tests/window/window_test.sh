@@ -492,6 +492,19 @@ for signal in TERM:143 INT:130; do
     [ "$status" = "${signal#*:}" ] || fail "SIG${signal%:*} ended camsim with status $status, not ${signal#*:}"
 done
 
+# A camsim that hangs on its X server (stopped here) ends at the second SIGTERM: the first one's
+# handler gives the signal back its default action, whether or not the window could be closed.
+catches_term() { (((0x$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$camsim_pid/status" 2>/dev/null || echo 0) >> 14) & 1)); }
+handler_ran() { ! kill -0 "$camsim_pid" 2>/dev/null || ! catches_term; }
+start_camsim "hung"
+kill -STOP "$xvfb_pid"
+kill -TERM "$camsim_pid"
+wait_for "SIGTERM's default action back after the first one, the X server stopped" handler_ran
+kill -TERM "$camsim_pid" 2>/dev/null
+wait_for_end
+kill -CONT "$xvfb_pid"
+[ "$status" = 143 ] || fail "two SIGTERMs to a camsim on a stopped X server: status $status, not 143"
+
 if [ "$failures" -ne 0 ]; then
     echo "window test: $failures failure(s); screenshots in $work"
     exit 1
