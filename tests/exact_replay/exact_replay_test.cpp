@@ -399,6 +399,18 @@ TEST_F(ExactReplay, TheFigureIsWrittenAsItsExtensionSays) {
     }
 }
 
+// A trochoid whose centre lies at the largest double: its panels hold values near ±1.8e308, a
+// span of 0 and values that are not finite; the figure is drawn all the same.
+TEST_F(ExactReplay, TheFigureOfValuesNearTheLargestDoubleIsDrawn) {
+    ASSERT_EQ(replay("--keys 'x 1 34:+*5 114:+' --frames 200 --frame-time 0.1 --set profile=1 --set M=5 "
+                     "--set N=4.999999999999999e-06 --set BettaC=1.7976931348623157e+308 --set dfi=179 --plot huge.svg"),
+              0)
+        << read("stderr.txt");
+    const std::string svg = read("huge.svg");
+    EXPECT_EQ(svg.substr(0, 5), "<?xml");
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
 // With the hundredths of the clock at 60 frames a second the samples are one to one and a half
 // degrees apart; at 10 frames a second each covers three degrees that the program takes for one.
 TEST_F(ExactReplay, VelocityErrorsShrinkWithTheFrameTime) {
