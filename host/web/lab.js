@@ -34,7 +34,9 @@ const degrees = Array.from({ length: DEGREES }, (_, d) => d);
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
 let plottedAt = -Infinity, errorsAt = -Infinity;
+let askedFor = null;     // the parameters of the exact curves last asked to be drawn, null for none
 let plottedFor = null;   // the parameters of the exact curves drawn, null while none are
+let figuresAsked = 0;    // the newest figure whose value axis the curves' worker works out
 
 // The workers start with the panel's first showing: one keeps the record of the run, one computes
 // the curves.
@@ -66,13 +68,17 @@ const keyOf = (values) => curveFields.map(({ at }) => values[at]).join(' ');
 
 function startWorkers() {
   const answered = ({ data }) => {
-    answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors);
+    answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors !== undefined ? data.errors : data.figure);
     answers.delete(data.id);
   };
   recordWorker = new Worker(pageFile('lab_worker.js'));
   recordWorker.onmessage = answered;
   curvesWorker = new Worker(pageFile('lab_worker.js'));
   curvesWorker.onmessage = ({ data }) => {
+    if (data.id !== undefined) {
+      answered({ data });
+      return;
+    }
     // Only the newest request's curves are wanted; an older one's may still be on its way.
     if (data.key !== requestedKey) return;
     curves = data;
@@ -177,8 +183,11 @@ function makePlot(mode) {
   plot = new uPlot({
     width: Math.min(panel.clientWidth - 16, 600),
     height: PLOT_HEIGHT,
-    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotRange } },
-    axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60 }],
+    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotAxis.range } },
+    // The value axis's ticks are camsim-replay's, whatever the values: a few, never a loop of uPlot's
+    // own over a range that its steps cannot cross.
+    axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60,
+      space: 0, incrs: () => [Number(plotAxis.step.toPrecision(1))], splits: () => plotAxis.ticks }],
     series: [
       { label: text('angle') },
       { label: `x ${text('estimated')}`, ...point(COLOURS[x]) },
@@ -210,7 +219,7 @@ function showLegend(mode) {
     entry(ring, text('clipped'), 'clipped')].join(' ');
 }
 
-let plotRange = [-1, 1];
+let plotAxis = { range: [-1, 1], step: 0.5, ticks: [-1, -0.5, 0, 0.5, 1] };
 let plottedValues = null;   // the values of the plotted series before they are held within the range
 
 // Degrees as a short list of runs: "12°, 78°–80°".
@@ -225,13 +234,31 @@ function degreeRuns(list) {
 }
 
 // What the plot draws: the estimates and the exact curves (when they are the program's) held
-// within the range, and a ring at the edge where a value lies beyond it; the note under it.
-function plotData(mode, exactShown, trochoid) {
+// within the range, and a ring at the edge where a value lies beyond it; the note under it. The
+// range is worked out by the curves' worker: the plot is drawn again when it comes, for the newest
+// one asked for only.
+function drawPlot(mode, exactShown, trochoid, key) {
   const none = () => new Array(DEGREES).fill(null);
   const shown = [estimates(2 * mode), estimates(2 * mode + 1)];
   const exactValues = exactShown ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
-  plotRange = figureRange([...shown.flat(), ...exactValues.flat()]);
-  const [low, high] = plotRange;
+  const exactFor = exactShown ? key : null;
+  if (exactFor !== plottedFor) {
+    // Another mechanism's curves go at once, and the new ones come at once, on the axis drawn.
+    plot.setData(heldData(shown, exactValues, exactShown, trochoid));
+    plottedFor = exactFor;
+  }
+  const values = Float64Array.from([...shown.flat(), ...exactValues.flat()], (v) => (v === null ? NaN : v));
+  const asked = ++figuresAsked;
+  ask(curvesWorker, { figure: values }).then((axis) => {
+    if (asked !== figuresAsked || !plot || plotMode !== mode) return;
+    plotAxis = axis;
+    plot.setData(heldData(shown, exactValues, exactShown, trochoid));
+  });
+}
+
+function heldData(shown, exactValues, exactShown, trochoid) {
+  const none = () => new Array(DEGREES).fill(null);
+  const [low, high] = plotAxis.range;
   const beyond = new Set(), edges = none();
   const hold = (series) => series.map((v, d) => {
     if (v === null || (v >= low && v <= high)) return v;
@@ -250,25 +277,6 @@ function plotData(mode, exactShown, trochoid) {
   noteLine.textContent = notes.join(' ');
   noteLine.hidden = notes.length === 0;
   return [degrees, ...held, edges];
-}
-
-// All the values with a twentieth of their span spare on each side, but no further than three
-// times the bulk's span (their middle half, from the first to the third quartile) beyond the
-// bulk: a smooth curve fits whole, a few spikes (at the trochoid's corners, where the motion jumps) are held at the edge and
-// marked. A quantity within rounding of zero is drawn on a small fixed range. camsim-replay's
-// --plot draws its panels by the same rule.
-const BULK = [0.25, 0.75], BULK_SPARE = 3, ALL_SPARE = 1 / 20;
-const ZERO_WITHIN = 1e-3, ZERO_RANGE = [-0.01, 0.01];
-function figureRange(all) {
-  const values = all.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
-  if (values.length === 0) return [-1, 1];
-  if (Math.max(-values[0], values.at(-1)) <= ZERO_WITHIN) return ZERO_RANGE;
-  const at = (q) => values[Math.min(values.length - 1, Math.floor(q * values.length))];
-  const [low, high] = BULK.map(at), [lowest, highest] = [values[0], values.at(-1)];
-  const bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
-  const range = [Math.max(lowest - allSpare, low - bulkSpare), Math.min(highest + allSpare, high + bulkSpare)];
-  // A bulk of one value: a unit on each side of it.
-  return range[1] - range[0] < 1e-9 ? [range[0] - 1, range[1] + 1] : range;
 }
 
 async function showErrors(mode) {
@@ -307,11 +315,11 @@ export function updateLab(now, settled = false) {
   const mode = instance._camsim_graph_mode(program.state);
   const remade = mode !== plotMode || plotLanguage !== text('angle');
   if (remade) makePlot(mode);
-  const exactChanged = (exactShown ? key : null) !== plottedFor;
+  const exactChanged = (exactShown ? key : null) !== askedFor;
   if (!remade && !exactChanged && !settled && now - plottedAt < PLOT_EVERY_MS) return;
   const profile = latest[curveFields.find(({ name }) => name === 'profile').at];
-  plot.setData(plotData(mode, exactShown, profile !== 0));
-  plottedFor = exactShown ? key : null;
+  drawPlot(mode, exactShown, profile !== 0, key);
+  askedFor = exactShown ? key : null;
   plottedAt = now;
   if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS) {
     handOver();
@@ -331,7 +339,7 @@ export function plotted() {
   const legend = Array.from(legendLine.querySelectorAll('.entry'), (entry) => ({
     kind: entry.dataset.kind, label: entry.textContent.trim(), dashed: entry.querySelector('[stroke-dasharray]') !== null,
   }));
-  return { data: plot.data.map((series) => Array.from(series)), values: plottedValues.map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotRange],
+  return { data: plot.data.map((series) => Array.from(series)), values: (plottedValues ?? []).map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotAxis.range],
     ticks: plot.axes.map((axis) => axis._values),
     exactFor, note: noteLine.hidden ? '' : noteLine.textContent, drawn, dashed: plot.series.slice(1).map((s) => Boolean(s.dash)),
     labels: plot.series.slice(1).map((s) => s.label), legend };

@@ -9,12 +9,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "messages/messages.h"
 #include "core/exact_kinematics.h"
 #include "host/web/lab_frame.h"
 #include "report/error_summary.h"
 #include "report/exact_comparison.h"
+#include "report/figure_range.h"
 #include "report/turn_record.h"
 
 // The page's text of a message for the report being written, or null (camsim_library.js).
@@ -42,6 +44,14 @@ struct LabCurves {
     SimState s;
     CamParameters p;
     double curves[CURVE_COUNT][CURVE_DEGREES] = {};  // NaN where no exact value exists
+};
+
+// The values of the panel's figure and the value axis they are drawn on, by the rule of
+// camsim-replay's figure.
+struct LabFigure {
+    std::vector<double> values;
+    FigureRange range{};
+    FigureTicks ticks;
 };
 
 // Degree d of the history tables holds the frames from Fi = d / DEG_PER_RAD on: the exact value
@@ -121,3 +131,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_curves_compute(LabCurves* lab, i
 
 // The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves(const LabCurves* lab) { return lab->curves[0]; }
+
+// A figure's values: room for `count` of them, which the page writes (NaN where none is drawn);
+// then the axis they are drawn on. Its range and ticks stay valid until the next values.
+extern "C" EMSCRIPTEN_KEEPALIVE LabFigure* camsim_lab_figure_new() { return std::make_unique<LabFigure>().release(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_figure_values(LabFigure* figure, int count) {
+    figure->values.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    return figure->values.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_figure_axis(LabFigure* figure) {
+    figure->range = figureRange(figure->values);
+    figure->ticks = figureTicks(figure->range);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_low(const LabFigure* figure) { return figure->range.low; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_high(const LabFigure* figure) { return figure->range.high; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_step(const LabFigure* figure) { return figure->ticks.step; }
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_figure_tick_count(const LabFigure* figure) { return figure->ticks.count; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_tick(const LabFigure* figure, int k) {
+    return k >= 0 && k < figure->ticks.count ? figure->ticks.value[k] : 0;
+}

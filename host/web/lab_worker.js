@@ -4,11 +4,13 @@
 // computes curves, so that neither waits for the other.
 // Messages from the page: { start: values } (the record starts again from these values),
 // { frames: values, numbers } (the values after each of the frames numbered, one after another),
-// { curves: values, key }, { report: kind, id, messages }, { errors: true, id }.
+// { curves: values, key }, { report: kind, id, messages }, { errors: true, id }, { figure: values, id }
+// (the values of the panel's figure, NaN where none is drawn).
 // To the page: { curves, key } when the curves of a request are computed (a newer request takes
 // the place of an older one not yet done), { id, text } for a report, { id, errors } for the
-// error summary's numbers. In the one file the worker is a blob, and self.camsimFiles, put before
-// this text, names the blobs of its module and the module's .wasm.
+// error summary's numbers, { id, figure: { range, step, ticks } } for the figure's value axis.
+// In the one file the worker is a blob, and self.camsimFiles, put before this text, names the
+// blobs of its module and the module's .wasm.
 const labFile = (name) => (self.camsimFiles ? self.camsimFiles[name] : name);
 importScripts(labFile('camsim-lab.js'));
 
@@ -19,6 +21,7 @@ const SHARE = 30;
 let lab = null;        // the module
 let record = 0;        // its record of the run
 let table = 0;         // its table of curves
+let figure = 0;        // its figure's values
 let wanted = null;     // the newest curves request not yet begun
 let computing = false;
 const waiting = [];    // messages that came before the module was ready
@@ -79,6 +82,8 @@ function handle(message) {
     lab.camsimPage = { translate: (english) => messages[english] ?? null };
     const text = record ? lab.UTF8ToString(lab._camsim_lab_report(record, message.report)) : null;
     postMessage({ id: message.id, text });
+  } else if (message.figure) {
+    postMessage({ id: message.id, figure: axisOf(message.figure) });
   } else if (message.errors) {
     postMessage({ id: message.id, errors: record ? errorsOf(lab._camsim_lab_errors(record) / 8) : null });
   }
@@ -91,6 +96,17 @@ function errorsOf(at) {
   const quantities = (from) => Array.from(n.subarray(from, from + 6));
   return { whole: n[0] === 1, firstFrame: n[1], lastFrame: n[2], samples: n[3], withoutExact: n[4],
     maxError: quantities(5), meanError: quantities(11) };
+}
+
+// The value axis of the figure's values, by camsim-replay's rule.
+function axisOf(values) {
+  if (!figure) figure = lab._camsim_lab_figure_new();
+  give(lab._camsim_lab_figure_values(figure, values.length), values);
+  lab._camsim_lab_figure_axis(figure);
+  const count = lab._camsim_lab_figure_tick_count(figure);
+  return { range: [lab._camsim_lab_figure_low(figure), lab._camsim_lab_figure_high(figure)],
+    step: lab._camsim_lab_figure_step(figure),
+    ticks: Array.from({ length: count }, (_, k) => lab._camsim_lab_figure_tick(figure, k)) };
 }
 
 onmessage = ({ data }) => {

@@ -258,6 +258,20 @@ describe('the figure can be read for every mechanism', () => {
     assert.equal(await session.page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
   });
 
+  test('values near the largest double: a finite range, a few ticks, and the program goes on', async (t) => {
+    if (session.skipping(t)) return;
+    // The cam's centre at the largest double: one value of about 1e307 once the others overflow.
+    const plotted = await settledPlot('?profile=1&M=5&N=4.999999999999999e-06&BettaC=1.7976931348623157e%2B308&dfi=179',
+      ['+', '+', '+', '+', '+'], 20);
+    const [low, high] = plotted.range;
+    assert.ok(Number.isFinite(low) && Number.isFinite(high) && low < high && Number.isFinite(high - low),
+      `the range ${low} … ${high}`);
+    assert.ok(plotted.ticks[1].length <= 11, `${plotted.ticks[1].length} ticks`);
+    const polls = await session.page.evaluate(() => camsim.polls);
+    await session.page.waitForFunction((n) => camsim.polls >= n + 60, polls, { timeout: 10000 })
+      .catch(() => assert.fail('the program\'s frames stopped with the panel shown'));
+  });
+
   test('the legend draws each series as the plot does: estimates as dots, exact values as dashed lines', async (t) => {
     if (session.skipping(t)) return;
     await session.open(DESKTOP, '?M=3&N=1.5');
