@@ -1,5 +1,7 @@
 #include "report/turn_record.h"
 
+#include "core/cam_pose.h"
+
 namespace {
 
 // The frame lies within the last whole turn: after the angle one turn back.
@@ -16,9 +18,23 @@ void startRecord(TurnRecord& record, long double turn, long double Fi) {
 void recordFrame(TurnRecord& record, long frame, double Fi, const FrameComparison& values) {
     long double step = Fi - record.lastFi;
     if (step < 0) step += record.turn;
-    record.angle += step;
     record.lastFi = Fi;
-    record.frames.push_back({frame, Fi, record.angle, values});
+    if (frame <= CALIBRATION_FRAMES) {
+        record.lastStartUpFrame = frame;
+        return;
+    }
+    record.angle += step;
+    // A sample's velocity is the difference of its position and the previous one's, its
+    // acceleration that of velocities two samples apart: its estimates reach back over three
+    // intervals between samples.
+    if (values.jumped) record.jumpPending = true;
+    if (values.sample && record.jumpPending) {
+        record.samplesToJump = 3;
+        record.jumpPending = false;
+    }
+    const bool atJump = values.sample && record.samplesToJump > 0;
+    if (atJump) --record.samplesToJump;
+    record.frames.push_back({frame, Fi, record.angle, atJump, values});
     while (!record.frames.empty() && !inLastTurn(record, record.frames.front())) record.frames.pop_front();
 }
 

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 760;
+// The notes under the lower panel take up to six lines above the angle's label.
+constexpr double WIDTH = 960, HEIGHT = 800;
 constexpr double LEFT = 90, RIGHT = 20, PANEL_HEIGHT = 250;
 constexpr double PANEL_TOPS[2] = {90, 420};
 constexpr double TURN_DEGREES = 360;
@@ -152,11 +153,13 @@ void dot(cairo_t* cr, double x, double y, double radius) {
 struct PanelNotes {
     std::vector<int> beyond;   // whole degrees, as the data window counts them
     std::vector<int> missing;  // whole degrees of the samples without an exact value
+    std::vector<int> jumps;    // whole degrees of the frames where the contact has jumped
     bool anyExact = false;
 };
 
 // The values of one quantity in the order of the frames: the estimates as dots, the exact values
-// as a line with a new stroke where the angle wraps and where a value is missing. A value beyond
+// as a line with a new stroke where the angle wraps, where a value is missing and where the contact
+// jumps from one point of the profile to another. A value beyond
 // the range is drawn at its edge and ringed there.
 void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q, bool exact, PanelNotes& notes) {
     bool drawing = false;
@@ -170,6 +173,10 @@ void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q,
             continue;
         }
         if (exact) notes.anyExact = true;
+        if (exact && f.values.jumped) {
+            drawing = false;
+            notes.jumps.push_back(wholeDegrees(f.Fi));
+        }
         const double degree = DEG_PER_RAD * f.Fi;
         double value = static_cast<double>(exact ? f.values.exactValue[q] : f.values.program[q]);
         // A value that is not a number has no place on the axis.
@@ -238,11 +245,16 @@ const char* const NOTE_CORNERS = N_("values beyond the axis at %s degrees, drawn
 const char* const NOTE_PEAKS = N_("values beyond the axis at %s degrees, drawn at its edge and ringed: short peaks of the motion");
 const char* const NOTE_MISSING = N_("no exact value at %s degrees: the highest point is not unique there, or the profile is not smooth");
 const char* const NOTE_NO_EXACT = N_("no exact motion for this cam: its highest point is not unique, or the profile is not smooth");
+const char* const NOTE_JUMPS = N_("the contact jumps from one point of the profile to another at %s degrees");
 
 std::string panelNote(const PanelNotes& notes, bool trochoid) {
     std::string text;
     if (!notes.anyExact && !notes.missing.empty()) text = _(NOTE_NO_EXACT);
     else if (!notes.missing.empty()) text = formatted(_(NOTE_MISSING), degreeRuns(notes.missing).c_str());
+    if (!notes.jumps.empty()) {
+        if (!text.empty()) text += "; ";
+        text += formatted(_(NOTE_JUMPS), degreeRuns(notes.jumps).c_str());
+    }
     if (!notes.beyond.empty()) {
         if (!text.empty()) text += "; ";
         text += formatted(_(trochoid ? NOTE_CORNERS : NOTE_PEAKS), degreeRuns(notes.beyond).c_str());
@@ -258,8 +270,12 @@ std::string titleLine(const SimState& s) {
 
 // The frames named are those of the error summary: the turn's first and last sample.
 std::string turnLine(const TurnRecord& record) {
-    if (!wholeTurn(record)) return _("the run ended before the cam had made a whole turn");
     const TurnErrors errors = lastTurnErrors(record);
+    if (!errors.whole && errors.lastStartUpFrame > 0)
+        return formatted(_("the run ended before the cam had made a whole turn after the start-up (frames 1 to %ld, "
+                           "before the frame rate is measured)"),
+                         errors.lastStartUpFrame);
+    if (!errors.whole) return _("the run ended before the cam had made a whole turn");
     return formatted(_("the last whole turn, frames %ld to %ld: estimated once a degree (dots), exact (lines)"),
                      errors.firstFrame, errors.lastFrame);
 }
