@@ -169,6 +169,10 @@ function exact(quantity) {
     (v) => (Number.isNaN(v) ? null : v));
 }
 
+// The degrees where the contact jumps from one point of the profile to another: a gap in the exact
+// curves.
+const jumpDegrees = () => degrees.filter((d) => curves.jumps[d] === 1);
+
 function makePlot(mode) {
   plot?.destroy();
   const [x, y] = [2 * mode, 2 * mode + 1];
@@ -268,11 +272,13 @@ function heldData(shown, exactValues, exactShown, trochoid) {
   });
   plottedValues = [degrees, ...shown, ...exactValues];
   const held = plottedValues.slice(1).map(hold);
-  const missing = exactShown ? degrees.filter((d) => exactValues[0][d] === null) : [];
+  const jumps = exactShown ? jumpDegrees() : [];
+  const missing = exactShown ? degrees.filter((d) => exactValues[0][d] === null && curves.jumps[d] !== 1) : [];
   const notes = [];
   if (!exactShown) notes.push(text('computingExact'));
   else if (missing.length === DEGREES) notes.push(text('noExact'));
   else if (missing.length > 0) notes.push(text('noExactAt', degreeRuns(missing)));
+  if (jumps.length > 0) notes.push(text('jumpsAt', degreeRuns(jumps)));
   if (beyond.size > 0) notes.push(text(trochoid ? 'cornersAt' : 'peaksAt', degreeRuns([...beyond].sort((a, b) => a - b))));
   noteLine.textContent = notes.join(' ');
   noteLine.hidden = notes.length === 0;
@@ -282,7 +288,9 @@ function heldData(shown, exactValues, exactShown, trochoid) {
 async function showErrors(mode) {
   const errors = await ask(recordWorker, { errors: true });
   if (errors === null) return;
-  turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : text('noTurn');
+  const noTurn = errors.lastStartUpFrame > 0 ? text('noTurnAfterStartUp', errors.lastStartUpFrame) : text('noTurn');
+  turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : noTurn;
+  if (errors.whole && errors.atJumps > 0) turnLine.textContent += ` ${text('atJumps', errors.atJumps)}`;
   const header = [text('quantity'), text('maxError'), text('meanError')];
   // As the summary prints them: four decimals and an exponent of two digits at least.
   const number = (v) => v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2');

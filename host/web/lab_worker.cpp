@@ -44,6 +44,10 @@ struct LabCurves {
     SimState s;
     CamParameters p;
     double curves[CURVE_COUNT][CURVE_DEGREES] = {};  // NaN where no exact value exists
+    // 1 where the contact has jumped from one point of the profile to another since the degree
+    // before (the last before the first), else 0; its values are left out there.
+    double jumps[CURVE_DEGREES] = {};
+    ExactMotion motion[CURVE_DEGREES];
 };
 
 // The values of the panel's figure and the value axis they are drawn on, by the rule of
@@ -59,10 +63,22 @@ struct LabFigure {
 void computeCurves(LabCurves& lab, int from, int to) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     for (int d = from; d < to; ++d) {
-        const ExactMotion m = exactMotion(lab.p, static_cast<long double>(d) / DEG_PER_RAD);
+        const ExactMotion m = lab.motion[d] = exactMotion(lab.p, static_cast<long double>(d) / DEG_PER_RAD);
         const long double values[CURVE_COUNT] = {m.Xkt, m.Ykt, m.Xktt, m.Yktt};
         for (int q = 0; q < CURVE_COUNT; ++q) lab.curves[q][d] = m.defined ? static_cast<double>(values[q]) : none;
     }
+    // Each degree's contact beside the one before, once both are there; degree 0 beside the last.
+    const auto compare = [&lab](int at, int before) {
+        const ExactMotion &a = lab.motion[before], &b = lab.motion[at];
+        long double turned = (at - before) / static_cast<long double>(DEG_PER_RAD);
+        if (turned < 0) turned += 2 * std::acos(-1.0L);
+        const bool jumped = a.defined && b.defined && !contactCarriedOn(lab.p, before / DEG_PER_RAD, a.t, turned, b.t);
+        lab.jumps[at] = jumped ? 1 : 0;
+        if (jumped)
+            for (double* curve : lab.curves) curve[at] = none;
+    };
+    for (int d = std::max(from, 1); d < to; ++d) compare(d, d - 1);
+    if (to == CURVE_DEGREES) compare(0, CURVE_DEGREES - 1);
 }
 
 }  // namespace
@@ -106,6 +122,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_errors(LabRecord* lab) 
     out[LAB_ERRORS_LAST_FRAME] = static_cast<double>(e.lastFrame);
     out[LAB_ERRORS_SAMPLES] = e.samples;
     out[LAB_ERRORS_WITHOUT_EXACT] = e.withoutExact;
+    out[LAB_ERRORS_AT_JUMPS] = e.atJumps;
+    out[LAB_ERRORS_LAST_START_UP_FRAME] = static_cast<double>(e.lastStartUpFrame);
     for (int q = 0; q < QUANTITY_COUNT; ++q) {
         out[LAB_ERRORS_MAX + q] = static_cast<double>(e.maxError[q]);
         out[LAB_ERRORS_MEAN + q] = static_cast<double>(e.meanError[q]);
@@ -129,8 +147,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_curves_compute(LabCurves* lab, i
     computeCurves(*lab, from, std::min(to, CURVE_DEGREES));
 }
 
-// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
+// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values, and where the contact jumps.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves(const LabCurves* lab) { return lab->curves[0]; }
+extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves_jumps(const LabCurves* lab) { return lab->jumps; }
 
 // A figure's values: room for `count` of them, which the page writes (NaN where none is drawn);
 // then the axis they are drawn on. Its range and ticks stay valid until the next values.

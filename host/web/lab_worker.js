@@ -6,7 +6,7 @@
 // { frames: values, numbers } (the values after each of the frames numbered, one after another),
 // { curves: values, key }, { report: kind, id, messages }, { errors: true, id }, { figure: values, id }
 // (the values of the panel's figure, NaN where none is drawn).
-// To the page: { curves, key } when the curves of a request are computed (a newer request takes
+// To the page: { curves, jumps, key } when the curves of a request are computed (a newer request takes
 // the place of an older one not yet done), { id, text } for a report, { id, errors } for the
 // error summary's numbers, { id, figure: { range, step, ticks } } for the figure's value axis.
 // In the one file the worker is a blob, and self.camsimFiles, put before this text, names the
@@ -53,8 +53,9 @@ async function computeCurves() {
       await messagesHandled();
     }
     if (!wanted) {
-      const at = lab._camsim_lab_curves(table) / 8;
-      postMessage({ curves: lab.HEAPF64.slice(at, at + CURVE_COUNT * DEGREES), key: job.key });
+      const at = lab._camsim_lab_curves(table) / 8, jumpsAt = lab._camsim_lab_curves_jumps(table) / 8;
+      postMessage({ curves: lab.HEAPF64.slice(at, at + CURVE_COUNT * DEGREES),
+        jumps: lab.HEAPF64.slice(jumpsAt, jumpsAt + DEGREES), key: job.key });
     }
   }
   computing = false;
@@ -95,7 +96,7 @@ function errorsOf(at) {
   const n = lab.HEAPF64.subarray(at, at + lab._camsim_lab_errors_size());
   const quantities = (from) => Array.from(n.subarray(from, from + 6));
   return { whole: n[0] === 1, firstFrame: n[1], lastFrame: n[2], samples: n[3], withoutExact: n[4],
-    maxError: quantities(5), meanError: quantities(11) };
+    maxError: quantities(5), meanError: quantities(11), atJumps: n[17], lastStartUpFrame: n[18] };
 }
 
 // The value axis of the figure's values, by camsim-replay's rule.

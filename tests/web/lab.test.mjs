@@ -99,7 +99,8 @@ describe('the exact-motion panel', () => {
 
   test('the exact curves follow a change of speed at once; "g" shows the accelerations', async (t) => {
     if (session.skipping(t)) return;
-    await session.open(DESKTOP, '?M=3&N=1.5&dfi=30');
+    // A turn in 1.2 s, so that the last whole turn after the start-up comes soon.
+    await session.open(DESKTOP, '?M=3&N=1.5&dfi=300');
     await session.page.click('#show-lab');
     await run();
     await waitUntil(session.page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
@@ -110,15 +111,17 @@ describe('the exact-motion panel', () => {
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
     await assertEstimatesAreTables([1, 2]);
     await session.page.keyboard.press(' ');   // the overlay's Space: the frames run again
-    await session.page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
-    await waitUntil(session.page, 'the exact curves of dfi 31', () => camsim.plotted().exactFor?.dfi === 31);
+    await session.page.keyboard.press('+');   // dfi 301: the velocities scale by 301/300
+    await waitUntil(session.page, 'the exact curves of dfi 301', () => camsim.plotted().exactFor?.dfi === 301);
     const fast = await session.page.evaluate(() => camsim.plotted());
     for (const series of [3, 4])
       for (const d of [45, 90, 200]) {
         if (slow.values[series][d] === null) continue;
         const ratio = fast.values[series][d] / slow.values[series][d];
-        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
+        assert.ok(Math.abs(ratio - 301 / 300) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
       }
+    // The errors come with the last whole turn after the start-up, before the overlay holds the run.
+    await waitUntil(session.page, 'a whole turn after the start-up', () => /^Last whole turn/.test(document.getElementById('turn').textContent), null, 10000);
     await session.page.keyboard.press('g');
     await waitUntil(session.page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await session.page.evaluate(() => camsim.plotted());
@@ -207,6 +210,34 @@ describe('the exact curves belong to the mechanism shown', () => {
   });
 });
 
+// An independent model of a star's contact (the trochoid with M = 4, the cam's centre on the pole
+// at (p, p)): the highest of many points of the profile, narrowed by a ternary search, turned by
+// the angle; its velocity by central differences, at dfi degrees a second. Null where the
+// contact jumps within the differences.
+const DEG_PER_RAD = 57.29999923706055;
+function starVelocity(M, N, p, dfi, degree) {
+  const u = (t) => M * Math.cos(t) + M * Math.cos(M * t) / 4, v = (t) => N * Math.sin(t) - N * Math.sin(M * t) / 4;
+  const top = (F) => {
+    const height = (t) => u(t) * Math.sin(F) + v(t) * Math.cos(F);
+    let best = -Math.PI;
+    for (let k = 0; k < 4096; ++k) {
+      const t = -Math.PI + 2 * Math.PI * k / 4096;
+      if (height(t) > height(best)) best = t;
+    }
+    let [a, b] = [best - Math.PI / 2048, best + Math.PI / 2048];
+    for (let i = 0; i < 100; ++i) {
+      const [m1, m2] = [a + (b - a) / 3, b - (b - a) / 3];
+      if (height(m1) < height(m2)) a = m1; else b = m2;
+    }
+    const t = (a + b) / 2;
+    return { t, x: p + u(t) * Math.cos(F) - v(t) * Math.sin(F), y: p + u(t) * Math.sin(F) + v(t) * Math.cos(F) };
+  };
+  const h = 1e-5, F = degree / DEG_PER_RAD, [before, after] = [top(F - h), top(F + h)];
+  if (Math.abs(after.t - before.t) > 1e-3) return null;
+  const w = dfi / DEG_PER_RAD;
+  return [w * (after.x - before.x) / (2 * h), w * (after.y - before.y) / (2 * h)];
+}
+
 describe('the figure can be read for every mechanism', () => {
   // The exact values of the plotted series 3 and 4 before they are held within the range: the
   // marks of series 5 stand where a value was held at the edge.
@@ -222,7 +253,7 @@ describe('the figure can be read for every mechanism', () => {
     return session.page.evaluate(() => camsim.plotted());
   }
 
-  test('range rule: the trochoid\'s spikes held at the edge and named, the cusp\'s missing values, the disc at rest', async (t) => {
+  test('range rule: the trochoid\'s spikes held at the edge and named, the star\'s jumps, the disc at rest', async (t) => {
     if (session.skipping(t)) return;
     // The trochoid's velocities: the corners' spikes (about 56 against the bulk's 1) lie far
     // beyond the bulk of the values.
@@ -241,11 +272,22 @@ describe('the figure can be read for every mechanism', () => {
       for (const [d, v] of trochoid.data[series].entries())
         if (v !== null) assert.ok(v >= low && v <= high, `trochoid: series ${series} at ${d}° (${v}) within the range`);
 
-    // The cusp: no exact value anywhere, the note says so, and the figure is the estimates'.
+    // The star: the rocker rests on a cusp's tip, which moves with the cam, until the contact jumps
+    // to the next tip; the exact curves break there and the note names the five jumps.
     await session.close();
-    const cusp = await settledPlot('?profile=1&M=4&N=4', [], 20);
-    assert.ok(cusp.data.slice(3, 5).flat().every((v) => v === null), 'cusp: no exact value drawn');
-    assert.match(cusp.note, /No exact motion for this cam/, 'cusp: the note');
+    const star = await settledPlot('?profile=1&M=4&N=4&dfi=60', [], 20);
+    assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'star: the note');
+    const jumps = [...star.note.matchAll(/(\d+)°/g)].slice(0, 5).map(([, d]) => Number(d));
+    for (const d of jumps) assert.equal(star.values[3][d], null, `star: a gap in the exact curve at the jump at ${d}°`);
+    let compared = 0;
+    for (let d = 0; d < 360; ++d) {
+      const model = starVelocity(4, 4, 2, 60, d);
+      if (model === null || star.values[3][d] === null) continue;
+      compared += 1;
+      assert.ok(Math.abs(star.values[3][d] - model[0]) < 1e-6 && Math.abs(star.values[4][d] - model[1]) < 1e-6,
+        `star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
+    }
+    assert.ok(compared >= 340, `star: ${compared} degrees compared with the model`);
 
     // The disc about its centre: zero within rounding, on the small fixed range.
     await session.close();
