@@ -1,6 +1,7 @@
 # make run   — installs the build tools and libraries that are missing, builds camsim and
 #              camsim-replay (not the tests) into build/ and opens the window
 # make test  — also installs what the tests need, builds everything, then every test
+# make test-locale — build/'s tests and the package's once more in a Russian locale (LOCALE_TEST)
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
 #              CMake's page_files lists them, camsim.js, the .wasm files, the service worker, the
 #              manifest and its icons): a folder for any static server
@@ -181,6 +182,17 @@ test-compilers: build
 # The folders make test builds besides $(BUILD), for the test that holds README's table to them.
 test-trees:
 	@echo $(ASAN_BUILD) $(FUZZ_BUILD) $(COMPILER_TREES) $(WEB)
+
+# A second, short run in a Russian locale (made here with localedef, so that the machine needs none
+# installed): build/'s tests and the package's. make test itself passes in any locale, none set too.
+LOCALE_TEST ?= ru_RU.UTF-8
+.PHONY: test-locale
+test-locale: build
+	rm -rf $(BUILD)/locales
+	mkdir -p $(BUILD)/locales
+	localedef -i $(firstword $(subst ., ,$(LOCALE_TEST))) -f UTF-8 $(BUILD)/locales/$(LOCALE_TEST)
+	LOCPATH=$(abspath $(BUILD))/locales LANG=$(LOCALE_TEST) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	LOCPATH=$(abspath $(BUILD))/locales LANG=$(LOCALE_TEST) $(MAKE) --no-print-directory test-package
 
 # --- installing -----------------------------------------------------------------------------
 # make install   — camsim, camsim-replay, the desktop entry, the icon, the manual pages and the

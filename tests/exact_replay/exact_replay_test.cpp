@@ -67,9 +67,10 @@ protected:
         fs::create_directories(dir);
     }
 
-    // The tool's exit status; its standard output is kept in stdout.txt.
+    // The tool's exit status; its standard output is kept in stdout.txt. The tool speaks English
+    // here whatever the locale of the shell that runs the tests, since the tests read its words.
     int replay(const std::string& arguments) {
-        const std::string command = "cd '" + dir.string() + "' && '" CAMSIM_REPLAY "' " + arguments +
+        const std::string command = "cd '" + dir.string() + "' && LC_ALL=C '" CAMSIM_REPLAY "' " + arguments +
                                     " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

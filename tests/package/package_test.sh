@@ -50,9 +50,10 @@ files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C s
 check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
     diff <(expected_files | LC_ALL=C sort) <(files_of "$unpacked")
 
-# The programs, run from the unpacked tree with no display, as `camsim --version` in a terminal.
+# The programs, run from the unpacked tree with no display, as `camsim --version` in a terminal;
+# in English, whatever the locale of the shell that runs the test.
 bin="$unpacked/usr/bin"
-nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY)
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL=C)
 expect_output() {  # expect_output EXPECTED_STATUS EXPECTED_STDOUT_PATTERN COMMAND...
     local status=$1 pattern=$2 out rc
     shift 2
@@ -151,13 +152,13 @@ icons() {
 check "the icons are 256 x 256 and 48 x 48 pictures" icons
 
 # render MANPAGE.gz SECTION: groff with every warning and no output on stderr, and the page holds
-# SECTION. The Russian pages are UTF-8, which groff reads through preconv (-k), as man does.
+# SECTION. The Russian pages are UTF-8, which groff reads through preconv (-k), as man does. The
+# text is read without the terminal's bold and underlining (-P-bou), which are a letter, a backspace
+# and the letter again: so no byte of a Cyrillic letter is taken for a character in any locale.
 render() {
-    local errors
+    local errors text
     errors=$(zcat "$1" | groff -k -man -Tutf8 -ww -z 2>&1) && [ -z "$errors" ] || { echo "$errors"; return 1; }
-    # The terminal's bold is each letter, a backspace and the letter again.
-    local text
-    text=$(zcat "$1" | groff -k -man -Tutf8 -ww 2>/dev/null | sed 's/.\x08//g')
+    text=$(zcat "$1" | groff -k -man -Tutf8 -ww -P-bou 2>/dev/null)
     grep -q "^$2" <<<"$text" || { echo "no section $2"; return 1; }
 }
 for page in camsim camsim-replay; do
@@ -166,6 +167,35 @@ for page in camsim camsim-replay; do
     check "the Russian manual page $page(1) renders without warnings" \
         render "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'КОД ВЫХОДА'
 done
+
+# man itself, as a reader gets each page, in a locale without a character set, in C.UTF-8 and in a
+# Russian one (made with localedef, as above): no warning, and the window's Cyrillic title shown, as
+# Cyrillic where the terminal has it and transliterated where it has only ASCII.
+man_in_locales() {
+    localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" || { cat "$scratch/localedef.txt"; return 1; }
+    local page=$1 expected_ascii=$2 expected_utf8=$3 locale out errors expected
+    for locale in unset POSIX C.UTF-8 ru_RU.UTF-8; do
+        local reader=(env -i PATH="$PATH" MANWIDTH=80 MANPAGER=cat)
+        case "$locale" in
+        unset) expected=$expected_ascii ;;
+        POSIX) reader+=(LANG=POSIX); expected=$expected_ascii ;;
+        C.UTF-8) reader+=(LANG=C.UTF-8); expected=$expected_utf8 ;;
+        *) reader+=(LOCPATH="$scratch" LANG="$locale"); expected=$expected_utf8 ;;
+        esac
+        out=$("${reader[@]}" man -l "$page" 2>"$scratch/man-errors.txt")
+        errors=$(cat "$scratch/man-errors.txt")
+        [ -z "$errors" ] || { echo "under $locale, man says:"; echo "$errors"; return 1; }
+        grep -q "$expected" <<<"$out" || { echo "under $locale, the page does not show $expected:"; echo "$out"; return 1; }
+    done
+}
+for page in camsim camsim-replay; do
+    check "man shows $page(1) in every locale without a warning" \
+        man_in_locales "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS' 'EXIT STATUS'
+    check "man shows the Russian $page(1) in every locale without a warning" \
+        man_in_locales "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'KOD VYKHODA' 'КОД ВЫХОДА'
+done
+check "man shows the window's title in Cyrillic, and transliterated in an ASCII locale" \
+    man_in_locales "$unpacked/usr/share/man/man1/camsim.1.gz" 'RASCHET *KULACHKA' 'РАСЧЕТ *КУЛАЧКА'
 
 notices() {
     grep -q '^License: Expat' "$unpacked/usr/share/doc/camsim/copyright" &&

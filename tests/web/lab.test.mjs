@@ -29,16 +29,18 @@ async function run() {
   await waitUntil(session.page, 'the simulation after "1"', () => /Fi=/.test(camsim.screenText() || ''));
 }
 
-// camsim-replay's output of the last option, a file; its --summary goes to standard output.
+// camsim-replay's output of the last option, a file; its --summary goes to standard output. It
+// speaks English, as the pages of these tests do, whatever the locale of the shell that runs them.
+const ENGLISH = { ...process.env, LC_ALL: 'C' };
 function replaySummary(args) {
-  return execFileSync(REPLAY, [...args, '--summary'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  return execFileSync(REPLAY, [...args, '--summary'], { stdio: ['ignore', 'pipe', 'pipe'], env: ENGLISH });
 }
 
 function replay(args) {
   const folder = mkdtempSync(join(tmpdir(), 'camsim-lab-'));
   try {
     const file = join(folder, 'out');
-    execFileSync(REPLAY, [...args, file], { stdio: ['ignore', 'ignore', 'pipe'] });
+    execFileSync(REPLAY, [...args, file], { stdio: ['ignore', 'ignore', 'pipe'], env: ENGLISH });
     return readFileSync(file);
   } finally {
     rmSync(folder, { recursive: true, force: true });
