@@ -36,7 +36,8 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
 std::string turnErrorsText(const TurnErrors& errors) {
     if (!errors.whole && errors.lastStartUpFrame > 0)
         return formatted(_("error summary: the run ended before the cam had made a whole turn after the start-up "
-                           "(frames 1 to %ld, before the frame rate is measured)\n"),
+                           "(frames 1 to %ld, whose estimates go back to the frame rate assumed before it is "
+                           "measured)\n"),
                          errors.lastStartUpFrame);
     if (!errors.whole) return _("error summary: the run ended before the cam had made a whole turn\n");
     std::string text = formatted(_("error summary: last whole turn, frames %ld to %ld, %d samples"), errors.firstFrame,

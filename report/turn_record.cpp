@@ -19,17 +19,19 @@ void recordFrame(TurnRecord& record, long frame, double Fi, const FrameCompariso
     long double step = Fi - record.lastFi;
     if (step < 0) step += record.turn;
     record.lastFi = Fi;
-    if (frame <= CALIBRATION_FRAMES) {
+    // The start-up lasts until the first sample whose estimates no longer reach back into it.
+    if (frame <= CALIBRATION_FRAMES) record.startUpSamplesLeft = ACCELERATION_REACH;
+    else if (values.sample && record.startUpSamplesLeft >= 0) --record.startUpSamplesLeft;
+    if (record.startUpSamplesLeft >= 0) {
         record.lastStartUpFrame = frame;
         return;
     }
     record.angle += step;
-    // A sample's velocity is the difference of its position and the previous one's, its
-    // acceleration that of velocities two samples apart: its estimates reach back over three
-    // intervals between samples.
+    // A jump makes the next sample's velocity and, through it, the accelerations of that sample
+    // and the two after it.
     if (values.jumped) record.jumpPending = true;
     if (values.sample && record.jumpPending) {
-        record.samplesToJump = 3;
+        record.samplesToJump = 1 + ACCELERATION_REACH;
         record.jumpPending = false;
     }
     const bool atJump = values.sample && record.samplesToJump > 0;

@@ -7,6 +7,9 @@
 
 #include "report/exact_comparison.h"
 
+// A sample's acceleration is the difference of its velocity and that of the sample two before.
+constexpr int ACCELERATION_REACH = 2;
+
 struct RecordedFrame {
     long frame = 0;
     double Fi = 0;
@@ -21,9 +24,11 @@ struct TurnRecord {
     long double turn = 0;    // a whole turn in the program's radians
     long double angle = 0;   // turned since the start-up, up to the last frame recorded
     long double lastFi = 0;
-    // The start-up's frames turn the cam at the assumed frame rate, many degrees a frame; they are
-    // left out. The last of them seen, 0 for none.
+    // The start-up's frames turn the cam at the frame rate assumed before it is measured, many
+    // degrees a frame; they are left out, and so are the frames after them up to the first sample
+    // whose estimates no longer take its velocities. The last of them seen, 0 for none.
     long lastStartUpFrame = 0;
+    int startUpSamplesLeft = -1;  // the samples after the start-up that reach back into it; -1: over
     int samplesToJump = 0;  // the samples still to come whose estimates reach back over a jump
     bool jumpPending = false;
     std::deque<RecordedFrame> frames;  // those of the last whole turn, or all before one

@@ -126,17 +126,30 @@ TEST(ErrorSummary, LeavesOutTheStartUp) {
         turnBy(1.0L / 3);
         recordFrame(record, frame, Fi, sampleWithExact(100, 100, 100, true));
     }
-    EXPECT_EQ(written(lastTurnErrors(record)), "error summary: the run ended before the cam had made a whole turn after the "
-                                               "start-up (frames 1 to 20, before the frame rate is measured)\n");
-    for (long frame = 21; frame <= 30; ++frame) {
+    // The two samples after it take its velocities in their accelerations: the start-up lasts until
+    // the third, at frame 26.
+    for (long frame = 21; frame <= 33; ++frame) {
         turnBy(0.1L);
-        recordFrame(record, frame, Fi, sampleWithExact(0, 0, 0, true));
+        FrameComparison f = sampleWithExact(0, 0, 0, true);
+        f.sample = frame % 2 == 0;
+        if (frame < 26) f.program[5] = 100;
+        recordFrame(record, frame, Fi, f);
+    }
+    EXPECT_EQ(written(lastTurnErrors(record)), "error summary: the run ended before the cam had made a whole turn after the "
+                                               "start-up (frames 1 to 25, whose estimates go back to the frame rate assumed "
+                                               "before it is measured)\n");
+    // Eleven tenths of a turn from frame 26 on: the last whole turn is that of frames 27 to 36.
+    for (long frame = 34; frame <= 36; ++frame) {
+        turnBy(0.1L);
+        FrameComparison f = sampleWithExact(0, 0, 0, true);
+        f.sample = frame % 2 == 0;
+        recordFrame(record, frame, Fi, f);
     }
     const TurnErrors errors = lastTurnErrors(record);
     ASSERT_TRUE(errors.whole);
-    EXPECT_EQ(errors.firstFrame, 21);
-    EXPECT_EQ(errors.samples, 10);
-    EXPECT_EQ(static_cast<double>(errors.maxError[0]), 0);
+    EXPECT_EQ(errors.firstFrame, 28);
+    EXPECT_EQ(errors.samples, 5);
+    EXPECT_EQ(static_cast<double>(errors.maxError[5]), 0);
 }
 
 // A jump of the contact reaches the sample after it and the two after that (whose accelerations

@@ -124,6 +124,20 @@ function workerReport(kind, translations = null) {
 // The program's values after its start values (frame 0) and after each frame. They are only
 // kept: the record's worker takes them while the panel is shown, every two seconds and before
 // each report.
+// The frame that last wrote each history entry, and the last frame of the start-up, whose
+// estimates go back to the frame rate assumed before it is measured: the panel, like the summary,
+// begins after it. The record's worker names it once the start-up is over; until then every entry
+// written is the start-up's.
+const entryFrames = new Int32Array(DEGREES);
+let lastStartUpFrame = Infinity;
+function noteHistoryEntry(frame) {
+  const { instance, state } = program;
+  if (!instance || !state) return;
+  const degree = instance._camsim_history_degree(state);
+  if (degree >= 0 && degree < DEGREES) entryFrames[degree] = frame;
+}
+const fromStartUp = (d) => entryFrames[d] > 0 && entryFrames[d] <= lastStartUpFrame;
+
 export function labValues(frame, buffer, address, count) {
   const values = new Float64Array(buffer, address, count);
   if (frame === 0 || !latest) {
@@ -139,7 +153,12 @@ export function labValues(frame, buffer, address, count) {
     requestedKey = null;
   }
   latest.set(values);
-  if (frame === 0) return;
+  if (frame === 0) {
+    entryFrames.fill(0);
+    lastStartUpFrame = Infinity;
+    return;
+  }
+  noteHistoryEntry(frame);
   if (keptCount === KEPT_FRAMES) {
     // The oldest frame goes: the record starts again after it.
     startValues.set(kept.subarray(keptFirst * count, (keptFirst + 1) * count));
@@ -158,10 +177,10 @@ function doubles(address) {
 }
 
 // The graph window hides a table entry of 0 under its zero line (the entries not yet written and
-// the gap ahead of the cursor): the panel leaves it out.
+// the gap ahead of the cursor): the panel leaves it out, and the start-up's entries too.
 function estimates(quantity) {
   const table = doubles(program.instance._camsim_history_table(program.state, quantity));
-  return Array.from(table, (v) => (v === 0 ? null : v));
+  return Array.from(table, (v, d) => (v === 0 || fromStartUp(d) ? null : v));
 }
 
 function exact(quantity) {
@@ -288,6 +307,10 @@ function heldData(shown, exactValues, exactShown, trochoid) {
 async function showErrors(mode) {
   const errors = await ask(recordWorker, { errors: true });
   if (errors === null) return;
+  // A record started again later than the start-up names none: the one named before holds.
+  if (errors.startUpOver && (errors.lastStartUpFrame > 0 || lastStartUpFrame === Infinity)) {
+    lastStartUpFrame = errors.lastStartUpFrame;
+  }
   const noTurn = errors.lastStartUpFrame > 0 ? text('noTurnAfterStartUp', errors.lastStartUpFrame) : text('noTurn');
   turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : noTurn;
   if (errors.whole && errors.atJumps > 0) turnLine.textContent += ` ${text('atJumps', errors.atJumps)}`;
@@ -329,7 +352,8 @@ export function updateLab(now, settled = false) {
   drawPlot(mode, exactShown, profile !== 0, key);
   askedFor = exactShown ? key : null;
   plottedAt = now;
-  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS) {
+  // Until the start-up is over, the errors (which name its end) are asked at every drawing.
+  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS || lastStartUpFrame === Infinity) {
     handOver();
     showErrors(mode);
     errorsAt = now;

@@ -124,6 +124,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_errors(LabRecord* lab) 
     out[LAB_ERRORS_WITHOUT_EXACT] = e.withoutExact;
     out[LAB_ERRORS_AT_JUMPS] = e.atJumps;
     out[LAB_ERRORS_LAST_START_UP_FRAME] = static_cast<double>(e.lastStartUpFrame);
+    // Over once a frame after it is recorded, or a record started later has one.
+    const TurnRecord& turns = lab->turns;
+    out[LAB_ERRORS_START_UP_OVER] = turns.startUpSamplesLeft < 0 && (turns.lastStartUpFrame > 0 || !turns.frames.empty());
     for (int q = 0; q < QUANTITY_COUNT; ++q) {
         out[LAB_ERRORS_MAX + q] = static_cast<double>(e.maxError[q]);
         out[LAB_ERRORS_MEAN + q] = static_cast<double>(e.meanError[q]);

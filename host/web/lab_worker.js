@@ -96,7 +96,7 @@ function errorsOf(at) {
   const n = lab.HEAPF64.subarray(at, at + lab._camsim_lab_errors_size());
   const quantities = (from) => Array.from(n.subarray(from, from + 6));
   return { whole: n[0] === 1, firstFrame: n[1], lastFrame: n[2], samples: n[3], withoutExact: n[4],
-    maxError: quantities(5), meanError: quantities(11), atJumps: n[17], lastStartUpFrame: n[18] };
+    maxError: quantities(5), meanError: quantities(11), atJumps: n[17], lastStartUpFrame: n[18], startUpOver: n[19] === 1 };
 }
 
 // The value axis of the figure's values, by camsim-replay's rule.

@@ -60,22 +60,29 @@ const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
 const box = (selector) => session.page.locator(selector).boundingBox();
 
 // The plotted estimates are the program's history tables, as the graph window has them: held
-// still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt).
+// still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt). The
+// entries that the start-up wrote (its 20 frames and the few after them up to the third sample),
+// where the cam has not come back since, are left out.
 async function assertEstimatesAreTables(columns) {
   await session.page.keyboard.press('h');
   await waitForOverlay();
   // The panel redraws the estimates a few times a second: it is waited for until it shows the
   // tables, then compared for the message.
+  const shownOrStartUp = (held, table, column, i) => table.slice(0, 360).every((row, d) =>
+    held.values[i + 1][d] === (row[column] === 0 ? null : row[column]) || held.values[i + 1][d] === null);
   await waitUntil(session.page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
     const held = camsim.plotted(), table = camsim.historyCsv().trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
-    return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.values[i + 1][d] === (row[column] === 0 ? null : row[column])));
+    return columns.every((column, i) => table.slice(0, 360).every((row, d) =>
+      held.values[i + 1][d] === (row[column] === 0 ? null : row[column]) || held.values[i + 1][d] === null));
   }, columns);
   const [held, csv] = await session.page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
   const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
   columns.forEach((column, i) => {
     const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
-    assert.deepEqual(held.values[i + 1], expected, `series ${i + 1}: the history table's column ${column}`);
-    assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${i + 1}: values to compare`);
+    assert.ok(shownOrStartUp(held, table, column, i), `series ${i + 1}: the history table's column ${column}`);
+    const left = expected.filter((v, d) => v !== null && held.values[i + 1][d] === null).length;
+    assert.ok(left <= 30, `series ${i + 1}: ${left} entries left out, more than the start-up's frames`);
+    assert.ok(expected.filter((v) => v !== null).length - left >= 10, `series ${i + 1}: values to compare`);
   });
 }
 
@@ -300,6 +307,22 @@ describe('the figure can be read for every mechanism', () => {
     await waitUntil(session.page, 'the disc\'s range about zero', () => camsim.plotted().range.join() === '-0.01,0.01', null, 10000)
       .catch(async (error) => assert.fail(`${error.message}; the range is ${(await session.page.evaluate(() => camsim.plotted().range)).join(' … ')}`));
     assert.equal(await session.page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
+  });
+
+  test('the start-up: its estimates are left out of the figure and the errors, and said so', async (t) => {
+    if (session.skipping(t)) return;
+    // At 30 degrees a second a turn after the start-up takes 12 s: the panel is looked at before.
+    const plotted = await settledPlot('?M=3&N=1.5', [], 40);
+    const csv = await session.page.evaluate(() => camsim.historyCsv());
+    const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+    // The start-up's 20 frames turned 30 degrees each, a sample each: their entries, 30 degrees
+    // apart, and the few frames after them up to the third sample.
+    const left = table.slice(0, 360).map((row, d) => (row[1] !== 0 && plotted.values[1][d] === null ? d : null))
+      .filter((d) => d !== null);
+    assert.ok(left.length >= 8 && left.length <= 30, `the start-up's entries left out: ${left}`);
+    assert.doesNotMatch(plotted.note, /short peaks/, 'no short peaks for the start-up');
+    assert.match(await session.page.evaluate(() => document.getElementById('turn').textContent),
+      /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/);
   });
 
   test('values near the largest double: a finite range, a few ticks, and the program goes on', async (t) => {

@@ -273,7 +273,7 @@ std::string turnLine(const TurnRecord& record) {
     const TurnErrors errors = lastTurnErrors(record);
     if (!errors.whole && errors.lastStartUpFrame > 0)
         return formatted(_("the run ended before the cam had made a whole turn after the start-up (frames 1 to %ld, "
-                           "before the frame rate is measured)"),
+                           "whose estimates go back to the frame rate assumed before it is measured)"),
                          errors.lastStartUpFrame);
     if (!errors.whole) return _("the run ended before the cam had made a whole turn");
     return formatted(_("the last whole turn, frames %ld to %ld: estimated once a degree (dots), exact (lines)"),
