@@ -31,6 +31,8 @@ TEST(FigureRange, HoldsForEveryKindOfValue) {
         // 0 … 10: the quartiles 2 and 8 leave all of them and a twentieth of the span inside.
         {"smooth", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, -0.5, 10.5},
         {"smooth, not finite ones left out", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, NAN, INFINITY}, -0.5, 10.5},
+        // Three values: the quartiles are the first and the last, and the bulk all of them.
+        {"three values", {0, 1, 10}, -0.5, 10.5},
         // A bulk of one value with a spike: a unit on each side of the bulk, the spike beyond.
         {"spike", repeated(1, 40, {100}), 0, 2},
         {"one value", repeated(2.5, 8), 1.5, 3.5},
