@@ -121,9 +121,6 @@ function workerReport(kind, translations = null) {
   return ask(recordWorker, { report: kind, messages: translations });
 }
 
-// The program's values after its start values (frame 0) and after each frame. They are only
-// kept: the record's worker takes them while the panel is shown, every two seconds and before
-// each report.
 // The frame that last wrote each history entry, and the last frame of the start-up, whose
 // estimates go back to the frame rate assumed before it is measured: the panel, like the summary,
 // begins after it. The record's worker names it once the start-up is over; until then every entry
@@ -138,6 +135,9 @@ function noteHistoryEntry(frame) {
 }
 const fromStartUp = (d) => entryFrames[d] > 0 && entryFrames[d] <= lastStartUpFrame;
 
+// The program's values after its start values (frame 0) and after each frame. They are only
+// kept: the record's worker takes them while the panel is shown, every two seconds and before
+// each report.
 export function labValues(frame, buffer, address, count) {
   const values = new Float64Array(buffer, address, count);
   if (frame === 0 || !latest) {
