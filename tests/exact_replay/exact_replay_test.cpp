@@ -494,7 +494,8 @@ TEST_F(ExactReplay, TheStarsExactMotionIsItsTopTipsOwn) {
     EXPECT_GE(jumps, 10) << read("stdout.txt");
     EXPECT_LE(jumps, 15) << read("stdout.txt");
     // The exact y velocity's line breaks at each of the five jumps (and where the angle wraps).
-    const FigurePath* ykt = curve(svgPaths(read("star.svg")), "rgb(66.666667%,0%,0%)", "2");
+    const std::vector<FigurePath> paths = svgPaths(read("star.svg"));
+    const FigurePath* ykt = curve(paths, "rgb(66.666667%,0%,0%)", "2");
     ASSERT_NE(ykt, nullptr);
     EXPECT_GE(ykt->strokes.size(), 6u);
     EXPECT_LE(ykt->strokes.size(), 7u);
