@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "report/error_summary.h"
@@ -175,6 +176,33 @@ TEST(ErrorSummary, CountsTheSamplesAtTheContactsJumpsApart) {
     EXPECT_EQ(static_cast<double>(errors.maxError[0]), 0);
     EXPECT_EQ(written(errors).substr(0, 141), "error summary: last whole turn, frames 22 to 40, 7 samples (3 more where the contact jumps "
                                               "from one point of the profile to another)\nquantity");
+}
+
+// The star's contact jumps from the tip on top when the cam turns on past the tie of two tips; a
+// change of the cam between two frames is no jump, however far the contact moves.
+TEST(ErrorSummary, TheContactJumpsOnlyOnTheSameCam) {
+    auto s = std::make_unique<SimState>();
+    initState(*s);
+    s->profile = 1;
+    s->M = 4;
+    s->N = 4;
+    ExactComparison c;
+    startComparison(c, *s);
+    const auto frame = [&](long n, double Fi) {
+        s->Fi = Fi;
+        const bool jumped = compareFrame(c, n, *s).jumped;
+        endComparedFrame(c, *s);
+        return jumped;
+    };
+    // The tip at t = 0 on top at 90 degrees; at 90 + 36 degrees it ties with the next.
+    const double top = static_cast<double>(TURN / 4), tie = static_cast<double>(TURN / 4 + TURN / 10);
+    EXPECT_FALSE(frame(1, top));
+    EXPECT_FALSE(frame(2, tie - 0.1));
+    EXPECT_TRUE(frame(3, tie + 0.1));
+    // M = -4: three inward cusps, the top far from the tip the contact was on.
+    s->M = -4;
+    endComparedFrame(c, *s);
+    EXPECT_FALSE(frame(4, tie + 0.11));
 }
 
 // A long run keeps about one turn: the frames before the last whole turn are let go.
