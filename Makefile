@@ -11,7 +11,8 @@
 # make bench — the benchmarks, built in release mode into build-release/, on one core, then the
 #              WebAssembly frame in node (make bench-wasm alone)
 # make bench-window — the desktop window's CPU time under Xvfb at three sizes (scripts/window-cpu.sh)
-# make bench-web — the page's CPU time in headless chromium, all its processes (scripts/web-cpu.sh)
+# make bench-web — the page's CPU time in headless chromium, all its processes (scripts/web-cpu.sh),
+#              then its frame's main-thread time and the panel's cost (tests/web/frame.bench.mjs)
 BUILD      ?= build
 # An optimised program for make run: the window's figures in README are of this build.
 BUILD_TYPE ?= Release
@@ -71,10 +72,12 @@ bench: deps
 bench-wasm:
 	JOBS=$(JOBS) BENCH_CPU=$(BENCH_CPU) scripts/wasm-bench.sh
 
-# The page's processor time in headless chromium, all its processes (scripts/web-cpu.sh).
+# The page's processor time in headless chromium, all its processes (scripts/web-cpu.sh), then
+# its frame's time on the main thread and the panel's cost: figures printed, never failed.
 .PHONY: bench-web
 bench-web: web
 	scripts/web-cpu.sh $(WEB)
+	CAMSIM_WEB=$(abspath $(WEB)) node --test --test-reporter=spec tests/web/frame.bench.mjs
 
 # The window under Xvfb, measured from the program that make run builds.
 .PHONY: bench-window

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/state_fields.h"
+#include "determinism_pinned.h"
 #include "display/display.h"
 #include "display/present.h"
 #include "host/headless/headless_run.h"
@@ -110,14 +113,105 @@ TEST(Determinism, RepeatedSessionIsBitIdenticalWithOrWithoutKeptValues) {
     }
 }
 
-TEST(Determinism, SessionDigestsArePinned) {
+// The session "edits" as pinned in determinism_pinned.h: a digest of the text grid after each
+// frame, of each row of both pages and of the six history tables at each degree after the last.
+struct PinnedResults {
+    std::vector<std::uint32_t> texts, rows, degrees;
+    std::vector<std::string> history;  // the six values at each degree, for the failure's message
+};
+
+std::uint32_t folded(const Digest& digest) {
+    return static_cast<std::uint32_t>(digest.value ^ (digest.value >> 32));
+}
+
+PinnedResults pinnedResults(const Session& session) {
+    auto d = std::make_unique<Display>();
+    auto s = std::make_unique<SimState>();
+    HostContext host;
+    host.pollTime = session.pollTime;
+    host.script = parseKeyScript(session.keys).keys;
+    PinnedResults pinned;
+    runHeadless(*d, *s, host, session.frames, [&](long) {
+        Digest text;
+        text.add(d->cells, sizeof d->cells);
+        pinned.texts.push_back(folded(text));
+    }, [&] {
+        s->M = session.M;
+        s->AlphaC = session.AlphaC;
+    });
+    std::vector<std::uint8_t> row(SCREEN_WIDTH);
+    for (int page = 0; page < PAGE_COUNT; ++page)
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            unpackRows(d->pixels[page], y, 1, row.data());
+            Digest digest;
+            digest.add(row.data(), row.size());
+            pinned.rows.push_back(folded(digest));
+        }
+    for (int degree = 0; degree < HISTORY_SIZE; ++degree) {
+        Digest digest;
+        std::string values;
+        for (const HistoryTable& table : HISTORY_TABLES) {
+            const double value = ((*s).*table.table)[degree];
+            digest.add(value);
+            char shown[64];
+            std::snprintf(shown, sizeof shown, " %s=%.17g", table.name, value);
+            values += shown;
+        }
+        pinned.degrees.push_back(folded(digest));
+        pinned.history.push_back(values);
+    }
+    return pinned;
+}
+
+// The results as the header that pins them, for a change meant to move them.
+void writePinnedHeader(const PinnedResults& results, const char* path) {
+    std::FILE* out = std::fopen(path, "w");
+    if (!out) return;
+    const auto table = [&](const char* name, const std::vector<std::uint32_t>& values) {
+        std::fprintf(out, "inline constexpr std::uint32_t %s[] = {", name);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            std::fprintf(out, "%s0x%08xu,", i % 8 == 0 ? "\n    " : " ", static_cast<unsigned>(values[i]));
+        std::fprintf(out, "\n};\n");
+    };
+    std::fprintf(out, "// Digests of the session \"edits\" of determinism_test.cpp on 80-bit extended precision, as\n"
+                      "// that test writes them to %s: its text grid after each frame, each row of\n"
+                      "// page 0 and then page 1, the six history tables at each degree.\n"
+                      "#pragma once\n\n#include <cstdint>\n\n", path);
+    table("PINNED_TEXTS", results.texts);
+    table("PINNED_ROWS", results.rows);
+    table("PINNED_DEGREES", results.degrees);
+    std::fclose(out);
+}
+
+// The first place where the results differ from the pinned ones, or -1.
+template <std::size_t N>
+long firstDifference(const std::vector<std::uint32_t>& results, const std::uint32_t (&pinned)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (i >= results.size() || results[i] != pinned[i]) return static_cast<long>(i);
+    return results.size() == N ? -1 : static_cast<long>(N);
+}
+
+// The results of 600 frames that edit every parameter, bit for bit: the data window's numbers in
+// every frame, both pages' pixels and the history tables. A failure names the first frame, row
+// and degree that differ, and writes the header that would pin the new results.
+TEST(Determinism, SessionResultsArePinned) {
 #if defined(__x86_64__) && (__LDBL_MANT_DIG__ == 64)
-    const SessionDigests digests = runSession(EDITS, false);
-    EXPECT_EQ(digests.texts, 0x164d3fb88d94c620ull) << std::hex << digests.texts;
-    EXPECT_EQ(digests.pages, 0xd749f711e23239ffull) << std::hex << digests.pages;
-    EXPECT_EQ(digests.history, 0x62b1b891286a756bull) << std::hex << digests.history;
+    const PinnedResults results = pinnedResults(EDITS);
+    const long frame = firstDifference(results.texts, PINNED_TEXTS);
+    const long row = firstDifference(results.rows, PINNED_ROWS);
+    const long degree = firstDifference(results.degrees, PINNED_DEGREES);
+    EXPECT_EQ(frame, -1) << "the text grid first differs from the pinned one after frame " << frame + 1 << " of "
+                         << EDITS.frames;
+    EXPECT_EQ(row, -1) << "page " << row / SCREEN_HEIGHT << " first differs from the pinned one in its row "
+                       << row % SCREEN_HEIGHT;
+    EXPECT_EQ(degree, -1) << "the history tables first differ from the pinned ones at degree " << degree << ":"
+                          << (degree >= 0 && degree < HISTORY_SIZE ? results.history[degree] : std::string());
+    if (frame != -1 || row != -1 || degree != -1) {
+        writePinnedHeader(results, "determinism_pinned.h");
+        ADD_FAILURE() << "the results that would pin this change are in determinism_pinned.h of the test's folder";
+    }
 #else
-    GTEST_SKIP() << "the digests are those of 80-bit extended precision";
+    GTEST_SKIP() << "the results pinned are those of 80-bit extended precision";
 #endif
 }
 

@@ -45,6 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
                            for (int i = 0; i < 59; ++i) w += "ж";
                            return w + "\n";
                        }()},
+        // Two words of 29 two-byte letters: 80 characters on one line, though 138 bytes.
+        OptionHelpCase{"utf8_words_fit_by_characters", "  --w", [] {
+                           std::string w;
+                           for (int i = 0; i < 29; ++i) w += "ж";
+                           return w + " " + w;
+                       }(),
+                       21, [] {
+                           std::string w;
+                           for (int i = 0; i < 29; ++i) w += "ж";
+                           return "  --w" + std::string(16, ' ') + w + " " + w + "\n";
+                       }()},
         OptionHelpCase{"exactly_eighty", "  --z", std::string(29, 'a') + " " + std::string(29, 'b'), 21,
                        "  --z" + std::string(16, ' ') + std::string(29, 'a') + " " + std::string(29, 'b') + "\n"}),
     [](const ::testing::TestParamInfo<OptionHelpCase>& info) { return std::string(info.param.name); });

@@ -29,11 +29,23 @@ std::vector<std::uint64_t> pixelWritesOfFrames(const char* script) {
     return writes;
 }
 
+// The pixels that each of the first five frames writes, per profile; a failure names the profile
+// and the frame whose count moved.
 TEST(PixelWrites, FirstFramesOfBothProfiles) {
-    EXPECT_EQ(pixelWritesOfFrames("x 1"), (std::vector<std::uint64_t>{602807, 541837, 541837, 542285, 542413}))
-        << "ellipse";
-    EXPECT_EQ(pixelWritesOfFrames("x 1 1:5"), (std::vector<std::uint64_t>{602807, 542153, 542207, 542725, 542874}))
-        << "trochoid";
+    const struct {
+        const char* profile;
+        const char* keys;
+        std::vector<std::uint64_t> pinned;
+    } cases[] = {
+        {"ellipse", "x 1", {602807, 541837, 541837, 542285, 542413}},
+        {"trochoid", "x 1 1:5", {602807, 542153, 542207, 542725, 542874}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint64_t> writes = pixelWritesOfFrames(c.keys);
+        ASSERT_EQ(writes.size(), c.pinned.size()) << c.profile << ": frames run";
+        for (std::size_t frame = 0; frame < writes.size(); ++frame)
+            EXPECT_EQ(writes[frame], c.pinned[frame]) << c.profile << ", frame " << frame + 1 << ": pixel writes";
+    }
 }
 
 }  // namespace

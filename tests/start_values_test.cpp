@@ -27,12 +27,15 @@ const std::vector<RuleEdges> RULE_EDGES = {
       {"-1.7976931348623159e308", false, 0},                       // the largest it refuses: -inf
       {"1.7976931348623157e308", true, 1.7976931348623157e308},
       {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
-      {"+3", true, 3}}},
+      {"+3", true, 3},
+      {"1e+20", true, 1e20},  // an exponent with its sign, as printf writes one
+      {"-1.5E+1", true, -15}}},
     {StartRule::wholeFromOne,
      {{"1", true, 1},
       {"0.99999999999999989", false, 0},  // the double below 1
       {"1.0000000000000002", false, 0},
-      {"+2", true, 2}}},
+      {"+2", true, 2},
+      {"1e+2", true, 100}}},
     {StartRule::zeroOrOne,
      {{"0", true, 0},
       {"-4.9406564584124654e-324", false, 0},

@@ -12,6 +12,8 @@ set(allowed_screens screens core display)
 set(allowed_app app sim screens core display messages)
 set(allowed_report report core display messages)
 set(allowed_host host report app sim screens core display messages)
+# Of display/, the reports include only its character set.
+set(allowed_report_display display/cp866.h)
 
 set(breaches "")
 foreach(folder core display messages sim screens app report host)
@@ -22,6 +24,9 @@ foreach(folder core display messages sim screens app report host)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
       string(REGEX REPLACE "/.*" "" top "${included}")
       list(FIND allowed_${folder} "${top}" at)
+      if(at GREATER -1 AND DEFINED allowed_${folder}_${top})
+        list(FIND allowed_${folder}_${top} "${included}" at)
+      endif()
       # A host includes of host/ only its own folder.
       if(folder STREQUAL "host" AND top STREQUAL "host")
         file(RELATIVE_PATH own "${SOURCE_DIR}/host" "${source}")

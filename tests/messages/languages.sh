@@ -96,6 +96,21 @@ for lead in "--set ИМЯ=ЗНАЧЕНИЕ" "--keys СЦЕНАРИЙ" "--trace �
     grep -q -- "^  $lead " <<<"$out" || fail "LANG=ru_RU.UTF-8: camsim-replay --help has no option line $lead"
 done
 
+# camsim-replay --help breaks an option's help only where its next word would not fit within 80
+# characters: a help wrapped by bytes leaves the Russian lines half empty. A line that goes on
+# with an option's help is indented by more than ten spaces; the usage's two lines come first.
+for language in C ru_RU.UTF-8; do
+    run LANG=$language -- "$replay" --help
+    previous=""
+    while IFS= read -r line; do
+        if [[ "$line" =~ ^\ {10,}([^ ]+) ]]; then
+            [ $((${#previous} + 1 + ${#BASH_REMATCH[1]})) -gt 80 ] ||
+                fail "LANG=$language: camsim-replay --help breaks before \"${BASH_REMATCH[1]}\", which fits on: $previous"
+        fi
+        previous=$line
+    done < <(sed 1,2d <<<"$out")
+done
+
 # The error summary's header follows the locale, its numbers keep the point.
 for language in C ru_RU.UTF-8; do
     run LANG=$language -- "$replay" --keys "x 1" --frames 800 --summary

@@ -579,36 +579,6 @@ describe('the program in a browser', () => {
   });
 });
 
-// The main thread's whole time per frame (Chrome's TaskDuration: the program's frame, putting its
-// rows on the canvas, style, layout, paint and the commit to the compositor) and the frame rate,
-// beside the page's own frame figure: a benchmark, printed, never failed on its times.
-describe('the frame\'s cost at every size (benchmark)', () => {
-  test('main-thread time and frame rate while the cam turns', async (t) => {
-    if (session.skipping(t)) return;
-    for (const [width, height, ratio, goal] of [[1280, 800, 1, 2], [3840, 2160, 1, 3], [3840, 2160, 2, 3]]) {
-      await openAt(['x', '1'], { viewport: { width, height }, deviceScaleFactor: ratio });
-      await waitForPolls(60);
-      const cdp = await session.context.newCDPSession(session.page);
-      await cdp.send('Performance.enable');
-      const sample = async () => {
-        const { metrics } = await cdp.send('Performance.getMetrics');
-        return { task: metrics.find((m) => m.name === 'TaskDuration').value, polls: await session.page.evaluate(() => camsim.polls),
-          at: performance.now() };
-      };
-      const from = await sample();
-      await session.page.waitForTimeout(3000);
-      const to = await sample();
-      const frames = to.polls - from.polls;
-      assert.ok(frames > 0, 'frames while measured');
-      const own = await session.page.evaluate((n) => camsim.frameStats(n), frames);
-      t.diagnostic(`${width} x ${height} at ${ratio}: ${(frames * 1000 / (to.at - from.at)).toFixed(1)} frames a second ` +
-        `(goal: 60), main thread ${((to.task - from.task) * 1000 / frames).toFixed(2)} ms a frame (goal: at most ${goal} ms), ` +
-        `the page's own frame ${own.mean.toFixed(2)} ms`);
-      await session.close();
-    }
-  });
-});
-
 describe('a slow machine', () => {
   // Every frame of a slow machine counts in full: the program's clock keeps the page's time (a
   // clock that took the slow frames for pauses made the cam turn at 1.3 degrees a second), and the

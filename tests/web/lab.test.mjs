@@ -374,6 +374,19 @@ describe('the panel on phones and tablets', () => {
 });
 
 describe('the run\'s files', () => {
+  // The semi-axes with the data window's two decimals and no zeros at their end.
+  test('a file\'s name keeps each semi-axis\'s digits', async (t) => {
+    if (session.skipping(t)) return;
+    for (const [query, name] of [['?M=1.25&N=0.5', 'camsim-ellipse-M1.25-N0.5-screen.png'],
+      ['?profile=1&M=12.75&N=3.004', 'camsim-trochoid-M12.75-N3-screen.png'],
+      ['?M=0.07&N=2', 'camsim-ellipse-M0.07-N2-screen.png']]) {
+      await session.open(DESKTOP, query);
+      await session.page.click('#show-lab');
+      assert.equal((await download('screen')).name, name, query);
+      await session.close();
+    }
+  });
+
   test('each file arrives, named by the profile and semi-axes, as camsim-replay writes its kind', async (t) => {
     if (session.skipping(t)) return;
     await session.open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
@@ -462,22 +475,5 @@ describe('the page\'s language', () => {
     assert.equal(new URL(session.page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
     await session.page.click('#link');
     await waitForText(session.page, '#linked', /^Ссылка скопирована: .*&lang=ru$/);
-  });
-});
-
-describe('the panel\'s cost (benchmark)', () => {
-  test('the mean frame with the panel hidden and shown', async (t) => {
-    if (session.skipping(t)) return;
-    await session.open(DESKTOP, '?M=3&N=1.5');
-    await run();
-    const mean = async () => {
-      await session.page.waitForTimeout(5000);
-      return session.page.evaluate(() => camsim.frameStats(250).mean);
-    };
-    const hidden = await mean();
-    await session.page.click('#show-lab');
-    const shown = await mean();
-    console.log(`camsim page frame: ${hidden.toFixed(2)} ms without the panel, ${shown.toFixed(2)} ms with it ` +
-      `(goal: at most 1.0 ms); the panel adds ${(shown - hidden).toFixed(2)} ms (goal: at most 0.2 ms)`);
   });
 });

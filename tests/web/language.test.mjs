@@ -40,6 +40,21 @@ function catalogue(path) {
   return entries;
 }
 
+// The template's messages, each with the source files that mark it (its "#:" lines).
+function sources(path) {
+  const files = new Map();
+  for (const block of readFileSync(path, 'utf8').split(/\n\n+/)) {
+    const lines = block.split('\n');
+    const at = lines.findIndex((line) => line.startsWith('msgid '));
+    const end = lines.findIndex((line) => line.startsWith('msgstr '));
+    if (at < 0 || end < at) continue;
+    const id = lines.slice(at, end).map((line) => JSON.parse(line.replace(/^msgid /, ''))).join('');
+    const marked = lines.filter((line) => line.startsWith('#: ')).flatMap((line) => line.slice(3).split(' ').map((f) => f.replace(/:\d+$/, '')));
+    if (id !== '') files.set(id, marked);
+  }
+  return files;
+}
+
 // A key, once the page reads keys (open waits for that), and the screens' text it leads to.
 async function pressFor(key, pattern) {
   await session.page.keyboard.press(key);
@@ -193,12 +208,22 @@ describe('the page\'s language', () => {
     });
     const catalogues = readdirSync(join(ROOT, 'po')).filter((file) => file.endsWith('.po'));
     assert.ok(catalogues.length > 0, 'no catalogue in po/');
+    // The messages of the program that the page shows: those of the start values and the error
+    // summary, but for the command line's own wrapping of a refusal and the refusal of a lang=
+    // without a table (the page is English then).
+    const notOnThePage = ['unknown name for --set: %s (%s)', 'bad value for --set: %s (%s)', 'lang is ru or en'];
+    const shown = [...sources(join(ROOT, 'po', 'camsim.pot'))]
+      .filter(([english, files]) => !notOnThePage.includes(english) && files.some((f) => /^(app\/start_values|report\/error_summary)\.cpp$/.test(f)))
+      .map(([english]) => english);
+    assert.ok(shown.length >= 10, `the page's messages in the template: ${shown.length}`);
     for (const file of catalogues) {
       const language = file.replace(/\.po$/, '');
       const translations = catalogue(join(ROOT, 'po', file));
       assert.ok(tables[language], `the page has no table for ${language}, whose messages the programs have`);
       for (const [english, translated] of Object.entries(tables[language]))
         assert.equal(translated, translations.get(english), `${language}: "${english}"`);
+      for (const english of shown)
+        assert.ok(english in tables[language], `${language}: the page's table lacks "${english}", which the page shows in English then`);
     }
   });
 });

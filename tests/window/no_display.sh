@@ -34,15 +34,42 @@ run 20 DISPLAY=:999
 # goes on to the window.
 run 20 -- --set M=zz
 [ "$status" = 2 ] || fail "--set M=zz: status $status, not 2"
-[ "$err" = "camsim: bad value for --set: M=zz (M is a finite number); see camsim --help" ] ||
-    fail "--set M=zz: not the one refusal line: $err"
+# Its wording is the messages' tests' (tests/messages/languages.sh); here it is one line about
+# the value, and no window was tried.
+[ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [[ "$err" == "camsim: "*"M=zz"* ]] && [[ "$err" != *window* ]] ||
+    fail "--set M=zz: not one refusal line of the value alone: $err"
 run 20 -- --set M=3 --set=N=1.5
 [ "$status" = 1 ] || fail "--set M=3 --set=N=1.5: status $status, not 1 (no display)"
 
-# Named drivers that show nothing still run (until the time limit stops them: status 124).
+# Named drivers that show nothing still run: camsim opens its window on them and ends as a closed
+# window ends it, with status 0, on the end request (SIGTERM) that SDL catches once it has started.
+# The process is camsim by then (the shell that starts it catches SIGTERM too, until it has
+# become env and then camsim).
+program=$(readlink -f "$camsim")
+catches_term() {
+    local mask
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$program" ] &&
+        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+}
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 for driver in offscreen dummy; do
-    run 3 SDL_VIDEODRIVER=$driver
-    [ "$status" = 124 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to keep running: $err"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver "$camsim" >/dev/null 2>"$errors" &
+    pid=$!
+    for _ in $(seq 1000); do
+        catches_term "$pid" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 500); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    [ "$status" = 0 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to run until asked to end: $(cat "$errors")"
 done
 
 [ "$failures" = 0 ] || exit 1

@@ -18,13 +18,13 @@ camsim=$1 replay=$2 close_window=$3 failing_renderer=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Without the X server or the tools the test is skipped (status 77), saying what is missing.
-for tool in Xvfb xdotool import convert compare setxkbmap twm xprop; do
+for tool in Xvfb xdotool import convert setxkbmap twm xprop; do
     if ! command -v "$tool" >/dev/null; then
         "$here/../../scripts/install-deps.sh" xvfb xdotool imagemagick x11-utils x11-xkb-utils twm >/dev/null 2>&1
         break
     fi
 done
-for tool in Xvfb xdotool import convert compare setxkbmap twm xprop; do
+for tool in Xvfb xdotool import convert setxkbmap twm xprop; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing and could not be installed"; exit 77; }
 done
 
@@ -37,7 +37,6 @@ xdotool() { bounded 10 xdotool "$@"; }
 xprop() { bounded 5 xprop "$@"; }
 setxkbmap() { bounded 5 setxkbmap "$@"; }
 convert() { bounded 20 convert "$@"; }
-compare() { bounded 20 compare "$@"; }
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 failures=0
@@ -68,36 +67,54 @@ done
 [ -s display.txt ] || { echo "FAIL: Xvfb did not start: $(cat xvfb.log)"; exit 1; }
 export DISPLAY=":$(head -1 display.txt)"
 
+# Runs CHECK… at once and then every 0.02 s until it succeeds, for at most 10 s; then fails
+# naming WHAT. A camsim that ends meanwhile ends the test at once, naming what was waited for.
+wait_for() {
+    local what=$1
+    shift
+    local until=$((${EPOCHREALTIME//[!0-9]/} + 10000000))
+    while ! "$@"; do
+        if [ -n "$camsim_pid" ] && ! kill -0 "$camsim_pid" 2>/dev/null; then
+            echo "FAIL: camsim ended while the test waited for this: $what: $(cat camsim-*.err 2>/dev/null | tail -5)"
+            exit 1
+        fi
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$until" ] || { fail "$what (waited 10 s)"; return 1; }
+        sleep 0.02
+    done
+}
+
 window=""
 launch=(env)  # what camsim is started under
-# Starts camsim and waits for its window, then gives it the keyboard (no window manager runs).
 arguments=()  # and with these arguments
+# Starts camsim and waits for its window and its first picture, then gives it the keyboard (no
+# window manager runs). The window is looked for again until the picture shows: SDL makes a new
+# one when it sets the first one up for OpenGL.
 start_camsim() {
     "${launch[@]}" "$camsim" "${arguments[@]}" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
-    for _ in $(seq 300); do
-        window=$(xdotool search --all --onlyvisible --pid "$camsim_pid" --class camsim 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "FAIL: no camsim window: $(cat "camsim-$1.err")"; exit 1; }
+    wait_for "a camsim window" camsim_window || { echo "FAIL: no camsim window: $(cat "camsim-$1.err")"; exit 1; }
+    wait_for "the first picture of the run $1" first_picture "$1-first"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
 }
+camsim_window() {
+    window=$(xdotool search --all --onlyvisible --pid "$camsim_pid" --class camsim 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
+first_picture() { camsim_window && lit "$1" 2>/dev/null; }
 
 # Waits for camsim to end; sets status to its exit status, or "running" after 20 s.
 status=""
 wait_for_end() {
     status=running
-    for _ in $(seq 200); do
+    for _ in $(seq 1000); do
         if ! kill -0 "$camsim_pid" 2>/dev/null; then
             wait "$camsim_pid"
             status=$?
             camsim_pid=""
             return
         fi
-        sleep 0.1
+        sleep 0.02
     done
 }
 
@@ -108,6 +125,12 @@ shot() {
         exit 1
     fi
     import -window "$window" "$1.png"
+}
+
+# A picture of the window with more than a thousand pixels that are not black.
+lit() {
+    shot "$1"
+    [ "$(convert "$1.png" -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 1000 ] 2>/dev/null
 }
 
 # The window shows the 640 × 350 page stretched to 960 × 720: page pixel (x, y) lies at
@@ -129,22 +152,26 @@ colour_count() {
 difference() {
     local a=$1 b=$2
     shift 2
-    convert "$a" -crop "$(crop "$@")" +repage a-crop.png
-    convert "$b" -crop "$(crop "$@")" +repage b-crop.png
-    compare -metric AE -fuzz 5% a-crop.png b-crop.png null: 2>&1 | cut -d' ' -f1
+    convert "$a" "$b" -crop "$(crop "$@")" +repage -fuzz 5% -metric AE -compare -format '%[distortion]' info:
 }
 
 # The screenshot, brought back to 640 × 350, against the page camsim-replay draws (with the
-# options after the keys): the root mean square error is about 0.03 for the same screen and above
-# 0.1 for another.
+# options after the keys, made once for each picture's name): the root mean square error is about
+# 0.03 for the same screen and above 0.1 for another; error keeps the last one.
+error=""
 looks_like() {
     local image=$1 keys=$2
     shift 2
-    bounded 20 "$replay" --keys "$keys" "$@" --png "replay-${image%.png}.png" || return 1
-    convert "$image" -resize '640x350!' small.png
-    local error
-    error=$(compare -metric RMSE small.png "replay-${image%.png}.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' || { echo "error $error"; return 1; }
+    local drawn="replay-${image%.png}.png"
+    [ -s "$drawn" ] || bounded 20 "$replay" --keys "$keys" "$@" --png "$drawn" || return 1
+    error=$(convert "$image" -resize '640x350!' "$drawn" -metric RMSE -compare -format '%[distortion]' info:)
+    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }'
+}
+# The window's picture NAME as camsim-replay draws the keys (and options).
+shows() {
+    local name=$1
+    shift
+    shot "$name" && looks_like "$name.png" "$@"
 }
 
 # The window's names as a window manager reads them, decoded: the legacy one (COMPOUND_TEXT,
@@ -164,80 +191,94 @@ yellow_in() {
         -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# The grey cam window in the picture NAME.
+cam_shown() {
+    shot "$1"
+    [ "$(colour_count "$1.png" '#555555' 100 100 400 200)" -gt 5000 ] 2>/dev/null
+}
+# The cam window of the picture NAME-2 differs from that of NAME-1 in more than 300 pixels: the
+# cam has turned.
+turned() {
+    shot "$1-2"
+    [ "$(difference "$1-1.png" "$1-2.png" 321 331 300 10)" -gt 300 ] 2>/dev/null
+}
+# The picture NAME-2 differs from NAME-1: a frame that shows something new has been drawn.
+changed() {
+    shot "$1-2"
+    [ "$(difference "$1-1.png" "$1-2.png" 640 350 0 0)" -gt 0 ] 2>/dev/null
+}
+# The simulation after the keys that lead to it from the title, and a picture of it, NAME-1.
+into_simulation() {
+    xdotool key "$2"
+    wait_for "the menu after a key, run $1" shows "$1-menu" x
+    xdotool key 1
+    wait_for "the grey cam window after \"1\", run $1" cam_shown "$1-1"
+}
+
 # --- the first run: title, menu, simulation, overlay, "q" --------------------------------
 start_camsim keys
 names_say "РАСЧЕТ КУЛАЧКА" "the window"
-shot title
+wait_for "the title as camsim-replay draws it" shows title ""
 [ "$(colour_count title.png '#FFFF55' 112 14 240 126)" -gt 300 ] || fail "no yellow title text in row 10, column 31"
-looks_like title.png "" || fail "the title does not look as camsim-replay draws it"
 
 xdotool key x
-sleep 1
-shot menu
-looks_like menu.png "x" || fail "the menu does not show after a key"
+wait_for "the menu after a key" shows menu x
 [ "$(colour_count menu.png '#FFFF55' 232 8 192 72)" -gt 100 ] || fail "no yellow menu item in row 10, column 25"
 
-# Full screen on the bare X server (1280 × 1024): the 4:3 picture 1280 × 960, 32 rows of black
-# above and below it. A second Alt+Enter: the window as before.
 # The run NAME still shows the grey cam window turning (WHEN says after what), and "q" ends it
 # with status 0.
 quit_while_turning() {
-    shot "$1-1"
-    sleep 0.5
-    shot "$1-2"
-    local changed
-    changed=$(difference "$1-1.png" "$1-2.png" 321 331 300 10)
-    [ "$changed" -gt 300 ] 2>/dev/null || fail "$2 the cam window did not change ($changed pixels)"
-    [ "$(colour_count "$1-2.png" '#555555' 100 100 400 200)" -gt 5000 ] || fail "$2 no grey cam window"
+    wait_for "$2 the grey cam window" cam_shown "$1-1"
+    wait_for "$2 the cam window to change" turned "$1"
     xdotool key q
     wait_for_end
     [ "$status" = 0 ] || fail "\"q\" $2 ended camsim with status $status: $(cat "camsim-$1.err")"
 }
 
+# Full screen on the bare X server (1280 × 1024): the 4:3 picture 1280 × 960, 32 rows of black
+# above and below it. A second Alt+Enter: the window as before.
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
 position() { xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}'; }
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+# The screen's picture NAME, and the menu in its part of 1280 × 960 at the row TOP.
+screen_shows_menu() {
+    import -window root "$1.png"
+    convert "$1.png" -crop "1280x960+0+$2" +repage "$1-picture.png"
+    looks_like "$1-picture.png" x
+}
+caps_full_screen() {
+    screen_shows_menu fullscreen-caps 12 && [ "$(yellow_in fullscreen-caps.png 1280x40+0+984)" -gt 300 ]
+}
+no_caps_band() {
+    import -window root fullscreen-after.png
+    [ "$(yellow_in fullscreen-after.png 1280x32+0+992)" = 0 ]
+}
 placed=$(position)
 xdotool key alt+Return
-sleep 1
-[ "$(geometry)" = 1280x1024 ] || fail "Alt+Enter: the window is $(geometry), not the screen's 1280x1024"
-import -window root fullscreen.png
-convert fullscreen.png -crop 1280x960+0+32 +repage fullscreen-picture.png
-looks_like fullscreen-picture.png "x" || fail "full screen does not show the whole menu"
+wait_for "Alt+Enter: the window at the screen's 1280x1024" geometry_is 1280x1024
+wait_for "full screen: the whole menu" screen_shows_menu fullscreen 32
 for bar in 1280x32+0+0 1280x32+0+992; do
     lit=$(convert fullscreen.png -crop "$bar" +repage -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$lit" = 0 ] || fail "full screen: $lit lit pixels in the bar $bar"
 done
-# Caps Lock full screen: the notice in a band of 40 rows at the bottom, the picture above it.
+# Caps Lock full screen: the notice in a band of 40 rows at the bottom, the whole menu above it.
 xdotool key Caps_Lock
-sleep 1
-import -window root fullscreen-caps.png
-[ "$(yellow_in fullscreen-caps.png 1280x40+0+984)" -gt 300 ] || fail "full screen with Caps Lock: no notice at the bottom"
-convert fullscreen-caps.png -crop 1280x960+0+12 +repage fullscreen-caps-picture.png
-looks_like fullscreen-caps-picture.png "x" || fail "full screen with Caps Lock does not show the whole menu above the band"
+wait_for "full screen with Caps Lock: the notice at the bottom and the whole menu above the band" caps_full_screen
 xdotool key Caps_Lock
-sleep 1
-import -window root fullscreen-after.png
-[ "$(yellow_in fullscreen-after.png 1280x32+0+992)" = 0 ] || fail "full screen: the notice stays after Caps Lock is off"
+wait_for "full screen: the notice to go with Caps Lock off" no_caps_band
 # The keypad's Enter with Alt switches back as Alt+Return does.
 xdotool key alt+KP_Enter
-sleep 1
-[ "$(geometry)" = 960x720 ] || fail "the second Alt+Enter left the window at $(geometry), not 960x720"
+wait_for "the second Alt+Enter: the window at 960x720" geometry_is 960x720
 [ "$(position)" = "$placed" ] || fail "the second Alt+Enter left the window at $(position), not where it was ($placed)"
-shot windowed
-looks_like windowed.png "x" || fail "after full screen the window does not show the menu as before"
+wait_for "after full screen the window showing the menu as before" shows windowed x
 
 # With the initial parameters the cam is a circle about its own centre; the trochoid ("5")
 # shows the turning plainly.
 xdotool key 1
-sleep 0.5
+wait_for "the grey cam window after \"1\"" cam_shown running-1
 xdotool key 5
-sleep 0.5
-shot running-1
-sleep 0.5
-shot running-2
-changed=$(difference running-1.png running-2.png 321 331 300 10)
-[ "$changed" -gt 300 ] 2>/dev/null || fail "the cam window did not change between two screenshots ($changed pixels)"
-[ "$(colour_count running-2.png '#555555' 100 100 400 200)" -gt 5000 ] || fail "no grey cam window"
+wait_for "the cam window to change after \"5\"" turned running && cp running-2.png running-1.png
+wait_for "the cam window to change while the cam turns" turned running
 
 # The graph cursor (light grey, half a page pixel per degree of the angle) in a screenshot: the
 # window column of the graph window (page pixels 0 … 179, rows 241 … 339) with most of its pixels
@@ -248,142 +289,150 @@ cursor_column() {
         awk -F'[,:() ]+' 'NR > 1 && $3 + 0 > best { best = $3 + 0; x = $1 }
                           END { print (best > 65535 / 2 ? x : -1) }'
 }
-# The degrees turned over about 2.5 s, read every quarter second, between readings that follow
-# one another: dfi is 30 at the start. A window column is two thirds of a page pixel, a third of
-# a degree.
-column=-1 turned=0 readings=0 elapsed=0 before=""
-for _ in $(seq 10); do
-    at=$(date +%s.%N)
+# The degrees turned between readings that follow one another, read as fast as the screenshots
+# come until they span 1.5 s of the clock (a speed is taken over a stretch of time): dfi is 30 at
+# the start. A window column is two thirds of a page pixel, a third of a degree. The program's
+# first 20 frames turn dfi degrees each, before its first estimate of the frame rate: the stretch
+# starts at the first step of at most 15 degrees. A reading is placed midway through its
+# screenshot; one that took over 0.3 s (a busy machine) is not placed well enough, and the next
+# reading starts a new step.
+column=-1 turned=0 readings=0 elapsed=0 before="" settled=0
+for _ in $(seq 100); do
+    start=$(date +%s.%N)
     import -window "$window" cursor.png
+    end=$(date +%s.%N)
     next=$(cursor_column cursor.png)
-    if [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
-        turned=$((turned + ((next - column) * 4 / 3 % 360 + 360) % 360))
-        elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
-        readings=$((readings + 1))
+    at=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (a + b) / 2 }')
+    if awk -v a="$start" -v b="$end" 'BEGIN { exit !(b - a > 0.3) }'; then
+        next=-1
+    elif [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
+        step=$((((next - column) * 4 / 3 % 360 + 360) % 360))
+        [ "$step" -le 15 ] && settled=1
+        if [ "$settled" = 1 ]; then
+            turned=$((turned + step))
+            elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
+            readings=$((readings + 1))
+        fi
     fi
     column=$next before=$at
-    sleep 0.25
+    awk -v e="$elapsed" 'BEGIN { exit !(e >= 1.5) }' && break
 done
 speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
 echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
 awk -v v="$speed" 'BEGIN { exit !(v >= 20 && v <= 45) }' ||
     fail "the cam turns at $speed degrees a second by the graph cursor, not about dfi's 30"
 
+overlay_shown() {
+    shot "$1"
+    [ "$(colour_count "$1.png" '#FFFFFF' 216 8 392 320)" -gt 200 ] 2>/dev/null
+}
+overlay_gone() { ! overlay_shown "$1"; }
 xdotool key h
-sleep 1
-shot overlay-1
-sleep 0.5
+wait_for "the white return hint in row 41, column 50" overlay_shown overlay-1
+# A frozen picture has no state to wait for: in 0.2 s a turning cam moves 6 degrees, which shows.
+sleep 0.2
 shot overlay-2
-[ "$(colour_count overlay-2.png '#FFFFFF' 216 8 392 320)" -gt 200 ] || fail "no white return hint in row 41, column 50"
 frozen=$(difference overlay-1.png overlay-2.png 640 350 0 0)
 [ "$frozen" = 0 ] || fail "the picture moved under the overlay ($frozen pixels)"
 
 xdotool key space
-sleep 0.5
+wait_for "the simulation again after Space" overlay_gone overlay-3
 xdotool key q
 wait_for_end
 [ "$status" = 0 ] || fail "\"q\" ended camsim with status $status: $(cat camsim-keys.err)"
 
-# --- the second run: the window's close button ------------------------------------------
-start_camsim close
-xdotool key x
-sleep 0.3
-xdotool key 1
-sleep 0.5
-bounded 5 "$close_window" "$window" || fail "the close request could not be sent"
-wait_for_end
-[ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-close.err)"
-
-# --- the third run: a flood of keys, a window of 1 × 1, a hidden window ---------------------
+# --- the second run: a flood of keys, a window of 1 × 1, a hidden window --------------------
 memory() { awk '/^VmRSS/ {print $2}' "/proc/$camsim_pid/status"; }  # KiB
 start_camsim flood
-xdotool key x
-sleep 0.3
-xdotool key 1
-sleep 0.5
+into_simulation flood x
 xdotool key 5  # the trochoid, which shows the turning
-sleep 1
+wait_for "the cam window to change after \"5\"" turned flood
 before=$(memory)
 keys=()
 for _ in $(seq 2000); do keys+=(x); done
 xdotool key --delay 0 "${keys[@]}"
-sleep 2  # the simulation reads one key per frame; the queue drops what it cannot hold
-kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended during the flood of keys"
-xdotool windowsize "$window" 1 1
-sleep 1
-xdotool windowsize "$window" 960 720
-sleep 1
-xdotool windowunmap "$window"  # what minimising does without a window manager
-sleep 1
-xdotool windowmap "$window"
+# The simulation reads one key per frame and the queue drops what it cannot hold; a turned cam is
+# frames drawn after the flood came in.
+cp flood-2.png flood-1.png
+wait_for "the cam window to change after the flood of keys" turned flood
+xdotool windowsize --sync "$window" 1 1
+# A window of 1 × 1 shows no state to wait for: 0.2 s is some frames drawn into it.
+sleep 0.2
+xdotool windowsize --sync "$window" 960 720
+wait_for "the grey cam window at 960 × 720 after 1 × 1" cam_shown flood-1
+xdotool windowunmap --sync "$window"  # what minimising does without a window manager
+# Nor does a hidden window: 0.2 s is some frames while it is hidden.
+sleep 0.2
+kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while its window was hidden"
+xdotool windowmap --sync "$window"
 xdotool windowfocus --sync "$window"
-sleep 1
+wait_for "the cam window to change after the window was shown again" turned flood
 after=$(memory)
 [ $((after - before)) -lt 4096 ] || fail "memory grew from $before KiB to $after KiB over the flood and the resizing"
 quit_while_turning flood "after the flood and the resizing"
 
-# --- the fourth run: the Russian layout ---------------------------------------------------
+# --- the third run: the Russian layout ----------------------------------------------------
 setxkbmap ru
 start_camsim russian
-xdotool key space
-sleep 0.3
-xdotool key 1
-sleep 1
-shot velocities
+into_simulation russian space
+cp russian-1.png velocities.png
+# "Скорость" or "Ускорение" above the graph window (row 30, column 10) of the picture NAME differs
+# from that of the picture OTHER.
+word_differs() {
+    shot "$1"
+    [ "$(difference "$2" "$1.png" 80 8 72 232)" -gt 50 ] 2>/dev/null
+}
 xdotool key Cyrillic_pe  # the physical key G
-sleep 1
-shot accelerations
-# "Скорость" or "Ускорение" above the graph window: row 30, column 10.
-switched=$(difference velocities.png accelerations.png 80 8 72 232)
-[ "$switched" -gt 50 ] 2>/dev/null || fail "п (the key G) did not switch the graphs ($switched pixels)"
+wait_for "п (the key G) to switch the graphs" word_differs accelerations velocities.png
 caps_title() { xdotool search --all --pid "$camsim_pid" --name ' - Caps Lock$' 2>/dev/null | head -1; }
+caps_named() { [ -n "$(caps_title)" ]; }
+caps_unnamed() { [ -z "$(caps_title)" ]; }
+# In the window of 960 × 720 the notice takes a band of 40 rows under the picture: its yellow
+# pixels in the picture NAME compared (TEST, NUMBER).
+caps_band() {
+    shot "$1"
+    [ "$(yellow_in "$1.png" 960x40+0+680)" "$2" "$3" ] 2>/dev/null
+}
 xdotool key Caps_Lock
-sleep 0.5
-[ -n "$(caps_title)" ] || fail "Caps Lock on: the title does not say so"
+wait_for "Caps Lock on: the title to say so" caps_named
 names_say "РАСЧЕТ КУЛАЧКА - Caps Lock" "Caps Lock on"
-# In the window of 960 × 720 the notice takes a band of 40 rows under the picture.
-shot caps
-[ "$(yellow_in caps.png 960x40+0+680)" -gt 300 ] || fail "Caps Lock on: no notice under the picture in the window"
-xdotool key Cyrillic_shorti  # Й with Caps Lock: "Q", not "q"
-sleep 1
-kill -0 "$camsim_pid" 2>/dev/null || fail "Й with Caps Lock (Q) ended camsim"
+wait_for "Caps Lock on: the notice under the picture in the window" caps_band caps -gt 300
+# Й with Caps Lock: "Q", not "q". Keys are read in order: a picture that changes after the notice
+# has gone is a frame after it.
+xdotool key Cyrillic_shorti
 xdotool key Caps_Lock
-sleep 0.5
-[ -z "$(caps_title)" ] || fail "Caps Lock off: the title still names it"
+wait_for "Caps Lock off: the title to stop naming it" caps_unnamed
 names_say "РАСЧЕТ КУЛАЧКА" "Caps Lock off"
-shot caps-off
-[ "$(yellow_in caps-off.png 960x40+0+680)" = 0 ] || fail "Caps Lock off: the notice stays"
+wait_for "Caps Lock off: the notice to go" caps_band caps-off-1 = 0
+wait_for "frames after Й with Caps Lock (Q)" changed caps-off
 xdotool key Cyrillic_shorti  # й: "q"
 wait_for_end
 [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
 setxkbmap us
 
-# --- a start value: camsim --set graphMode=1 starts with the accelerations' graphs ----------
+# --- the fourth run: a start value and the window's close button --------------------------
+# camsim --set graphMode=1 starts with the accelerations' graphs: the word above the graph window,
+# as in the Russian run's pictures of both graphs. The close request ends it with status 0.
+accelerations_word() {
+    shot started
+    [ "$(difference started.png accelerations.png 80 8 72 232)" -lt 20 ] 2>/dev/null &&
+        [ "$(difference started.png velocities.png 80 8 72 232)" -gt 50 ] 2>/dev/null
+}
 arguments=(--set graphMode=1)
 start_camsim started
-xdotool key space
-sleep 0.3
-xdotool key 1
-sleep 1
-shot started
-# The word above the graph window, as in the Russian run's pictures of both graphs.
-[ "$(difference started.png accelerations.png 80 8 72 232)" -lt 20 ] 2>/dev/null &&
-    [ "$(difference started.png velocities.png 80 8 72 232)" -gt 50 ] 2>/dev/null ||
-    fail "with --set graphMode=1 the graphs are not the accelerations' from the start"
-xdotool key q
+into_simulation started space
+wait_for "with --set graphMode=1 the accelerations' graphs from the start" accelerations_word
+bounded 5 "$close_window" "$window" || fail "the close request could not be sent"
 wait_for_end
-[ "$status" = 0 ] || fail "q after --set graphMode=1 ended camsim with status $status: $(cat camsim-started.err)"
+[ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-started.err)"
 arguments=()
 
 # --- the fifth run: SDL's renderer fails at every copy ------------------------------------
 launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
 start_camsim failing
-shot failing-title
-looks_like failing-title.png "" || fail "with a failing renderer the title does not show"
+wait_for "with a failing renderer the title" shows failing-title ""
 xdotool key x
-sleep 1
-shot failing-menu
-looks_like failing-menu.png "x" || fail "with a failing renderer the menu does not show"
+wait_for "with a failing renderer the menu" shows failing-menu x
 xdotool key 4
 wait_for_end
 [ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
@@ -391,46 +440,43 @@ said=$(grep -c "renderer failed (refused by the window test); drawing with the p
 [ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
 launch=(env)
 
-# --- the English run: CAMSIM_LANG=en ---------------------------------------------------------
+# --- the sixth run: CAMSIM_LANG=en ----------------------------------------------------------
 launch=(env CAMSIM_LANG=en)
 start_camsim english
-shot english-title
-looks_like english-title.png "" --lang en || fail "with CAMSIM_LANG=en the title does not look as camsim-replay --lang en draws it"
+wait_for "with CAMSIM_LANG=en the title as camsim-replay --lang en draws it" shows english-title "" --lang en
 # The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
 [ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
 xdotool key x
-sleep 1
-shot english-menu
-looks_like english-menu.png "x" --lang en || fail "with CAMSIM_LANG=en the menu does not look as camsim-replay --lang en draws it"
+wait_for "with CAMSIM_LANG=en the menu as camsim-replay --lang en draws it" shows english-menu x --lang en
 xdotool key 4
 wait_for_end
 [ "$status" = 0 ] || fail "\"4\" in the English menu ended camsim with status $status: $(cat camsim-english.err)"
 [ ! -s camsim-english.err ] || fail "CAMSIM_LANG=en was complained of: $(head -1 camsim-english.err)"
 launch=(env)
 
-# --- the sixth run: minimised and restored by a window manager -----------------------------
+# --- the seventh run: minimised and restored by a window manager ---------------------------
 # twm with the X server's built-in font (it finds no other here) and without asking where to
-# place a new window.
+# place a new window. It manages the window once it has put it into a frame of its own.
 printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \
     'IconFont "fixed"' 'IconManagerFont "fixed"' >twmrc
 twm -f twmrc >twm.log 2>&1 &
 twm_pid=$!
-sleep 1
-kill -0 "$twm_pid" 2>/dev/null || fail "twm did not start: $(tail -1 twm.log)"
+framed() {
+    kill -0 "$twm_pid" 2>/dev/null &&
+        bounded 5 xwininfo -tree -id "$window" | grep -q '^ *Parent window id: ' &&
+        ! bounded 5 xwininfo -tree -id "$window" | grep -q '^ *Parent window id: .*(the root window)'
+}
+hidden() { [ -z "$(xdotool search --all --onlyvisible --pid "$camsim_pid" 2>/dev/null)" ]; }
 start_camsim managed
-xdotool key x
-sleep 0.3
-xdotool key 1
-sleep 0.5
+wait_for "twm to put the window into its frame" framed || echo "twm: $(tail -1 twm.log)"
+into_simulation managed x
 xdotool key 5
-sleep 0.5
+wait_for "the cam window to change after \"5\"" turned managed
 timeout 10 xdotool windowminimize --sync "$window" || fail "twm did not minimise the window"
-sleep 1
-[ -z "$(xdotool search --all --onlyvisible --pid "$camsim_pid" 2>/dev/null)" ] || fail "the minimised window is still shown"
+wait_for "the minimised window to be hidden" hidden
 kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
 xdotool windowmap --sync "$window"
 xdotool windowfocus --sync "$window"
-sleep 1
 quit_while_turning managed "after restoring"
 kill "$twm_pid" 2>/dev/null
 twm_pid=""

@@ -281,17 +281,18 @@ std::string turnLine(const TurnRecord& record) {
 }
 
 void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
+    const FigureValues values = figureValues(record, s);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_font_size(cr, 16);
-    showText(cr, WIDTH / 2, 28, titleLine(s), 0.5);
+    showText(cr, WIDTH / 2, 28, values.title, 0.5);
     cairo_set_font_size(cr, 13);
     showText(cr, WIDTH / 2, 50, turnLine(record), 0.5);
     for (int p = 0; p < 2; ++p) {
         const Panel& panel = PANELS[p];
-        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, panelRange(record, panel)};
+        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, {values.ranges[p].low, values.ranges[p].high}};
         drawAxes(cr, frame, panel);
         drawLegend(cr, frame, panel);
         if (!wholeTurn(record)) continue;
@@ -328,6 +329,15 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 }
 
 }  // namespace
+
+FigureValues figureValues(const TurnRecord& record, const SimState& s) {
+    FigureValues values{titleLine(s), {}};
+    for (int p = 0; p < 2; ++p) {
+        const Range range = panelRange(record, PANELS[p]);
+        values.ranges[p] = {range.low, range.high};
+    }
+    return values;
+}
 
 bool figureFormat(std::string_view file, FigureFormat& format) {
     const std::size_t dot = file.rfind('.');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/sim_state.h"
@@ -13,6 +14,16 @@ enum class FigureFormat { svg, pdf, png };
 
 // The format that the file name's extension names (in any case); false where it names none.
 bool figureFormat(std::string_view file, FigureFormat& format);
+
+// What the figure states as values: its title line, and the range of each panel (the velocities,
+// then the accelerations) from its bottom edge to its top one.
+struct FigureValues {
+    std::string title;
+    struct {
+        double low, high;
+    } ranges[2];
+};
+FigureValues figureValues(const TurnRecord& record, const SimState& s);
 
 // Draws the figure; `s` is the state at the end, whose parameters the title names. False on a
 // write error.
