@@ -292,7 +292,7 @@ void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
     showText(cr, WIDTH / 2, 50, turnLine(record), 0.5);
     for (int p = 0; p < 2; ++p) {
         const Panel& panel = PANELS[p];
-        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, {values.ranges[p].low, values.ranges[p].high}};
+        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, values.ranges[p]};
         drawAxes(cr, frame, panel);
         drawLegend(cr, frame, panel);
         if (!wholeTurn(record)) continue;
@@ -332,10 +332,7 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 
 FigureValues figureValues(const TurnRecord& record, const SimState& s) {
     FigureValues values{titleLine(s), {}};
-    for (int p = 0; p < 2; ++p) {
-        const Range range = panelRange(record, PANELS[p]);
-        values.ranges[p] = {range.low, range.high};
-    }
+    for (int p = 0; p < 2; ++p) values.ranges[p] = panelRange(record, PANELS[p]);
     return values;
 }
 
