@@ -67,6 +67,10 @@ const TEXTS = {
       'error summary: last whole turn, frames %ld to %ld, %d samples':
         'сводка ошибок: последний полный оборот, кадры с %ld по %ld, отсчётов: %d',
       ' (%d more without exact values)': ' (и ещё %d без точных значений)',
+      ' (%d more where the contact jumps from one point of the profile to another)':
+        ' (и ещё %d там, где контакт перескакивает с одной точки профиля на другую)',
+      'error summary: the run ended before the cam had made a whole turn after the start-up (frames 1 to %ld, whose estimates go back to the frame rate assumed before it is measured)\n':
+        'сводка ошибок: прогон закончился раньше, чем кулачок сделал полный оборот после начальных кадров (с 1 по %ld, оценки которых восходят к частоте кадров, принятой до её измерения)\n',
       'quantity   max |error|  mean |error|': 'величина  макс. |ош.|  сред. |ош.|',
     },
   },
