@@ -120,8 +120,10 @@ web-single: web
 serve-web: web
 	node host/web/serve.mjs $(WEB) $(WEB_PORT)
 
-# Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's. When
-# chromium cannot start, the summary's last line says that the browser test was skipped and why.
+# Debian's chromium driven by Playwright; the pictures are compared with camsim-replay's; the
+# pixel, key, panel, one-file, offline and file tests again in chromium, firefox-esr and WebKitGTK
+# (tests/web/engines.test.mjs), each engine's result on a line of its own. When an engine cannot
+# start, the summary's last line says which tests were skipped and why.
 test-web: build web-single
 	@scripts/install-web-deps.sh test
 	@CAMSIM_WEB=$(abspath $(WEB)) CAMSIM_REPLAY=$(abspath $(BUILD))/camsim-replay CAMSIM_SINGLE=$(abspath $(SINGLE)) \

@@ -23,13 +23,26 @@ void startProgram(SimState& s, Display& d, const ProgramHooks& hooks) {
     showTitle(s, d);
 }
 
+namespace {
+
+// The colour of the frame's texts.
+constexpr int FRAME_TEXT_COLOUR = 7;
+
+void frameWords(const SimState& s, Display& d) {
+    setColor(d, FRAME_TEXT_COLOUR);
+    rewordDataWindow(s, d);
+    frameGraphWindow(d);
+}
+
+}  // namespace
+
 void runFrameSteps(SimState& s, WindowPoints& kept, Display& d) {
     setScreenPages(d, s.activePage, s.visiblePage);
     std::swap(s.activePage, s.visiblePage);
     markFrameStart(s, clockSeconds(d));
-    setColor(d, 7, 0);
+    setColor(d, FRAME_TEXT_COLOUR, 0);
     clearScreen(d, 1);
-    setColor(d, 7, 0);
+    setColor(d, FRAME_TEXT_COLOUR, 0);
     drawCamFrame(s, d);
     advanceAngle(s);
     rotateCentre(s);
@@ -53,7 +66,7 @@ void handleNavigationKeys(SimState& s, Display& d) {
         if (s.keyPressed != "m" && s.keyPressed != "h" && s.keyPressed != "q") return;
         if (s.keyPressed == "q") endProgram(d);
         if (s.keyPressed == "m") showTitle(s, d);
-        if (s.keyPressed == "h") showRunHelp(s, d);
+        if (s.keyPressed == "h") showRunHelp(s, d, frameWords);
     }
 }
 

@@ -72,7 +72,8 @@ struct Display {
     alignas(64) std::uint8_t pixels[PAGE_COUNT][PAGE_BYTES] = {};
     std::uint8_t cells[PAGE_COUNT][MAX_TEXT_ROWS * TEXT_COLUMNS] = {};
     HostContext* host = nullptr;
-    // The language the screens print their fixed texts in, chosen once at start-up.
+    // The language the screens print their fixed texts in, chosen at start-up; a host may change
+    // it between two passes of a waiting screen (the page's language button).
     ScreenLanguage language = ScreenLanguage::russian;
     WideFill wideFill = WideFill::widest;  // a test may choose the browser's way natively
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented

@@ -39,7 +39,9 @@ void printAboutLines(Display& d) {
 void showHelp(SimState& s, Display& d) {
     setScreenPages(d);
     clearScreen(d, 0);
+    ScreenLanguage drawnIn = d.language;
     do {
+        if (languageChanged(d, drawnIn)) clearScreen(d, 0);
         printHelpLines(d);
         s.keyPressed = readKey(d);
     } while (s.keyPressed != "0");
@@ -47,7 +49,9 @@ void showHelp(SimState& s, Display& d) {
 
 void showAbout(SimState& s, Display& d) {
     clearScreen(d, 0);
+    ScreenLanguage drawnIn = d.language;
     do {
+        if (languageChanged(d, drawnIn)) clearScreen(d, 0);
         setColor(d, YELLOW);
         printAboutLines(d);
         s.keyPressed = readKey(d);

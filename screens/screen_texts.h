@@ -30,3 +30,12 @@ struct ScreenTexts {
 
 // The table of the display's language.
 const ScreenTexts& screenTexts(const Display& d);
+
+// Whether the display's language differs from the one a screen last drew in (which it then
+// becomes): a screen whose texts are printed over their last pass draws itself whole again, so
+// that no tail of a longer text in the other language stays.
+inline bool languageChanged(const Display& d, ScreenLanguage& drawnIn) {
+    if (d.language == drawnIn) return false;
+    drawnIn = d.language;
+    return true;
+}

@@ -37,7 +37,9 @@ void drawMenu(Display& d) {
 void showTitle(SimState& s, Display& d) {
     setScreenPages(d);
     setTextRows(d, 80, 25);
+    ScreenLanguage drawnIn = d.language;
     do {
+        if (languageChanged(d, drawnIn)) clearScreen(d, 0);
         drawTitle(d);
         s.keyPressed = readKey(d);
     } while (s.keyPressed.empty());
@@ -48,7 +50,9 @@ void showTitle(SimState& s, Display& d) {
 void showMenu(SimState& s, Display& d) {
     for (;;) {
         clearScreen(d, 0);
+        ScreenLanguage drawnIn = d.language;
         for (;;) {
+            if (languageChanged(d, drawnIn)) clearScreen(d, 0);
             drawMenu(d);
             s.keyPressed = readKey(d);
             if (s.keyPressed == "1") return;

@@ -10,9 +10,9 @@ mode=test
 case "${1:-}" in
 run | test) mode=$1; shift ;;
 esac
-run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev console-setup-linux gettext)
+run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev libqrencode-dev console-setup-linux gettext fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
-               lintian desktop-file-utils dpkg-dev groff-base man-db locales)
+               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

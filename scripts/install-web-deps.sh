@@ -2,13 +2,15 @@
 # Installs what the browser build and its test need, only what is missing.
 # Usage: scripts/install-web-deps.sh build   Debian's emscripten (and Node.js for its tools), npm and
 #                                            the page's bundled packages
-#        scripts/install-web-deps.sh test    also Debian's chromium and the test's npm packages
+#        scripts/install-web-deps.sh test    also the three engines the browser tests run in (Debian's
+#                                            chromium, firefox-esr, and WebKitGTK's MiniBrowser with its
+#                                            WebDriver, which runs under Xvfb) and the test's npm packages
 set -euo pipefail
 mode="${1:-build}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(emscripten)
-[ "$mode" = test ] && packages+=(chromium)
+[ "$mode" = test ] && packages+=(chromium firefox-esr webkit2gtk-driver)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 "$root/scripts/install-deps.sh" "${packages[@]}"

@@ -1,5 +1,8 @@
 #include "sim/data_window.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/floor.h"
 #include "display/cp866.h"
 #include "display/draw.h"
@@ -34,13 +37,15 @@ void printValue(Display& d, int row, int column, std::string_view label, double 
     printFormatted(d, ".##", value, lineEnd);
 }
 
+constexpr std::string_view DFI_LABEL = " dfi=";
+
 void printParameters(const SimState& s, Display& d) {
     // The angle in whole degrees, the product formed in extended precision like the degree counter.
     locate(d, 3, 1);
     printText(d, " Fi=", false);
     printNumber(d, static_cast<double>(floorOf(static_cast<long double>(DEG_PER_RAD) * s.Fi)), true);
     locate(d, 4, 1);
-    printText(d, " dfi=", false);
+    printText(d, DFI_LABEL, false);
     printNumber(d, s.dfi, false);
     printText(d, windowWords(d).perSecond, true);
     printValue(d, 5, 2, "Alpha(P)=", s.AlphaP, true);
@@ -91,6 +96,32 @@ void drawUnderline(const SimState& s, Display& d) {
 }
 
 }  // namespace
+
+// Blanks over the longest of a word's texts in the languages, from the cursor; the cursor stays.
+template <typename Word>
+void blankWord(Display& d, Word word) {
+    std::size_t longest = 0;
+    for (const WindowWords& words : WINDOW_WORDS) longest = std::max(longest, (words.*word).size());
+    const int row = d.screen.cursorRow, column = d.screen.cursorCol;
+    printText(d, std::string(longest, ' '), false);
+    locate(d, row, column);
+}
+
+void rewordDataWindow(const SimState& s, Display& d) {
+    const WindowWords& words = windowWords(d);
+    // The unit after dfi's number, which printNumber writes between a sign and a blank; the row's
+    // start is left as drawn, since dfi's underline lies under it.
+    locate(d, 4, 1 + static_cast<int>(DFI_LABEL.size()) + freeFormat(s.dfi).length + 2);
+    blankWord(d, &WindowWords::perSecond);
+    printText(d, words.perSecond, true);
+    locate(d, 9, 1);
+    blankWord(d, &WindowWords::results);
+    printText(d, words.results, true);
+    locate(d, 30, 10);
+    blankWord(d, &WindowWords::velocity);
+    blankWord(d, &WindowWords::acceleration);
+    printText(d, s.graphMode == 0 ? words.velocity : words.acceleration, true);
+}
 
 void drawDataWindow(const SimState& s, Display& d) {
     setView(d, 0, 10, 290, 200, 0, 3, 0);

@@ -7,6 +7,7 @@ namespace {
 constexpr int ZERO_Y = 290;
 constexpr int FOREGROUND = -1;
 constexpr int ZERO_LINE_COLOUR = 8;
+constexpr int NO_FILL = -1;
 
 struct Curve {
     const double* values;
@@ -19,9 +20,14 @@ DrawPoint graphPoint(const SimState& s, double i, double value) {
                      static_cast<float>(ZERO_Y - static_cast<long double>(value) * 5 * s.A)};
 }
 
+// The window's view, cleared or not, and its frame.
+void setGraphView(Display& d, int fill) { setView(d, 0, 240, 180, 340, fill, 3, -1); }
+
 }  // namespace
 
-void openGraphWindow(const SimState&, Display& d) { setView(d, 0, 240, 180, 340, 0, 3, -1); }
+void openGraphWindow(const SimState&, Display& d) { setGraphView(d, 0); }
+
+void frameGraphWindow(Display& d) { setGraphView(d, NO_FILL); }
 
 // Drawn in this order so that curve points cover the cursor and the zero line covers them all.
 void drawGraphWindow(const SimState& s, Display& d, WindowPoints& kept) {

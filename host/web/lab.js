@@ -1,27 +1,33 @@
 // The exact-motion panel: one turn by whole degree, the program's estimates as its graph window has
 // them beside the exact motion of the current parameters (both from the program), the errors of
 // the last whole turn under them, and the run's files to take away.
-import uPlot from './uPlot.esm.js';
 import { pageFile } from './files.js';
-import { messages, numberFormat, onLanguage, text } from './language.js';
-import { fit, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
+import { language, messages, numberFormat, onLanguage, pageDecimal, text } from './language.js';
+import { fit, givePictureKeyboard, presentedImage, setLabShown, WIDTH, HEIGHT } from './layout.js';
 import { currentSettings, historyCsv, program } from './program.js';
+import { addressVariant } from './variant.js';
 
 const DEGREES = 360;
-// The graph window's colours: velocities x and y, then accelerations x and y.
-const COLOURS = ['#00aa00', '#aa0000', '#55ff55', '#ff55ff'];
+// The graph window's colours: velocities x and y, then accelerations x and y; the y velocity's dark
+// red, faint on black, in its lighter tone of the palette (12 for 4).
+const COLOURS = ['#00aa00', '#ff5555', '#55ff55', '#ff55ff'];
+// The previous mechanism's exact curves while the new ones are computed: the same colour, dimmed.
+const DIMMED = '55';
 const QUANTITIES = ['Xkt', 'Ykt', 'Xktt', 'Yktt'];
 // Their places in the summary's quantities (Xk, Yk, Xkt, Ykt, Xktt, Yktt).
 const SUMMARY_PLACE = { Xkt: 2, Ykt: 3, Xktt: 4, Yktt: 5 };
 // The estimates are drawn a few times a second, the errors every two seconds: the program's frames
 // reach the record's worker with them, in one message.
 const PLOT_EVERY_MS = 250, ERRORS_EVERY_MS = 2000;
-const PLOT_HEIGHT = 240;
+// The plot's height: a share of its width, within what the window leaves beside the panel's rest.
+const PLOT_ASPECT = 0.6, PLOT_MIN_HEIGHT = 240, PANEL_REST_PX = 330;
+function plotSize() {
+  const width = panel.clientWidth - 16;
+  return { width, height: Math.max(PLOT_MIN_HEIGHT, Math.min(width * PLOT_ASPECT, window.innerHeight - PANEL_REST_PX)) };
+}
 // The frames kept for the record while the panel is closed: a whole turn down to about 1.3 degrees
 // a second at 60 frames a second (4.5 minutes of frames; the record starts again after older ones).
 const KEPT_FRAMES = 1 << 14;
-// The exact curves' line: the legend draws it as the plot does.
-const EXACT_DASH = [6, 3];
 
 const panel = document.getElementById('lab');
 const plotBox = document.getElementById('plot');
@@ -31,11 +37,25 @@ const turnLine = document.getElementById('turn');
 const errorsTable = document.getElementById('errors');
 const degrees = Array.from({ length: DEGREES }, (_, d) => d);
 
+// uPlot, loaded with the panel's first showing. It formats numbers in the browser's language as it
+// loads and stops on one the browser names by no valid tag ("C" under LANG=C.UTF-8, or empty): the
+// page's language stands in for such a one.
+let uPlot = null, plotLibrary = null;
+function loadPlotLibrary() {
+  try {
+    Intl.getCanonicalLocales(navigator.language);
+  } catch {
+    Object.defineProperty(navigator, 'language', { value: language(), configurable: true });
+  }
+  return import('./uPlot.esm.js').then((module) => { uPlot = module.default; });
+}
+
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
 let plottedAt = -Infinity, errorsAt = -Infinity;
 let askedFor = null;     // the parameters of the exact curves last asked to be drawn, null for none
 let plottedFor = null;   // the parameters of the exact curves drawn, null while none are
+let dimmedFor = null;    // the parameters of the previous curves drawn dimmed while the new ones come
 let figuresAsked = 0;    // the newest figure whose value axis the curves' worker works out
 
 // The workers start with the panel's first showing: one keeps the record of the run, one computes
@@ -66,14 +86,28 @@ function curveFieldsOf(instance) {
 }
 const keyOf = (values) => curveFields.map(({ at }) => values[at]).join(' ');
 
+// The workers' module, fetched once by the page and given to each worker as its first message.
+let labModule = null;
+function labModuleFiles() {
+  labModule ??= Promise.all([fetch(pageFile('camsim-lab.js')).then((r) => r.text()),
+    fetch(pageFile('camsim-lab.wasm')).then((r) => r.arrayBuffer())]);
+  return labModule;
+}
+
+function startWorker() {
+  const worker = new Worker(pageFile('lab_worker.js'));
+  labModuleFiles().then(([module, wasm]) => worker.postMessage({ module, wasm: wasm.slice(0) }));
+  return worker;
+}
+
 function startWorkers() {
   const answered = ({ data }) => {
     answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors !== undefined ? data.errors : data.figure);
     answers.delete(data.id);
   };
-  recordWorker = new Worker(pageFile('lab_worker.js'));
+  recordWorker = startWorker();
   recordWorker.onmessage = answered;
-  curvesWorker = new Worker(pageFile('lab_worker.js'));
+  curvesWorker = startWorker();
   curvesWorker.onmessage = ({ data }) => {
     if (data.id !== undefined) {
       answered({ data });
@@ -195,8 +229,9 @@ const jumpDegrees = () => degrees.filter((d) => curves.jumps[d] === 1);
 function makePlot(mode) {
   plot?.destroy();
   const [x, y] = [2 * mode, 2 * mode + 1];
-  const point = (colour) => ({ stroke: colour, points: { show: true, size: 4, fill: colour, stroke: colour },
+  const point = (colour) => ({ stroke: colour, points: { show: true, size: 5, fill: colour, stroke: colour },
     paths: () => null });
+  const line = (colour) => ({ stroke: () => (dimmedFor === null ? colour : colour + DIMMED), width: 2, points: { show: false } });
   const edge = { stroke: '#fff', points: { show: true, size: 7, fill: '#000', stroke: '#fff', width: 1.5 },
     paths: () => null };
   // The ticks' numbers in the page's language, not the browser's.
@@ -204,8 +239,7 @@ function makePlot(mode) {
   const axis = { stroke: '#aaa', grid: { stroke: '#333', width: 1 }, ticks: { stroke: '#333', width: 1 },
     values: (u, splits) => splits.map((v) => numbers.format(v)) };
   plot = new uPlot({
-    width: Math.min(panel.clientWidth - 16, 600),
-    height: PLOT_HEIGHT,
+    ...plotSize(),
     scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotAxis.range } },
     // The value axis's ticks are camsim-replay's, whatever the values: a few, never a loop of uPlot's
     // own over a range that its steps cannot cross.
@@ -215,8 +249,8 @@ function makePlot(mode) {
       { label: text('angle') },
       { label: `x ${text('estimated')}`, ...point(COLOURS[x]) },
       { label: `y ${text('estimated')}`, ...point(COLOURS[y]) },
-      { label: `x ${text('exact')}`, stroke: COLOURS[x], width: 1.5, dash: EXACT_DASH },
-      { label: `y ${text('exact')}`, stroke: COLOURS[y], width: 1.5, dash: EXACT_DASH },
+      { label: `x ${text('exact')}`, ...line(COLOURS[x]) },
+      { label: `y ${text('exact')}`, ...line(COLOURS[y]) },
       { label: text('clipped'), ...edge },
     ],
     legend: { show: false },
@@ -227,13 +261,12 @@ function makePlot(mode) {
   showLegend(mode);
 }
 
-// The legend as the plot draws its series: a dot for the estimates, a dashed line for the exact
+// The legend as the plot draws its series: a dot for the estimates, a solid line for the exact
 // motion, an open ring for a value beyond the axis.
 function showLegend(mode) {
   const svg = (inner) => `<svg width="22" height="10" aria-hidden="true">${inner}</svg>`;
   const dot = (colour) => svg(`<circle cx="11" cy="5" r="2.5" fill="${colour}"/>`);
-  const line = (colour) => svg(`<line x1="0" y1="5" x2="22" y2="5" stroke="${colour}" stroke-width="1.5" ` +
-    `stroke-dasharray="${EXACT_DASH.join(' ')}"/>`);
+  const line = (colour) => svg(`<line x1="0" y1="5" x2="22" y2="5" stroke="${colour}" stroke-width="2"/>`);
   const ring = svg('<circle cx="11" cy="5" r="3" fill="#000" stroke="#fff" stroke-width="1.5"/>');
   const entry = (symbol, label, kind) => `<span class="entry" data-kind="${kind}">${symbol} ${label}</span>`;
   const [x, y] = [COLOURS[2 * mode], COLOURS[2 * mode + 1]];
@@ -257,17 +290,19 @@ function degreeRuns(list) {
 }
 
 // What the plot draws: the estimates and the exact curves (when they are the program's) held
-// within the range, and a ring at the edge where a value lies beyond it; the note under it. The
+// within the range, and a ring at the edge where a value lies beyond it; the note under it.
+// `drawn`: 'current' for the curves of the program's parameters, 'previous' for those of the
+// parameters before (drawn dimmed, on the same axis, until the new ones come), null for none. The
 // range is worked out by the curves' worker: the plot is drawn again when it comes, for the newest
 // one asked for only.
-function drawPlot(mode, exactShown, trochoid, key) {
+function drawPlot(mode, drawn, trochoid, key) {
   const none = () => new Array(DEGREES).fill(null);
   const shown = [estimates(2 * mode), estimates(2 * mode + 1)];
-  const exactValues = exactShown ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
-  const exactFor = exactShown ? key : null;
+  const exactValues = drawn ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
+  const exactFor = drawn === 'current' ? key : null;
   if (exactFor !== plottedFor) {
     // Another mechanism's curves go at once, and the new ones come at once, on the axis drawn.
-    plot.setData(heldData(shown, exactValues, exactShown, trochoid));
+    plot.setData(heldData(shown, exactValues, drawn, trochoid));
     plottedFor = exactFor;
   }
   const values = Float64Array.from([...shown.flat(), ...exactValues.flat()], (v) => (v === null ? NaN : v));
@@ -275,11 +310,11 @@ function drawPlot(mode, exactShown, trochoid, key) {
   ask(curvesWorker, { figure: values }).then((axis) => {
     if (asked !== figuresAsked || !plot || plotMode !== mode) return;
     plotAxis = axis;
-    plot.setData(heldData(shown, exactValues, exactShown, trochoid));
+    plot.setData(heldData(shown, exactValues, drawn, trochoid));
   });
 }
 
-function heldData(shown, exactValues, exactShown, trochoid) {
+function heldData(shown, exactValues, drawn, trochoid) {
   const none = () => new Array(DEGREES).fill(null);
   const [low, high] = plotAxis.range;
   const beyond = new Set(), edges = none();
@@ -291,10 +326,10 @@ function heldData(shown, exactValues, exactShown, trochoid) {
   });
   plottedValues = [degrees, ...shown, ...exactValues];
   const held = plottedValues.slice(1).map(hold);
-  const jumps = exactShown ? jumpDegrees() : [];
-  const missing = exactShown ? degrees.filter((d) => exactValues[0][d] === null && curves.jumps[d] !== 1) : [];
+  const jumps = drawn === 'current' ? jumpDegrees() : [];
+  const missing = drawn === 'current' ? degrees.filter((d) => exactValues[0][d] === null && curves.jumps[d] !== 1) : [];
   const notes = [];
-  if (!exactShown) notes.push(text('computingExact'));
+  if (drawn !== 'current') notes.push(text('computingExact'));
   else if (missing.length === DEGREES) notes.push(text('noExact'));
   else if (missing.length > 0) notes.push(text('noExactAt', degreeRuns(missing)));
   if (jumps.length > 0) notes.push(text('jumpsAt', degreeRuns(jumps)));
@@ -316,7 +351,7 @@ async function showErrors(mode) {
   if (errors.whole && errors.atJumps > 0) turnLine.textContent += ` ${text('atJumps', errors.atJumps)}`;
   const header = [text('quantity'), text('maxError'), text('meanError')];
   // As the summary prints them: four decimals and an exponent of two digits at least.
-  const number = (v) => v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2');
+  const number = (v) => pageDecimal(v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2'));
   const rows = errors.whole && errors.samples > 0 ? QUANTITIES.slice(2 * mode, 2 * mode + 2)
     .map((name) => [name, number(errors.maxError[SUMMARY_PLACE[name]]), number(errors.meanError[SUMMARY_PLACE[name]])]) : [];
   const row = (cells, tag) => {
@@ -335,6 +370,10 @@ async function showErrors(mode) {
 export function updateLab(now, settled = false) {
   const instance = program.instance;
   if (panel.hidden || !instance || !program.state || !latest) return;
+  if (!uPlot) {
+    plotLibrary ??= loadPlotLibrary().then(() => updateLab(performance.now()));
+    return;
+  }
   if (!recordWorker) startWorkers();
   curveFieldsOf(instance);
   const key = keyOf(latest);
@@ -349,7 +388,8 @@ export function updateLab(now, settled = false) {
   const exactChanged = (exactShown ? key : null) !== askedFor;
   if (!remade && !exactChanged && !settled && now - plottedAt < PLOT_EVERY_MS) return;
   const profile = latest[curveFields.find(({ name }) => name === 'profile').at];
-  drawPlot(mode, exactShown, profile !== 0, key);
+  dimmedFor = !exactShown && curves !== null ? curves.key : null;
+  drawPlot(mode, exactShown ? 'current' : dimmedFor && 'previous', profile !== 0, key);
   askedFor = exactShown ? key : null;
   plottedAt = now;
   // Until the start-up is over, the errors (which name its end) are asked at every drawing.
@@ -361,29 +401,35 @@ export function updateLab(now, settled = false) {
 }
 
 // The plotted series as drawn (degrees, x and y estimated, x and y exact, the marks at the edge)
-// and their values before they were held within the range, the y axis's label and range, the parameters of the exact curves drawn (null while none are), the
-// note under the plot, and how each series is drawn beside its legend entry.
+// and their values before they were held within the range, the y axis's label and range, the
+// parameters of the exact curves drawn (null while none are) and of the previous ones drawn dimmed
+// meanwhile with the exact series' strokes, the note under the plot, and how each series is drawn
+// beside its legend entry.
 export function plotted() {
   if (!plot || panel.hidden) return null;
-  const exactFor = plottedFor === null ? null
-    : Object.fromEntries(curveFields.map(({ name }, i) => [name, Number(plottedFor.split(' ')[i])]));
-  const drawn = plot.series.slice(1).map((series) => (series.points.show && !series.dash ? 'points' : 'line'));
+  const parameters = (key) => (key === null ? null
+    : Object.fromEntries(curveFields.map(({ name }, i) => [name, Number(key.split(' ')[i])])));
+  // uPlot holds each series' showing of its points as a function of the plot and the series.
+  const drawn = plot.series.slice(1).map((series, i) => (series.points.show(plot, i + 1) && !series.dash ? 'points' : 'line'));
   const legend = Array.from(legendLine.querySelectorAll('.entry'), (entry) => ({
     kind: entry.dataset.kind, label: entry.textContent.trim(), dashed: entry.querySelector('[stroke-dasharray]') !== null,
   }));
   return { data: plot.data.map((series) => Array.from(series)), values: (plottedValues ?? []).map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotAxis.range],
     ticks: plot.axes.map((axis) => axis._values),
-    exactFor, note: noteLine.hidden ? '' : noteLine.textContent, drawn, dashed: plot.series.slice(1).map((s) => Boolean(s.dash)),
+    exactFor: parameters(plottedFor), dimmedFor: parameters(dimmedFor),
+    exactStroke: plot.series.slice(3, 5).map((series) => series.stroke(plot, 3)), note: noteLine.hidden ? '' : noteLine.textContent, drawn, dashed: plot.series.slice(1).map((s) => Boolean(s.dash)),
     labels: plot.series.slice(1).map((s) => s.label), legend };
 }
 
 // The files are named by the profile and the semi-axes with the digits the data window shows
-// (two decimals, the zeros at the end left out): camsim-ellipse-M3-N1.5-history.csv.
+// (two decimals, the zeros at the end left out): camsim-ellipse-M3-N1.5-history.csv; a class set's
+// variant first: camsim-variant7-ellipse-M3-N1.5-history.csv.
 function fileName(kind, extension) {
   const values = new URLSearchParams(currentSettings() || '');
   const profile = Number(values.get('profile')) === 0 ? 'ellipse' : 'trochoid';
   const shown = (name) => Number(Number(values.get(name)).toFixed(2)).toString();
-  return `camsim-${profile}-M${shown('M')}-N${shown('N')}-${kind}.${extension}`;
+  const variant = addressVariant();
+  return `camsim-${variant === null ? '' : `variant${variant}-`}${profile}-M${shown('M')}-N${shown('N')}-${kind}.${extension}`;
 }
 
 function save(blob, name) {
@@ -424,19 +470,19 @@ export function listenToLab(button) {
     updateLab(performance.now());
     // Under the picture (phones, small windows) the panel is brought into view; the picture keeps
     // the keyboard without scrolling back to itself.
-    document.getElementById('screen').focus({ preventScroll: true });
+    givePictureKeyboard();
     if (!panel.hidden && document.body.classList.contains('lab-under')) panel.scrollIntoView({ block: 'start' });
   });
   for (const download of panel.querySelectorAll('[data-download]'))
     download.addEventListener('click', () => {
       if (program.state) DOWNLOADS[download.dataset.download]();
-      document.getElementById('screen').focus();
+      givePictureKeyboard();
     });
   onLanguage(() => {
     if (!panel.hidden) updateLab(performance.now());
   });
   window.addEventListener('resize', () => {
-    if (plot && !panel.hidden) plot.setSize({ width: Math.min(panel.clientWidth - 16, 600), height: PLOT_HEIGHT });
+    if (plot && !panel.hidden) plot.setSize(plotSize());
   });
   fit();
 }

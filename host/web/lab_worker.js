@@ -2,17 +2,16 @@
 // a set of parameters, in a WebAssembly module of its own (camsim-lab.js), so that the program's
 // frames do not wait for it. The page starts two: one keeps the record of the run, the other
 // computes curves, so that neither waits for the other.
-// Messages from the page: { start: values } (the record starts again from these values),
+// Messages from the page: first { module: text, wasm: bytes }, its module's script and compiled
+// code's bytes (the worker loads no file itself: a worker of the one file has a null origin, from
+// which WebKit loads no blob, and WebKit's offline workers do not reach the service worker's files);
+// then { start: values } (the record starts again from these values),
 // { frames: values, numbers } (the values after each of the frames numbered, one after another),
 // { curves: values, key }, { report: kind, id, messages }, { errors: true, id }, { figure: values, id }
 // (the values of the panel's figure, NaN where none is drawn).
 // To the page: { curves, jumps, key } when the curves of a request are computed (a newer request takes
 // the place of an older one not yet done), { id, text } for a report, { id, errors } for the
 // error summary's numbers, { id, figure: { range, step, ticks } } for the figure's value axis.
-// In the one file the worker is a blob, and self.camsimFiles, put before this text, names the
-// blobs of its module and the module's .wasm.
-const labFile = (name) => (self.camsimFiles ? self.camsimFiles[name] : name);
-importScripts(labFile('camsim-lab.js'));
 
 const DEGREES = 360, CURVE_COUNT = 4;
 // Degrees computed between two looks at newer messages.
@@ -110,12 +109,17 @@ function axisOf(values) {
     ticks: Array.from({ length: count }, (_, k) => lab._camsim_lab_figure_tick(figure, k)) };
 }
 
+// The module's script defines createCamsimLab in the worker's global scope.
+function load({ module, wasm }) {
+  (0, eval)(module);
+  createCamsimLab({ wasmBinary: wasm }).then((made) => {
+    lab = made;
+    for (const message of waiting.splice(0)) handle(message);
+  });
+}
+
 onmessage = ({ data }) => {
-  if (lab) handle(data);
+  if (data.module !== undefined) load(data);
+  else if (lab) handle(data);
   else waiting.push(data);
 };
-
-createCamsimLab(self.camsimFiles ? { locateFile: labFile } : {}).then((module) => {
-  lab = module;
-  for (const message of waiting.splice(0)) handle(message);
-});

@@ -1,9 +1,10 @@
 // The page's languages, one table each: its own texts, the language of the program's screens it
 // shows them in, and the program's messages (the refused start values) as the page prints them;
 // a message missing from a table stays English. The address's lang= chooses when it names one,
-// else the browser's first language that has a table; English for any other. The program's screens
-// stay Russian unless the address or the page's switch names a language; the switch writes its
-// choice into the address, so that the link and a new start keep it.
+// else the browser's first language that has a table; English for any other, and for a language
+// the browser names by no valid tag ("C", empty). The program's screens are always in the page's
+// language; the switch changes both, and writes its choice into the address, so that the link and
+// a new start keep it.
 const TEXTS = {
   ru: {
     screens: 'ru',
@@ -14,6 +15,8 @@ const TEXTS = {
     link: 'Ссылка',
     linkCopied: 'Ссылка скопирована: ',
     linkShown: 'Ссылка: ',
+    linkBox: 'Ссылка на программу с её значениями',
+    close: 'Закрыть',
     name: 'Русский',
     offer: 'Показать страницу по-русски',
     hintKeys: 'Программа управляется с клавиатуры; кнопка «Клавиши» показывает экранные клавиши.',
@@ -54,6 +57,7 @@ const TEXTS = {
     historyFile: 'Таблицы истории, CSV',
     exactFile: 'Точное движение за оборот, CSV',
     summaryFile: 'Сводка ошибок, текст',
+    variant: (number) => `Вариант ${number}`,
     messages: {
       '%s is a finite number': '%s — конечное число',
       '%s is a whole number 1 or more': '%s — целое число не меньше 1',
@@ -77,12 +81,14 @@ const TEXTS = {
   en: {
     screens: 'en',
     tabTitle: 'Cam Mechanism',
-    title: 'Cam calculation: the program\'s screen',
+    title: 'Cam Mechanism: the program\'s screen',
     keysGroup: 'On-screen keys',
     showKeys: 'Keys',
     link: 'Link',
     linkCopied: 'Link copied: ',
     linkShown: 'Link: ',
+    linkBox: 'The link to the program with its values',
+    close: 'Close',
     name: 'English',
     offer: 'Switch the page to English',
     hintKeys: 'The program is keyboard-driven; “Keys” shows on-screen keys.',
@@ -122,6 +128,7 @@ const TEXTS = {
     historyFile: 'History tables, CSV',
     exactFile: 'Exact motion of the turn, CSV',
     summaryFile: 'Error summary, text',
+    variant: (number) => `Variant ${number}`,
     messages: {},
   },
 };
@@ -162,10 +169,9 @@ export function text(key, ...args) {
   return typeof found === 'function' ? found(...args) : found;
 }
 
-// The language of the program's screens: the page's when the address names one (the switch writes
-// it there), else the program's own, null.
+// The language of the program's screens: the page's.
 export function screensLanguage() {
-  return addressLanguage() ? TEXTS[current].screens : null;
+  return TEXTS[current].screens;
 }
 
 // The program's messages in the page's language, English text to translation.
@@ -182,6 +188,13 @@ export function message(english) {
 // English one its point whatever the browser's own locale.
 export function numberFormat(options) {
   return new Intl.NumberFormat(current, options);
+}
+
+// A number written with a point ("1.0968e+01", as the error summary prints it) in the page's
+// form: the decimal comma on a Russian page.
+export function pageDecimal(written) {
+  const mark = numberFormat().formatToParts(0.5).find((part) => part.type === 'decimal')?.value ?? '.';
+  return written.replace('.', mark);
 }
 
 // The language the page's switch offers: the next of the list, round to the first.

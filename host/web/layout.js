@@ -15,8 +15,10 @@ const hint = document.getElementById('hint');
 const keysPanel = document.getElementById('keys');
 const showKeys = document.getElementById('show-keys');
 const lab = document.getElementById('lab');
-// The panel's width beside the picture; with less room than this for the picture it goes under.
-const LAB_WIDTH = 400, LAB_BESIDE_MIN_PICTURE = 480;
+// The panel beside the picture takes two fifths of a wide window, within these bounds; with less
+// room than LAB_BESIDE_MIN_PICTURE for the picture it goes under it.
+const LAB_SHARE = 0.4, LAB_MIN_WIDTH = 400, LAB_MAX_WIDTH = 760, LAB_BESIDE_MIN_PICTURE = 480;
+const labWidth = () => Math.round(Math.min(LAB_MAX_WIDTH, Math.max(LAB_MIN_WIDTH, window.innerWidth * LAB_SHARE)));
 // The canvas's focus ring (index.html) is drawn around the picture: room is kept for it, but in a
 // narrow window, where the picture takes the whole width, the ring is drawn just inside it.
 const FOCUS_RING_PX = 3;
@@ -36,16 +38,17 @@ export function fit() {
   // scrolls to it, and the picture keeps its box.
   const narrow = window.innerWidth < window.innerHeight * 4 / 3;
   const keysBeside = keysPanel.hidden ? 0 : keysPanel.offsetWidth + 8;
-  const labBeside = !lab.hidden && !narrow && window.innerWidth - keysBeside - LAB_WIDTH - 8 >= LAB_BESIDE_MIN_PICTURE;
+  const labBeside = !lab.hidden && !narrow && window.innerWidth - keysBeside - labWidth() - 8 >= LAB_BESIDE_MIN_PICTURE;
+  lab.style.width = labBeside ? `${labWidth()}px` : '';
   document.body.classList.toggle('narrow', narrow);
   document.body.classList.toggle('lab-under', !lab.hidden && !labBeside);
   const place = () => {
     const lines = document.getElementById('lines').offsetHeight + 4;
     const keysWidth = keysPanel.hidden || narrow ? 0 : keysPanel.offsetWidth + 8;
-    const labWidth = labBeside ? LAB_WIDTH + 8 : 0;
+    const labRoom = labBeside ? labWidth() + 8 : 0;
     const keysHeight = keysPanel.hidden || !narrow ? 0 : keysPanel.offsetHeight + 8;
     const ring = narrow ? 0 : 2 * FOCUS_RING_PX;
-    const freeWidth = Math.max(1, window.innerWidth - keysWidth - labWidth - ring);
+    const freeWidth = Math.max(1, window.innerWidth - keysWidth - labRoom - ring);
     const freeHeight = Math.max(1, window.innerHeight - keysHeight - lines - ring);
     const cssWidth = Math.floor(Math.min(freeWidth, freeHeight * 4 / 3));
     const cssHeight = cssWidth * 3 / 4;
@@ -76,6 +79,12 @@ export function setLabShown(shown) {
   lab.hidden = !shown;
   document.getElementById('show-lab').setAttribute('aria-expanded', String(shown));
   fit();
+}
+
+// The keyboard back to the picture after a control of the page has acted, the page left where it
+// was scrolled to.
+export function givePictureKeyboard() {
+  screen.focus({ preventScroll: true });
 }
 
 export function keysShown() {

@@ -4,13 +4,12 @@ import { frameEnded, resetClock, timeOfDay, wake } from './clock.js';
 import { clearKeys, nextKey, onKeyGiven } from './keys.js';
 import { labValues, updateLab } from './lab.js';
 import { message as pageMessage, onLanguage, screensLanguage, text } from './language.js';
-import { clear, fit, present } from './layout.js';
+import { clear, fit, givePictureKeyboard, present } from './layout.js';
 import { pageFile } from './files.js';
 import { addressSettings } from './link.js';
 import { program, refusedSettings, setScreenLanguage, status } from './program.js';
 import { startReading, stopReading } from './reader.js';
 
-const screen = document.getElementById('screen');
 const notice = document.getElementById('notice');
 const message = document.getElementById('message');
 const restart = document.getElementById('restart');
@@ -130,7 +129,7 @@ export function start() {
   notice.hidden = true;
   pageBehindInert(false);
   clear();
-  screen.focus();
+  givePictureKeyboard();
   const module = {
     camsimPage: pageHost(location.search.slice(1)),
     instantiateWasm(imports, receive) {
@@ -158,8 +157,7 @@ window.addEventListener('keydown', (e) => {
 // A change of language reaches the running program's screens and its refusals at once.
 onLanguage(() => {
   if (noticeText) message.textContent = noticeText();
-  const screens = screensLanguage();
-  if (screens) setScreenLanguage(screens);
+  setScreenLanguage(screensLanguage());
   wakeSleeper();  // a waiting screen redraws its texts in the new language
   if (status.refused) {
     status.refused = refusedSettings() ?? status.refused;

@@ -1,11 +1,12 @@
 // The address: its query as the program's start values, and the link button that puts the running
 // values into it. A "+" in the address is the number's sign, never a blank, so that "1e+20" (as the
-// link writes large values) reads back as written. Served over http(s), the link is also shown as a
-// QR code, for a class to open from a projector on their phones.
-import { addressLanguage, screensLanguage, text, withLanguage } from './language.js';
-import { fit } from './layout.js';
+// link writes large values) reads back as written. The link is shown in a box over the page; served
+// over http(s), also as a QR code, for a class to open from a projector on their phones.
+import { addressLanguage, onLanguage, screensLanguage, text, withLanguage } from './language.js';
+import { givePictureKeyboard } from './layout.js';
 import { currentSettings } from './program.js';
 import { encode } from './uqr.js';
+import { isVariantSetting } from './variant.js';
 
 // Pixels a module of the code, and the light modules around it that readers need.
 const MODULE = 4, QUIET = 4;
@@ -20,6 +21,7 @@ function decoded(text) {
 
 // The address's query as the program's "NAME=VALUE" settings, one a line; its lang= becomes the
 // screens' language of the page's language, so that the program is never given one without texts.
+// A class set's variant= is the page's own.
 export function addressSettings(query = location.search.slice(1)) {
   const settings = query.split('&').filter((part) => part !== '')
     .map((part) => {
@@ -28,16 +30,15 @@ export function addressSettings(query = location.search.slice(1)) {
       const setting = equals < 0 ? decoded(part) : `${decoded(part.slice(0, equals))}=${decoded(part.slice(equals + 1))}`;
       return setting.replace(/[\r\n]/g, ' ');
     })
-    .filter((setting) => !setting.startsWith('lang='));
-  const screens = screensLanguage();
-  return [...settings, ...(screens ? [`lang=${screens}`] : [])].join('\n');
+    .filter((setting) => !setting.startsWith('lang=') && !isVariantSetting(setting));
+  return [...settings, `lang=${screensLanguage()}`].join('\n');
 }
 
 // A file on a disk is no address for another machine: the code is drawn for a served page only.
-function drawCode(box, link) {
-  box.hidden = !/^https?:$/.test(location.protocol);
-  if (box.hidden) return;
-  const canvas = box.querySelector('canvas');
+function drawCode(code, link) {
+  code.hidden = !/^https?:$/.test(location.protocol);
+  if (code.hidden) return;
+  const canvas = code.querySelector('canvas');
   const { data, size } = encode(link, { ecc: 'M', border: QUIET });
   canvas.width = canvas.height = size * MODULE;
   const context = canvas.getContext('2d');
@@ -49,24 +50,51 @@ function drawCode(box, link) {
   }));
 }
 
-export function listenToLink(button, line, code, screen) {
-  button.addEventListener('click', async () => {
+async function copied(link) {
+  try {
+    await navigator.clipboard.writeText(link);
+    return true;
+  } catch {
+    return false;  // no clipboard here (an insecure address, or refused): the box shows the link
+  }
+}
+
+export function listenToLink(button) {
+  const box = document.getElementById('link-box');
+  const line = document.getElementById('linked');
+  const code = document.getElementById('code');
+  // The link button shows the box anew, and the language switch shows it in the other language.
+  const keptOpenBy = [button, document.getElementById('language')];
+  // The address as it is now, copied where the browser lets it be, in the box with its code.
+  const showLink = async () => {
+    const link = location.href;
+    line.textContent = text(await copied(link) ? 'linkCopied' : 'linkShown') + link;
+    drawCode(code, link);
+    box.hidden = false;
+  };
+  const close = () => {
+    box.hidden = true;
+    givePictureKeyboard();
+  };
+  button.addEventListener('click', () => {
     const settings = currentSettings();
-    screen.focus();
+    givePictureKeyboard();
     if (settings === null) return;
     // A language the address names is kept; without one, the link leaves it to the reader's browser.
     const query = addressLanguage() ? withLanguage(settings) : settings;
     history.replaceState(null, '', `${location.pathname}?${query}${location.hash}`);
-    let copied = false;
-    try {
-      await navigator.clipboard.writeText(location.href);
-      copied = true;
-    } catch {
-      // no clipboard here (an insecure address, or refused): the line shows the link instead
-    }
-    line.textContent = text(copied ? 'linkCopied' : 'linkShown') + location.href;
-    line.hidden = false;
-    drawCode(code, location.href);
-    fit();
+    showLink();
+  });
+  document.getElementById('link-close').addEventListener('click', close);
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape' && !box.hidden) close();
+  }, true);
+  window.addEventListener('pointerdown', (e) => {
+    if (!box.hidden && !box.contains(e.target) && !keptOpenBy.some((control) => control.contains(e.target))) close();
+  }, true);
+  // The switch writes its language into the address: a link shown is shown again with it, in the
+  // page's new words.
+  onLanguage(() => {
+    if (!box.hidden) showLink();
   });
 }

@@ -6,11 +6,12 @@ import { oneFile } from './files.js';
 import { listenToKeyboard } from './keys.js';
 import { listenToLab } from './lab.js';
 import { nextLanguage, setLanguage } from './language.js';
-import { setKeysShown, keysShown } from './layout.js';
+import { givePictureKeyboard, setKeysShown, keysShown } from './layout.js';
 import { start } from './lifecycle.js';
 import { listenToLink } from './link.js';
 import { publish } from './testapi.js';
 import { listenToKeys, listenToPicture } from './touch.js';
+import { showVariant } from './variant.js';
 
 const screen = document.getElementById('screen');
 const keysPanel = document.getElementById('keys');
@@ -18,12 +19,17 @@ const keysPanel = document.getElementById('keys');
 listenToKeyboard(screen, document.getElementById('caps'));
 listenToPicture(screen);
 listenToKeys(keysPanel);
-listenToLink(document.getElementById('link'), document.getElementById('linked'), document.getElementById('code'), screen);
+listenToLink(document.getElementById('link'));
 listenToLab(document.getElementById('show-lab'));
-document.getElementById('language').addEventListener('click', () => setLanguage(nextLanguage()));
+showVariant(document.getElementById('variant'));
+// Every control gives the keyboard back to the picture once it has acted.
+document.getElementById('language').addEventListener('click', () => {
+  setLanguage(nextLanguage());
+  givePictureKeyboard();
+});
 document.getElementById('show-keys').addEventListener('click', () => {
   setKeysShown(!keysShown());
-  screen.focus();
+  givePictureKeyboard();
 });
 
 publish();

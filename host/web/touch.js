@@ -2,6 +2,7 @@
 // finger anywhere presses nothing and lets go of the key held; a held key stops when its finger
 // leaves it or the touch is cancelled.
 import { giveKey } from './keys.js';
+import { givePictureKeyboard } from './layout.js';
 import { status } from './program.js';
 
 const REPEAT_DELAY_MS = 500, REPEAT_INTERVAL_MS = 1000 / 30;
@@ -73,11 +74,13 @@ function listenToKey(button) {
     const pressed = e.pointerId === pointer && !REPEATING.has(key) && over(e) && running();
     release();
     if (pressed) giveKey(key);
+    givePictureKeyboard();
   });
   for (const end of ['pointercancel', 'lostpointercapture']) button.addEventListener(end, release);
   // Enter or Space on a focused key (no pointer) presses it once.
   button.addEventListener('click', (e) => {
     if (e.detail === 0 && running()) giveKey(key);
+    givePictureKeyboard();
   });
   button.addEventListener('contextmenu', (e) => e.preventDefault());
 }

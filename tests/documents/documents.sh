@@ -27,7 +27,7 @@ row_words() { grep -m1 "^| $2 |" "$1" | cut -d'|' -f3 | grep -o '`[^`]*`' | tr -
 
 # The packages the scripts install, by command.
 eval "$(perl -0ne 'print "$1\n" while /^((?:run|test)_packages=\([^)]*\))/mg' "$source/scripts/install-deps.sh")"
-web_packages=$(grep -oE 'packages\+?=\([a-z0-9.+-]+\)' "$source/scripts/install-web-deps.sh" | sed 's/.*(//; s/)//' | xargs)
+web_packages=$(grep -oE 'packages\+?=\([a-z0-9.+ -]+\)' "$source/scripts/install-web-deps.sh" | sed 's/.*(//; s/)//' | xargs)
 # shellcheck disable=SC2154
 for readme in README.md README.ru.md; do
     same "$readme: make run's packages" "${run_packages[*]}" "$(row_words "$source/$readme" '`make run`')"

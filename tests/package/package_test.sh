@@ -39,12 +39,13 @@ done
 
 # Every file a user's system gets, and nothing else.
 expected_files() {
-    printf '%s\n' usr/bin/camsim usr/bin/camsim-replay usr/share/applications/camsim.desktop \
+    printf '%s\n' usr/bin/camsim usr/bin/camsim-classset usr/bin/camsim-replay usr/share/applications/camsim.desktop \
         usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
         usr/share/camsim/camsim.html usr/share/locale/ru/LC_MESSAGES/camsim.mo \
-        usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
-        usr/share/man/ru/man1/camsim-replay.1.gz usr/share/man/ru/man1/camsim.1.gz
+        usr/share/man/man1/camsim-classset.1.gz usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
+        usr/share/man/ru/man1/camsim-classset.1.gz usr/share/man/ru/man1/camsim-replay.1.gz \
+        usr/share/man/ru/man1/camsim.1.gz
 }
 files_of() { (cd "$1" && find . -type f -o -type l | sed 's,^\./,,' | LC_ALL=C sort); }
 check "the package holds exactly the programs, desktop entry, icons, manual pages and documents" \
@@ -83,6 +84,15 @@ replay() {
         { echo "replay text:"; cat "$scratch/replay.txt" 2>/dev/null; return 1; }
 }
 check "camsim-replay runs a short replay of the simulation screen" replay
+# A class of two from the installed program: the handout's QR code and the key, in Russian.
+class_set() {
+    "$bin/camsim-classset" --students 2 --address https://school.example/cam/ --handout "$scratch/class.pdf" \
+        --key-csv "$scratch/key.csv" &&
+        [ "$(pdfinfo "$scratch/class.pdf" | awk '/^Pages:/ { print $2 }')" = 2 ] &&
+        pdftotext "$scratch/class.pdf" - | grep 'Вариант 2' >/dev/null &&
+        [ "$(wc -l <"$scratch/key.csv")" -eq 3 ] || { echo "the class set:"; cat "$scratch/key.csv" 2>/dev/null; return 1; }
+}
+check "camsim-classset writes a class set" class_set
 
 # Under a Russian locale the installed programs find their catalogue in ../share/locale beside
 # usr/bin: their refusals and their usage come in Russian. The locale is made here with
@@ -161,7 +171,7 @@ render() {
     text=$(zcat "$1" | groff -k -man -Tutf8 -ww -P-bou 2>/dev/null)
     grep -q "^$2" <<<"$text" || { echo "no section $2"; return 1; }
 }
-for page in camsim camsim-replay; do
+for page in camsim camsim-replay camsim-classset; do
     check "the manual page $page(1) renders without warnings" \
         render "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS'
     check "the Russian manual page $page(1) renders without warnings" \
@@ -188,7 +198,7 @@ man_in_locales() {
         grep -q "$expected" <<<"$out" || { echo "under $locale, the page does not show $expected:"; echo "$out"; return 1; }
     done
 }
-for page in camsim camsim-replay; do
+for page in camsim camsim-replay camsim-classset; do
     check "man shows $page(1) in every locale without a warning" \
         man_in_locales "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS' 'EXIT STATUS'
     check "man shows the Russian $page(1) in every locale without a warning" \

@@ -12,6 +12,7 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
+import { canvasAgainstProgram, replayPng } from './pictures.mjs';
 import { browserSession } from './session.mjs';
 import { longWaits, motionOf, sampleMotion, waitForFirstPicture, waitForText, waitUntil } from './waits.mjs';
 
@@ -34,17 +35,6 @@ const RETURN_HINT = { x: 392, y: 320, width: 216, height: 8 };
 // Text rows of the data window (8 pixels each), left of the cam window.
 const DFI_ROW = { x: 0, y: 3 * 8, width: 290, height: 8 };
 const M_N_ROW = { x: 0, y: 6 * 8, width: 290, height: 8 };
-function replayPng(keys, options = []) {
-  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
-  const file = join(folder, 'page.png');
-  try {
-    execFileSync(REPLAY, ['--keys', keys, ...options, '--png', file], { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(file).toString('base64');
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 // camsim-replay's text of the shown page after the keys, each row without the blanks at its end
 // and the empty rows at the end left out.
 function replayText(keys) {
@@ -284,7 +274,7 @@ async function openAt(keys = [], options = { viewport: VIEWPORT, deviceScaleFact
 describe('the program in a browser', () => {
   test('the page: a 4:3 canvas fitted to the window, keyboard focus, the hint offers the keys', async (t) => {
     if (session.skipping(t)) return;
-    await openAt();
+    await openAt([], { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO, locale: 'en-US' });
     const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
@@ -409,24 +399,7 @@ describe('the program in a browser', () => {
     // help overlay over the frozen picture and the frames again.
     for (const [key, frames] of [['1', 90], ['g', 30], ['h', 10], [' ', 30], ['m', 10]]) {
       await session.page.keyboard.press(key);
-      const mismatch = await session.page.evaluate(async (frames) => {
-        // 0xRRGGBB of a 6-bit colour code: bits 2, 1, 0 two thirds of red, green, blue; 5, 4, 3 a third.
-        const rgb = (code) => [[2, 5], [1, 4], [0, 3]].map(([high, low]) => (code >> high & 1) * 0xAA + (code >> low & 1) * 0x55);
-        for (let frame = 0; frame < frames; ++frame) {
-          await new Promise((resolve) => requestAnimationFrame(resolve));
-          const { pixels, palette } = camsim.shownPage();
-          const { data } = camsim.presentedImage();
-          for (let y = 0; y < 350; ++y)
-            for (let x = 0; x < 640; ++x) {
-              const expected = rgb(palette[pixels[y * 320 + (x >> 1)] >> (x & 1) * 4 & 0x0F]);
-              const at = (y * 640 + x) * 4;
-              const shown = [data[at], data[at + 1], data[at + 2]];
-              if (shown.some((c, i) => c !== expected[i]))
-                return `frame ${frame}, pixel (${x}, ${y}): shown ${shown}, the program's ${expected}`;
-            }
-        }
-        return null;
-      }, frames);
+      const mismatch = await canvasAgainstProgram(session.page, frames);
       assert.equal(mismatch, null, `after "${key}"`);
     }
   });
@@ -493,6 +466,71 @@ describe('the program in a browser', () => {
     assert.equal(await differencesFromPresented(replayPng('x')), 0, 'still the menu');
   });
 
+  // After a click on any of the page's controls the program's keys reach it again: Space chooses the
+  // next parameter (not the control once more) and "q" ends the program.
+  test('every control gives the keyboard back to the picture once it has acted', async (t) => {
+    if (session.skipping(t)) return;
+    // [the control, what is done first so that it is shown]
+    const panel = async () => session.page.click('#show-lab');
+    const link = async () => session.page.click('#link');
+    for (const [control, before] of [
+      ['#show-keys', null], ['#show-lab', null], ['#link', null], ['#language', null], ['#link-close', link],
+      ['[data-download="screen"]', panel], ['[data-download="history"]', panel], ['[data-download="exact"]', panel],
+      ['[data-download="summary"]', panel], ['.key[data-key="g"]', async () => session.page.click('#show-keys')],
+    ]) {
+      await openAt(['x', '1'], { viewport: VIEWPORT, locale: 'en-US' });
+      if (before) await before();
+      const index = () => session.page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
+      await session.page.click(control);
+      const chosen = await index();
+      await session.page.keyboard.press(' ');
+      await waitUntil(session.page, `${control}: Space to choose the next parameter`,
+        (chosen) => camsim.stateNumbers(['paramIndex']).paramIndex !== chosen, chosen);
+      await session.page.keyboard.press('q');
+      await waitUntil(session.page, `${control}: "q" to end the program`, () => camsim.status === 'ended');
+      await session.close();
+    }
+  });
+
+  // The link's box lies over the page: the picture keeps its size while it is shown and after it.
+  test('the link\'s box closes by its button, Escape and a click outside; the picture never changes size', async (t) => {
+    if (session.skipping(t)) return;
+    for (const options of [{ viewport: { width: 1280, height: 800 } }, PHONE, { ...PHONE, viewport: { width: 568, height: 320 } }]) {
+      await openAt(['x', '1'], { ...options, locale: 'en-US' });
+      const size = () => session.page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return `${box.width} × ${box.height}`;
+      });
+      const picture = await size();
+      const open = async () => {
+        await session.page.locator('#link').click();
+        await waitForText(session.page, '#linked', /^Link/);
+        assert.equal(await size(), picture, 'the picture with the box shown');
+        const box = await session.page.locator('#link-box').boundingBox();
+        const viewport = options.viewport;
+        assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+          `the box within the window: ${JSON.stringify(box)}`);
+        const close = await session.page.locator('#link-close').boundingBox();
+        assert.ok(close.height >= 44 && close.y + close.height <= viewport.height, `its close button: ${JSON.stringify(close)}`);
+      };
+      const closed = async (how) => {
+        await session.page.waitForFunction(() => document.getElementById('link-box').hidden, null, { timeout: 5000 })
+          .catch(() => assert.fail(`${how}: the box stays`));
+        assert.equal(await size(), picture, `${how}: the picture after the box`);
+      };
+      await open();
+      await session.page.locator('#link-close').click();
+      await closed('its button');
+      await open();
+      await session.page.keyboard.press('Escape');
+      await closed('Escape');
+      await open();
+      await session.page.mouse.click(2, 2);
+      await closed('a click outside it');
+      await session.close();
+    }
+  });
+
   test('the screen\'s text for a screen reader: the menu, the data window, a few updates a second', async (t) => {
     if (session.skipping(t)) return;
     await openAt(['x']);
@@ -542,7 +580,7 @@ describe('the program in a browser', () => {
 
   test('after "q" the page says that the program has ended and starts it again', async (t) => {
     if (session.skipping(t)) return;
-    await openAt(['x', '1']);
+    await openAt(['x', '1'], { viewport: VIEWPORT, deviceScaleFactor: PIXEL_RATIO, locale: 'en-US' });
     await session.page.keyboard.press('q');
     await waitUntil(session.page, 'the program to end after "q"', () => camsim.status === 'ended');
     assert.equal(await session.page.evaluate(() => camsim.exitStatus), 0);
@@ -570,7 +608,7 @@ describe('the program in a browser', () => {
     assert.deepEqual(unmarked, [], 'English texts outside lang="en"');
     await session.page.locator('#restart').click();
     await waitForFirstPicture(session.page);
-    assert.equal(await differencesFromPresented(replayPng('')), 0, 'the title again');
+    assert.equal(await differencesFromPresented(replayPng('', ['--lang', 'en'])), 0, 'the title again');
     assert.ok(await session.page.evaluate(() => document.activeElement === document.getElementById('screen')));
     await press('x');
     await session.page.keyboard.press('4');
@@ -632,7 +670,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   test('portrait: the picture at the top, keys of 44 pixels under it, the hint to turn the phone', async (t) => {
     if (session.skipping(t)) return;
-    await openAt([], PHONE);
+    await openAt([], { ...PHONE, locale: 'en-US' });
     const layout = await session.page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const keys = [...document.querySelectorAll('#keys .key')].map((k) => {
@@ -818,7 +856,7 @@ describe('on a phone: touch, no keyboard', () => {
 
   test('the link\'s address wraps within the screen, to be copied by hand', async (t) => {
     if (session.skipping(t)) return;
-    await openAt([], PHONE);
+    await openAt([], { ...PHONE, locale: 'en-US' });
     await session.page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
     await session.page.locator('#link').tap();
     await waitForText(session.page, '#linked', /^Link: /);
@@ -834,13 +872,13 @@ describe('on a phone: touch, no keyboard', () => {
 describe('start values from the address', () => {
   test('?M=3&N=1.5 sets them before the title, as --set does; the link gives them back', async (t) => {
     if (session.skipping(t)) return;
-    await session.open({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'] }, '?M=3&N=1.5');
+    await session.open({ viewport: VIEWPORT, permissions: ['clipboard-read', 'clipboard-write'], locale: 'en-US' }, '?M=3&N=1.5');
     assert.ok(await session.page.locator('#refused').isHidden());
     await press('x');
     await press('1');
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'M=3', '--set', 'N=1.5']);
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=%3.00 and N=%1.50');
-    assert.ok((await differencesFromPresented(replayPng('x 1', ['--frames', '5']), M_N_ROW)) > 0, 'not the defaults');
+    assert.ok((await differencesFromPresented(replayPng('x 1', ['--frames', '5', '--lang', 'en']), M_N_ROW)) > 0, 'not the defaults');
 
     await press(' ');
     await press(' ');
@@ -857,15 +895,37 @@ describe('start values from the address', () => {
     await waitForFirstPicture(session.page);
     await press('x');
     await press('1');
-    const edited = replayPng('x 1', ['--frames', '5', '--set', 'M=3', '--set', 'N=1.5', '--set', `AlphaP=${query.get('AlphaP')}`]);
+    const edited = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'M=3', '--set', 'N=1.5', '--set', `AlphaP=${query.get('AlphaP')}`]);
     assert.equal(await differencesFromPresented(edited, { x: 0, y: 4 * 8, width: 290, height: 3 * 8 }), 0,
       'the linked values, Alpha(P) to N');
     await session.close();
   });
 
+  // A class set's links name the variant: the page shows it and keeps it from the program.
+  test('?variant=7 is shown beside the picture in the page\'s language, and is no start value', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ viewport: VIEWPORT }, '?variant=7&M=3&N=1.5&lang=en');
+    const label = session.page.locator('#variant');
+    assert.equal(await label.innerText(), 'Variant 7');
+    assert.ok(await session.page.locator('#refused').isHidden(), 'variant= is not given to the program');
+    const settings = new URLSearchParams(await session.page.evaluate(() => camsim.currentSettings()));
+    assert.deepEqual([settings.get('M'), settings.get('N'), settings.has('variant')], ['3', '1.5', false]);
+    const [picture, shown] = [await session.page.locator('#screen').boundingBox(), await label.boundingBox()];
+    assert.ok(shown.y >= picture.y + picture.height - 1 || shown.x >= picture.x + picture.width - 1,
+      `the label ${JSON.stringify(shown)} beside the picture ${JSON.stringify(picture)}`);
+    await session.page.locator('#language').click();
+    assert.equal(await label.innerText(), 'Вариант 7');
+    await session.close();
+
+    await session.open({ viewport: VIEWPORT }, '?variant=x&M=3');
+    assert.ok(await session.page.locator('#variant').isHidden(), 'no number, no label');
+    assert.ok((await session.page.locator('#refused').innerText()).includes('variant=x'), 'named as refused');
+    await session.close();
+  });
+
   test('refused and unknown values are named in one line and ignored; the rest applies', async (t) => {
     if (session.skipping(t)) return;
-    await session.open({ viewport: VIEWPORT }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
+    await session.open({ viewport: VIEWPORT, locale: 'en-US' }, '?A=1%00&dfi=0&M=zz&colour=2&N=1.5');
     const line = await session.page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
     assert.equal(await session.page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
@@ -875,7 +935,7 @@ describe('start values from the address', () => {
     assert.ok(!line.includes('N=1.5'));
     await press('x');
     await press('1');
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'N=1.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'N=1.5']);
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 30');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=%2.00 and N=%1.50');
   });
@@ -883,14 +943,14 @@ describe('start values from the address', () => {
   // they must read back as written.
   test('numbers with a signed exponent in the address, and the large values the link writes', async (t) => {
     if (session.skipping(t)) return;
-    await openAt(['x', '1'], { viewport: VIEWPORT }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
+    await openAt(['x', '1'], { viewport: VIEWPORT, locale: 'en-US' }, '?dfi=1e+2&M=-1.5E+1&N=25e-1');
     assert.ok(await session.page.locator('#refused').isHidden(), await session.page.locator('#refused').innerText());
-    const replay = replayPng('x 1', ['--frames', '5', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
+    const replay = replayPng('x 1', ['--frames', '5', '--lang', 'en', '--set', 'dfi=100', '--set', 'M=-15', '--set', 'N=2.5']);
     assert.equal(await differencesFromPresented(replay, DFI_ROW), 0, 'dfi= 100');
     assert.equal(await differencesFromPresented(replay, M_N_ROW), 0, 'M=-15.00 and N=2.50');
     await session.close();
 
-    await openAt([], { viewport: VIEWPORT }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
+    await openAt([], { viewport: VIEWPORT, locale: 'en-US' }, '?dfi=1e15&M=-1e300&A=1.5e20&B=2.5e-300');
     await session.page.locator('#link').click();
     await waitForText(session.page, '#linked', /^Link (copied: )?/);
     const link = await session.page.evaluate(() => location.href);

@@ -18,7 +18,7 @@ const DESKTOP = { viewport: { width: 1280, height: 720 } };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const LOW_PHONE = { viewport: { width: 568, height: 320 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const session = browserSession(WEB, { contextOptions: { acceptDownloads: true } });
+const session = browserSession(WEB, { contextOptions: { acceptDownloads: true, locale: 'en-US' } });
 
 // From the title into the simulation.
 async function run() {
@@ -161,6 +161,7 @@ describe('the exact curves belong to the mechanism shown', () => {
     const times = [];
     for (const keys of [['5'], ['5'], ['+'], ['-'], [' ', '+'], ['5'], ['-']]) {
       const before = await session.page.evaluate(() => camsim.currentSettings());
+      const previous = Object.fromEntries(new URLSearchParams(before));
       for (const key of keys) await session.page.keyboard.press(key);
       await session.page.waitForFunction((shown) => camsim.currentSettings() !== shown, before, { timeout: 5000 })
         .catch(() => assert.fail(`${keys}: the program's values did not change`));
@@ -175,6 +176,11 @@ describe('the exact curves belong to the mechanism shown', () => {
           right = Date.now() - from;
         } else {
           assert.match(plotted.note, /being computed/, `after ${JSON.stringify(keys)}: the note while computing`);
+          // Meanwhile the curves before the keys stay, dimmed.
+          if (plotted.dimmedFor !== null) {
+            assert.deepEqual(disagreeing(plotted.dimmedFor, previous), [], `after ${JSON.stringify(keys)}: the dimmed curves are those before`);
+            assert.ok(plotted.exactStroke.every((stroke) => /^#[0-9a-f]{6}[0-9a-f]{2}$/i.test(stroke)), `after ${JSON.stringify(keys)}: dimmed ${plotted.exactStroke}`);
+          }
           assert.ok(Date.now() - from < 5000, `after ${JSON.stringify(keys)}: waited 5 s for the right curves`);
         }
       }
@@ -339,11 +345,11 @@ describe('the figure can be read for every mechanism', () => {
       .catch(() => assert.fail('the program\'s frames stopped with the panel shown'));
   });
 
-  test('the legend draws each series as the plot does: estimates as dots, exact values as dashed lines', async (t) => {
+  test('the legend draws each series as the plot does: estimates as dots, exact values as solid lines', async (t) => {
     if (session.skipping(t)) return;
     await session.open(DESKTOP, '?M=3&N=1.5');
     await session.page.click('#show-lab');
-    const plotted = await session.page.evaluate(() => camsim.plotted());
+    const plotted = await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
     for (const [i, label] of plotted.labels.entries()) {
       const entry = plotted.legend.find((e) => e.label === label);
       assert.ok(entry, `a legend entry for ${label}`);
@@ -351,22 +357,68 @@ describe('the figure can be read for every mechanism', () => {
       assert.equal(entry.kind, kind, `${label}: the legend's symbol`);
       if (kind !== 'clipped') assert.equal(plotted.drawn[i], kind, `${label}: drawn as`);
       assert.equal(entry.dashed, plotted.dashed[i], `${label}: dashed in the legend as in the plot`);
-      assert.equal(plotted.dashed[i], kind === 'line', `${label}: dashed`);
+      assert.equal(plotted.dashed[i], false, `${label}: not dashed`);
+    }
+  });
+});
+
+describe('the figure while new curves are computed', () => {
+  // The trochoid's curves take longest: while they come the previous ones stay, dimmed, on the same
+  // axis, and nothing above the note moves.
+  test('after "+" on the trochoid the table stays where it stands, the previous curves dimmed meanwhile', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open(DESKTOP, '?profile=1&M=3&N=1.5');
+    await session.page.click('#show-lab');
+    await run();
+    await waitUntil(session.page, 'the trochoid\'s exact curves', () => camsim.plotted()?.exactFor?.profile === 1, null, 10000);
+    await waitUntil(session.page, 'a whole turn in the table', () => !document.getElementById('errors').hidden &&
+      document.getElementById('errors').rows.length > 1, null, 20000);
+    for (let i = 0; i < 3; ++i) {
+      const seen = await session.page.evaluate(async () => {
+        const place = () => document.getElementById('errors').getBoundingClientRect().top;
+        const dfi = camsim.stateNumbers(['dfi']).dfi;
+        const first = place();
+        const tops = new Set([first]);
+        let dimmed = 0;
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: '+', code: 'Equal', bubbles: true, cancelable: true }));
+        const until = performance.now() + 5000;
+        while (!(camsim.plotted().exactFor?.dfi > dfi) && performance.now() < until) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          tops.add(place());
+          if (camsim.plotted().dimmedFor?.dfi === dfi) dimmed += 1;
+        }
+        return { tops: [...tops], dimmed, done: camsim.plotted().exactFor?.dfi > dfi };
+      });
+      assert.ok(seen.done, 'the new curves came within 5 s');
+      assert.equal(seen.tops.length, 1, `the table's top: ${seen.tops.join(', ')}`);
+      assert.ok(seen.dimmed > 0, 'the previous curves drawn dimmed while the new ones came');
     }
   });
 });
 
 describe('the panel on phones and tablets', () => {
-  test('"Exact motion" brings the panel into view', async (t) => {
+  // Under the picture, the panel lands at the window's top; beside it, it is in the window at once.
+  // A download keeps the page where it was scrolled to.
+  test('"Exact motion" brings the panel into view; a download leaves the scroll as it is', async (t) => {
     if (session.skipping(t)) return;
     const folder = process.env.CAMSIM_SHOTS || null;
     for (const [width, height] of [[568, 320], [390, 844], [844, 390], [1024, 768]]) {
       await session.open({ viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, '?M=3&N=1.5');
       await session.page.tap('#show-lab');
-      await session.page.waitForFunction(([w, h]) => {
+      const landed = () => session.page.evaluate(() => ({ under: document.body.classList.contains('lab-under'),
+        top: document.getElementById('lab').getBoundingClientRect().top }));
+      const scrolled = () => session.page.evaluate(() => [document.body.scrollTop, document.scrollingElement.scrollTop]);
+      const where = await waitUntil(session.page, `${width} × ${height}: the panel in view`, ([h]) => {
         const box = document.getElementById('lab').getBoundingClientRect();
-        return box.top < h - 120 && box.bottom > 120 && box.left < w && box.right > 0;
-      }, [width, height], { timeout: 5000 }).catch(() => assert.fail(`${width} × ${height}: the panel did not come into view`));
+        return (document.body.classList.contains('lab-under') ? Math.abs(box.top) <= 1 : box.top >= 0 && box.bottom <= h) &&
+          { top: box.top };
+      }, [height]).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await landed())}`));
+      assert.ok(where);
+      await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
+      await session.page.locator('[data-download="history"]').scrollIntoViewIfNeeded();
+      const before = await scrolled();
+      await Promise.all([session.page.waitForEvent('download', { timeout: 5000 }), session.page.tap('[data-download="history"]')]);
+      assert.deepEqual(await scrolled(), before, `${width} × ${height}: the page's scroll after a download`);
       if (folder) await session.page.screenshot({ path: join(folder, `lab-${width}x${height}.png`) });
       await session.close();
     }
@@ -396,7 +448,7 @@ describe('the run\'s files', () => {
     // On the title the picture is camsim-replay's, rows repeated to 4:3.
     const title = await download('screen');
     assert.equal(title.name, 'camsim-ellipse-M3-N1.5-screen.png');
-    const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--png-aspect', '4:3', '--png']);
+    const expected = replay(['--set', 'M=3.000000014901161', '--set', 'N=1.5', '--set', 'dfi=360', '--lang', 'en', '--png-aspect', '4:3', '--png']);
     const same = await session.page.evaluate(async ([a, b]) => {
       const pixels = async (base64) => {
         const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
@@ -410,6 +462,15 @@ describe('the run\'s files', () => {
       return { sizes: [w1, h1, w2, h2], differing };
     }, [title.bytes.toString('base64'), expected.toString('base64')]);
     assert.deepEqual(same, { sizes: [640, 480, 640, 480], differing: 0 });
+
+    await session.close();
+    // A class set's variant leads the names.
+    await session.open(DESKTOP, '?variant=12&M=3.000000014901161&N=1.5&dfi=360');
+    await session.page.click('#show-lab');
+    assert.equal((await download('screen')).name, 'camsim-variant12-ellipse-M3-N1.5-screen.png');
+    await session.close();
+    await session.open(DESKTOP, '?M=3.000000014901161&N=1.5&dfi=360');
+    await session.page.click('#show-lab');
 
     await run();
     await waitUntil(session.page, 'a last whole turn in the panel', () => /Last whole turn/.test(document.getElementById('turn').textContent),

@@ -8,6 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { differencesFrom, replayPng } from './pictures.mjs';
 import { browserSession } from './session.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -66,13 +67,23 @@ async function pressFor(key, pattern) {
   return shownText();
 }
 
+// Waits until the presented page is the expected picture (a PNG in base64, or the RGBA bytes of an
+// earlier presented page); on failure names how many pixels differ and the first of them.
+async function waitForPicture(expected, what) {
+  const { count, first } = await differencesFrom(session.page, expected, WAIT.timeout);
+  assert.equal(count, 0, `${what}: ${count} pixels differ from the program's own, first at ${first}`);
+}
+
+const presented = () => session.page.evaluate(() => Array.from(camsim.presentedImage().data));
+
 describe('the page\'s language', () => {
   test('a browser language without a table gets English, the first one with a table wins; lang= over them', async (t) => {
     if (session.skipping(t)) return;
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
-      ['uk-UA', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
-      ['de-DE', '', 'en', 'Cam Mechanism', /РАСЧЕТ КУЛАЧКА/],
+      ['uk-UA', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['de-DE', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['en-US', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['en-US', '?lang=ru', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['ru-RU', '?lang=en', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
@@ -96,6 +107,63 @@ describe('the page\'s language', () => {
     assert.deepEqual(languages, ['ru', 'en', 'en', 'ru']);
   });
 
+  // Each waiting screen prints its texts over its last pass: a switch draws it whole again, so that
+  // no tail of a longer text of the other language stays.
+  test('a switch redraws the title, the menu, the help and about pages whole, as the program draws them in the language', async (t) => {
+    if (session.skipping(t)) return;
+    for (const [keys, russian, english] of [
+      ['', /РАСЧЕТ КУЛАЧКА/, /CAM KINEMATICS/],
+      ['x', /1\.C горизонтальным коромыслом/, /1\.With a horizontal rocker/],
+      ['x 3', /Экранные окна/, /Screen windows/],
+      ['x 2', /Программа расчета кулачка/, /Cam kinematics program/],
+    ]) {
+      await session.open({ locale: 'en-US' }, '?lang=ru');
+      let screen = await shownText();
+      for (const key of keys.split(' ').filter(Boolean)) {
+        await session.page.keyboard.press(key);
+        await session.page.waitForFunction((before) => camsim.screenText() !== before, screen, WAIT);
+        screen = await shownText();
+      }
+      assert.match(screen, russian, `after "${keys}"`);
+      await session.page.click('#language');
+      assert.match(await textMatching(english), english);
+      await waitForPicture(replayPng(keys, ['--lang', 'en']), `after "${keys}", switched to English`);
+      await session.page.click('#language');
+      await textMatching(russian);
+      await waitForPicture(replayPng(keys, ['--lang', 'ru']), `after "${keys}", switched back to Russian`);
+      await session.close();
+    }
+  });
+
+  test('a switch relabels the help overlay over the same frozen picture', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' }, '?lang=ru');
+    await pressFor('x', /1\.C горизонтальным коромыслом/);
+    await pressFor('1', /Fi=/);
+    await pressFor('h', /Для возврата нажмите пробел/);
+    await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
+    const labelled = await presented();
+    await session.page.click('#language');
+    const english = await textMatching(/Press Space to return/);
+    assert.doesNotMatch(english, /[А-яЁё]/, 'no Russian left on the English overlay');
+    await session.page.click('#language');
+    await textMatching(/Для возврата нажмите пробел/);
+    await waitForPicture(labelled, 'the overlay switched to English and back');
+    await session.page.keyboard.press(' ');
+    await textMatching(/Fi=/);
+  });
+
+  test('a page that cannot start says so, in both languages', async (t) => {
+    if (session.skipping(t)) return;
+    await session.newContext({ locale: 'en-US' });
+    await session.context.route(/\/page\.js$/, (route) => route.fulfill({ status: 404, body: '' }));
+    const page = await session.context.newPage();
+    await page.goto(session.address());
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, null, WAIT)
+      .catch(() => assert.fail('no word on the page that it could not start'));
+    assert.match(await page.locator('#message').textContent(), /^Страница не запустилась\. The page could not start: page\.js/);
+  });
+
   test('the refused start values in the page\'s language, named again at the switch', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' }, '?lang=ru&M=abc&zz=1&N=2');
@@ -117,38 +185,35 @@ describe('the page\'s language', () => {
     assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
   });
 
-  test('the switch changes the screens\' texts at once, and no other pixel', async (t) => {
+  test('an English visitor gets English screens; the switch changes page and screens together', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' });
-    // On an English page without lang=, the screens are the program's own Russian ones, and the
-    // screen-reader text says so.
-    const russian = await pressFor('x', /1\.C горизонтальным коромыслом/);
-    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
-    const before = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
-    await session.page.click('#language');   // to Russian: the screens stay Russian
-    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
-    await session.page.click('#language');   // to English: the screens follow at once
-    const english = await textMatching(/1\.With a horizontal rocker/);
+    await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
-    assert.equal(new URL(session.page.url()).search, '?lang=en');
-    const after = await session.page.evaluate(() => Array.from(camsim.presentedImage().data));
-    // The menu's text cells of 8 × 8 pixels: one with a character in either language may change, no
-    // other.
-    const [ru, en] = [russian.split('\n'), english.split('\n')];
-    const cellHeight = 8;
-    let changedInText = 0;
-    const outside = [];
-    for (let y = 0; y < 350; ++y)
-      for (let x = 0; x < 640; ++x) {
-        const [row, column] = [Math.floor(y / cellHeight), Math.floor(x / 8)];
-        const lettered = (lines) => (lines[row] || '')[column] !== undefined && lines[row][column] !== ' ';
-        const at = 4 * (y * 640 + x);
-        const same = before[at] === after[at] && before[at + 1] === after[at + 1] && before[at + 2] === after[at + 2];
-        if (lettered(ru) || lettered(en)) changedInText += same ? 0 : 1;
-        else if (!same && outside.length < 5) outside.push(`(${x}, ${y})`);
-      }
-    assert.deepEqual(outside, [], 'pixels that changed outside the texts');
-    assert.ok(changedInText > 0, 'the texts changed');
+    await session.page.click('#language');
+    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
+    await textMatching(/1\.C горизонтальным коромыслом/);
+    await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
+    assert.equal(new URL(session.page.url()).search, '?lang=ru');
+  });
+
+  // A browser under LANG=C names its language "C"; the plot library stopped the whole page on it.
+  test('a language the browser names by no valid tag gets the English page, its screens and its panel', async (t) => {
+    if (session.skipping(t)) return;
+    for (const named of ['C', '', 'x-unknown']) {
+      await session.newContext();
+      await session.context.addInitScript((named) => {
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => named });
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => [named] });
+      }, named);
+      await session.show(session.address());
+      assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'en', `"${named}"`);
+      await textMatching(/CAM KINEMATICS/);
+      await session.page.click('#show-lab');
+      await session.page.waitForFunction(() => camsim.plotted() !== null, null, WAIT)
+        .catch(() => assert.fail(`"${named}": no plot in the panel`));
+      await session.close();
+    }
   });
 
   // A screen that waits sleeps once its picture stands still; the switch pressed from the keyboard
@@ -156,12 +221,11 @@ describe('the page\'s language', () => {
   test('the switch from the keyboard wakes a sleeping screen into the new language', async (t) => {
     if (session.skipping(t)) return;
     await session.open({ locale: 'en-US' });
-    await pressFor('x', /1\.C горизонтальным коромыслом/);
+    await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
     await session.page.focus('#language');
-    await session.page.keyboard.press('Enter');   // to Russian: the screens stay Russian
-    await session.page.keyboard.press('Enter');   // to English
-    await textMatching(/1\.With a horizontal rocker/);
+    await session.page.keyboard.press('Enter');
+    await textMatching(/1\.C горизонтальным коромыслом/);
   });
 
   test('the panel\'s axis numbers in the page\'s language, whatever the browser\'s locale', async (t) => {
@@ -195,8 +259,42 @@ describe('the page\'s language', () => {
     assert.match(lines[0], /^сводка ошибок: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
     assert.equal(lines[1], 'величина  макс. |ош.|  сред. |ош.|');
     assert.match(lines[2], /^Xk +\d\.\d{4}e[-+]\d+ +\d\.\d{4}e[-+]\d+$/);
-    // The panel's own table takes the same summary in English and gives its words in Russian.
+    // The panel's own table takes the same summary in English and gives its words in Russian, its
+    // numbers with the decimal comma, as the axis has them.
     assert.equal(await session.page.locator('#errors th').first().textContent(), 'величина');
+    const cells = await session.page.locator('#errors td:not(:first-child)').allTextContents();
+    assert.ok(cells.length > 0, 'the panel\'s table has numbers');
+    for (const cell of cells)
+      assert.match(cell, /^\d,\d{4}e[-+]\d{2,}$/, 'a number of the panel\'s table');
+  });
+
+  // The app's one name in each language: the tab, the installed app and the desktop's entry.
+  test('one name of the app per language in the tab, the manifest and the desktop entry', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const tabs = await session.page.evaluate(async () => {
+      const { LANGUAGE_TABLES } = await import('./language.js');
+      return Object.fromEntries(Object.entries(LANGUAGE_TABLES).map(([name, table]) => [name, table.tabTitle]));
+    });
+    const manifest = JSON.parse(readFileSync(join(ROOT, 'host/web/manifest.webmanifest'), 'utf8'));
+    const desktop = readFileSync(join(ROOT, 'packaging/camsim.desktop'), 'utf8');
+    const entry = (key) => new RegExp(`^${key.replace(/[[\]]/g, '\\$&')}=(.*)$`, 'm').exec(desktop)?.[1];
+    assert.deepEqual({ ru: manifest.name, en: manifest.translations.en.name }, tabs, 'the manifest\'s names');
+    assert.deepEqual({ ru: entry('Name[ru]'), en: entry('Name') }, tabs, 'the desktop entry\'s names');
+    const html = readFileSync(join(ROOT, 'host/web/index.html'), 'utf8');
+    assert.equal(/<title>(.*)<\/title>/.exec(html)[1], tabs[manifest.lang], 'the tab before the page\'s script');
+  });
+
+  // The link's box, shown before a switch, is shown again in the new words with the new address.
+  test('the link shown before a switch: its words and its address\'s lang= follow the switch', async (t) => {
+    if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] });
+    await session.page.click('#link');
+    await session.page.waitForFunction(() => /^Link copied: /.test(document.getElementById('linked').textContent), null, WAIT);
+    await session.page.click('#language');
+    await session.page.waitForFunction(() => /^Ссылка скопирована: .*[?&]lang=ru(&|$)/.test(document.getElementById('linked').textContent),
+      null, WAIT).catch(async () => assert.fail(`the link's line reads ${await session.page.locator('#linked').textContent()}`));
+    assert.match(await session.page.evaluate(() => navigator.clipboard.readText()), /[?&]lang=ru(&|$)/, 'the link copied');
   });
 
   test('the page\'s messages of the program are the programs\' translations', async (t) => {

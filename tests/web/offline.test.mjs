@@ -22,6 +22,8 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
 const DAY_S = 24 * 3600;
 const WORKER_SCRIPTS = ['lab_worker.js', 'camsim-lab.js'];
+// The panel's plot library, loaded with the panel's first showing.
+const PANEL_SCRIPTS = ['uPlot.esm.js'];
 
 // The session serves nothing: each test serves the builds its own way.
 const session = browserSession(null);
@@ -124,10 +126,10 @@ async function assertRuns(page, build, what) {
       marks: [...(self.camsimMarks || [])].sort(), files };
   }, Object.keys(build.hashes));
   assert.equal(got.version, build.version, `${what}: the page of build ${build.mark}`);
-  // The exact-motion worker's scripts run in the worker, not the window; their files are checked
-  // below with the others.
+  // The exact-motion worker's scripts run in the worker, not the window, and the panel's only once
+  // it is shown; their files are checked below with the others.
   const scripts = Object.keys(build.hashes)
-    .filter((name) => name.endsWith('.js') && !WORKER_SCRIPTS.includes(name)).sort();
+    .filter((name) => name.endsWith('.js') && !WORKER_SCRIPTS.includes(name) && !PANEL_SCRIPTS.includes(name)).sort();
   assert.deepEqual(got.marks, scripts.map((name) => `${name} ${build.mark}`), `${what}: the scripts that ran`);
   for (const [name, hash] of Object.entries(build.hashes))
     assert.equal(got.files[name], hash, `${what}: ${name} of build ${build.mark}`);

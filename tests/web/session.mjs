@@ -5,6 +5,10 @@ import { after, afterEach, before } from 'node:test';
 import { closeSession, openSession, pageAddress } from './chromium.mjs';
 import { waitForFirstPicture } from './waits.mjs';
 
+// A Russian browser unless a test says otherwise: the page then shows the program's own Russian
+// screens, as camsim-replay draws them by default.
+const DEFAULT_CONTEXT = { locale: 'ru-RU' };
+
 // Registers the file's hooks and returns its session. web is the folder served (null: none);
 // contextOptions are every new context's, under the test's own; sayWhySkipped says once on
 // stderr why the tests are skipped.
@@ -38,7 +42,7 @@ export function browserSession(web, { contextOptions = {}, sayWhySkipped = false
 
     // The test's context, fresh.
     async newContext(options = {}) {
-      session.context = await session.browser.newContext({ ...contextOptions, ...options });
+      session.context = await session.browser.newContext({ ...DEFAULT_CONTEXT, ...contextOptions, ...options });
       return session.context;
     },
 

@@ -80,6 +80,16 @@ describe('the one file', { skip: !statSync(SINGLE, { throwIfNoEntry: false }) &&
     assert.deepEqual(leaving(), [], 'no request leaves the file');
   });
 
+  test('a class set\'s variant address: the file shows the variant and takes its values', async (t) => {
+    if (session.skipping(t)) return;
+    await openFile(DESKTOP, '?variant=4&profile=0&M=2.5&N=1.5&dfi=25&lang=en');
+    assert.equal(await session.page.locator('#variant').innerText(), 'Variant 4');
+    assert.ok(await session.page.locator('#refused').isHidden(), 'variant= is the page\'s own');
+    const settings = new URLSearchParams(await session.page.evaluate(() => camsim.currentSettings()));
+    assert.deepEqual([settings.get('M'), settings.get('N'), settings.get('dfi')], ['2.5', '1.5', '25']);
+    assert.deepEqual(leaving(), [], 'no request leaves the file');
+  });
+
   test('on a phone: the touch keys run it, and its text is there for a screen reader', async (t) => {
     if (session.skipping(t)) return;
     await openFile(PHONE, '');

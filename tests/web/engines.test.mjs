@@ -1,0 +1,249 @@
+// The page in each of the three engines (tests/web/engines.mjs): the screens' pixels against
+// camsim-replay's, the keys and the canvas against the program's shown page, the exact-motion
+// panel, the one file from a disk, the served page offline, and the run's files. Each engine's
+// result and time are printed at its end; an engine that cannot start here has its tests skipped
+// with the reason.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { serve } from '../../host/web/serve.mjs';
+import { ENGINES, launchEngine } from './engines.mjs';
+import { canvasAgainstProgram, differencesFrom, replayPng } from './pictures.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
+const REPLAY = process.env.CAMSIM_REPLAY || join(ROOT, 'build', 'camsim-replay');
+const SINGLE = process.env.CAMSIM_SINGLE || '';
+const DESKTOP = { width: 1280, height: 800 };
+// The first picture takes the longest: the program and its module are compiled.
+const START_MS = 30000, WAIT_MS = 10000, EXACT_MS = 30000;
+const SKIPPED = Symbol('skipped');
+
+function replay(args) {
+  return execFileSync(REPLAY, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, LC_ALL: 'C' } });
+}
+
+// Resolves to the page function's value once it is truthy (polled in the page, bounded by
+// timeout); fails naming what it waited for.
+async function waitIn(page, what, fn, arg = null, timeout = WAIT_MS) {
+  const found = await page.evaluate(async ({ fn, arg, timeout }) => {
+    const check = new Function(`return (${fn})`)();
+    const until = performance.now() + timeout;
+    for (;;) {
+      let value = null;
+      try {
+        value = await check(arg);
+      } catch {
+        // not yet there
+      }
+      if (value) return { value };
+      if (performance.now() > until) return { timedOut: true };
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+  }, { fn: fn.toString(), arg, timeout });
+  if (found.timedOut) assert.fail(`waited ${timeout / 1000} s for ${what}`);
+  return found.value;
+}
+
+const firstPicture = (page) => waitIn(page, 'the program\'s first picture',
+  () => window.camsim && camsim.status === 'running' && camsim.presents > 0, null, START_MS);
+
+// A key, and the screen's text it leads to.
+async function pressFor(page, key, pattern) {
+  await page.press(key);
+  return waitIn(page, `"${key}" to lead to ${pattern}`, (source) => new RegExp(source, 'm').test(camsim.screenText() || ''),
+    pattern.source);
+}
+
+// The files the page saves are caught as it hands them to the browser: { name, size, head }, head
+// the first line of a text or the first bytes of a picture.
+function catchFiles(page) {
+  return page.evaluate(() => {
+    window.caughtFiles = [];
+    HTMLAnchorElement.prototype.click = function () {
+      const name = this.download;
+      fetch(this.href).then((r) => r.arrayBuffer()).then((buffer) => {
+        const bytes = new Uint8Array(buffer);
+        const head = name.endsWith('.png') ? Array.from(bytes.slice(0, 8)).join(' ') : new TextDecoder().decode(bytes).split('\n')[0];
+        caughtFiles.push({ name, size: bytes.length, head });
+      });
+    };
+    return true;
+  });
+}
+
+const exactShown = (page, what) => waitIn(page, what, () => camsim.plotted()?.exactFor && camsim.plotted(), null, EXACT_MS);
+
+// The four files of a run, each caught with its name and head, as camsim-replay writes its kind.
+async function assertFiles(page, what) {
+  await catchFiles(page);
+  for (const kind of ['screen', 'history', 'exact', 'summary']) await page.click(`[data-download="${kind}"]`);
+  const files = await waitIn(page, `${what}: the four files`, () => caughtFiles.length === 4 && caughtFiles, null, EXACT_MS);
+  const byKind = Object.fromEntries(files.map((file) => [file.name.replace(/^.*-(\w+)\.\w+$/, '$1'), file]));
+  const heads = {
+    screen: '137 80 78 71 13 10 26 10',
+    history: replay(['--keys', 'x 1', '--frames', '2', '--history', '-']).toString().split('\n')[0],
+    exact: replay(['--keys', 'x 1', '--frames', '2', '--exact', '-']).toString().split('\n')[0],
+  };
+  for (const [kind, head] of Object.entries(heads)) assert.equal(byKind[kind]?.head, head, `${what}: the ${kind} file`);
+  assert.match(byKind.summary?.head ?? '', /^error summary: /, `${what}: the summary`);
+}
+
+for (const name of ENGINES) {
+  describe(`in ${name}`, () => {
+    let engine = null, server = null, page = null;
+    const results = { passed: 0, failed: 0 };
+    let started = null;
+    before(async () => {
+      started = Date.now();
+      server = await serve(WEB);
+      engine = await launchEngine(name);
+    });
+    after(async () => {
+      await page?.close().catch(() => {});
+      if (engine && !engine.cannotStart) await engine.close();
+      server?.close();
+      const seconds = ((Date.now() - started) / 1000).toFixed(0);
+      console.log(engine?.cannotStart ? `camsim engine ${name}: SKIPPED (${engine.cannotStart})`
+        : `camsim engine ${name} (${engine.version}): ${results.passed} passed, ${results.failed} failed in ${seconds} s`);
+    });
+    const served = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
+    // A test of the engine: skipped when it cannot start, counted for its line at the end.
+    const engineTest = (title, body) => test(title, async (t) => {
+      if (engine.cannotStart) return t.skip(engine.cannotStart);
+      try {
+        if (await body(t) !== SKIPPED) results.passed += 1;
+      } catch (error) {
+        results.failed += 1;
+        throw error;
+      } finally {
+        await page?.close().catch(() => {});
+        page = null;
+      }
+    });
+    const open = async (url, size = DESKTOP) => {
+      page = await engine.open(url, size);
+      await firstPicture(page);
+      return page;
+    };
+
+    engineTest('the title, the menu, the help and about pages: camsim-replay\'s pixels, also after a switch', async () => {
+      await open(served('?lang=en'));
+      for (const [key, keys, pattern] of [[null, '', /CAM KINEMATICS/], ['x', 'x', /1\.With/], ['3', 'x 3', /Screen windows/],
+        ['0', 'x', /1\.With/], ['2', 'x 2', /Cam kinematics program/]]) {
+        if (key) await pressFor(page, key, pattern);
+        const { count, first } = await differencesFrom(page, replayPng(keys, ['--lang', 'en']), WAIT_MS);
+        assert.equal(count, 0, `after "${keys}": ${count} pixels differ, the first at ${first}`);
+      }
+      await page.click('#language');
+      const { count, first } = await differencesFrom(page, replayPng('x 2', ['--lang', 'ru']), WAIT_MS);
+      assert.equal(count, 0, `the about page switched to Russian: ${count} pixels differ, the first at ${first}`);
+    });
+
+    // Chromium and Firefox are told en-US, WebKit runs under C.UTF-8 and says "C".
+    engineTest('in the browser\'s own language the page is English, its screens and its panel too', async (t) => {
+      await open(served());
+      const found = await page.evaluate(() => ({ browser: navigator.language, page: document.documentElement.lang }));
+      t.diagnostic(`the browser's language: ${JSON.stringify(found.browser)}`);
+      assert.equal(found.page, 'en');
+      await waitIn(page, 'the English title', () => /CAM KINEMATICS/.test(camsim.screenText()));
+      await page.click('#show-lab');
+      await waitIn(page, 'the panel\'s plot', () => camsim.plotted() !== null);
+    });
+
+    engineTest('keys reach the program; the canvas shows its shown page at every frame', async () => {
+      await open(served('?lang=en'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      const numbers = () => page.evaluate(() => camsim.stateNumbers(['paramIndex', 'graphMode', 'profile', 'dfi']));
+      const start = await numbers();
+      for (const [key, field] of [['Space', 'paramIndex'], ['g', 'graphMode'], ['5', 'profile']]) {
+        await page.press(key);
+        await waitIn(page, `"${key}" to change ${field}`, ([field, was]) => camsim.stateNumbers([field])[field] !== was,
+          [field, start[field]]);
+      }
+      assert.equal(await canvasAgainstProgram(page, 60), null);
+    });
+
+    engineTest('the buttons give the keys back to the picture; the link\'s box closes on Escape, the picture\'s size kept', async () => {
+      await open(served('?lang=en'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      const index = () => page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
+      const size = () => page.evaluate(() => `${document.getElementById('screen').getBoundingClientRect().width}`);
+      const picture = await size();
+      // The keys shown and hidden again, then the box opened last, for Escape to close.
+      for (const control of ['#show-keys', '#show-keys', '#language', '#link']) {
+        await page.click(control);
+        const chosen = await index();
+        await page.press('Space');
+        await waitIn(page, `Space after ${control}`, (chosen) => camsim.stateNumbers(['paramIndex']).paramIndex !== chosen, chosen);
+      }
+      assert.equal(await page.evaluate(() => document.getElementById('link-box').hidden), false, 'the link\'s box shown');
+      assert.equal(await size(), picture, 'the picture with the link\'s box shown');
+      await page.press('Escape');
+      await waitIn(page, 'the box closed by Escape', () => document.getElementById('link-box').hidden);
+      assert.equal(await size(), picture, 'the picture after the box');
+      await page.press('q');
+      await waitIn(page, '"q" to end the program', () => camsim.status === 'ended');
+    });
+
+    engineTest('the panel shows the exact curves of the shown mechanism, the trochoid\'s soon after a key', async (t) => {
+      await open(served('?lang=en&profile=1&M=3&N=1.5'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      await page.click('#show-lab');
+      const first = await exactShown(page, 'the exact curves');
+      assert.equal(first.exactFor.profile, 1);
+      // "+" raises dfi (the parameter chosen at the start): the time until the new curves are drawn.
+      const times = [];
+      for (let i = 0; i < 3; ++i) {
+        const dfi = await page.evaluate(() => camsim.stateNumbers(['dfi']).dfi);
+        const started = await page.evaluate(() => performance.now());
+        await page.press('+');
+        const at = await waitIn(page, 'the curves after "+"',
+          (dfi) => camsim.plotted()?.exactFor?.dfi > dfi && performance.now(), dfi, EXACT_MS);
+        times.push(Math.round(at - started));
+      }
+      t.diagnostic(`the trochoid's exact curves after "+": ${times.join(', ')} ms (goal: within 300 ms)`);
+    });
+
+    engineTest('the one file from a disk runs, computes the exact motion and gives the run\'s files', async (t) => {
+      if (!SINGLE || !statSync(SINGLE, { throwIfNoEntry: false })) {
+        t.skip(`no one file at "${SINGLE}" (make web-single)`);
+        return SKIPPED;
+      }
+      await open(`${pathToFileURL(SINGLE).href}?lang=en&dfi=360`);
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      await page.click('#show-lab');
+      await exactShown(page, 'the exact curves from a disk');
+      await waitIn(page, 'a whole turn', () => /Last whole turn/.test(document.getElementById('turn').textContent), null, EXACT_MS);
+      await assertFiles(page, 'from a disk');
+    });
+
+    engineTest('the served page offline after one visit: it runs, computes the exact motion, gives the files', async () => {
+      const own = await serve(WEB);
+      try {
+        await open(`http://127.0.0.1:${own.address().port}/?lang=en&dfi=360`);
+        await waitIn(page, 'the service worker to keep the page',
+          async () => (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated', null, EXACT_MS);
+      } finally {
+        own.close();
+        own.closeAllConnections?.();
+      }
+      await page.reload();
+      await firstPicture(page);
+      await waitIn(page, 'the page served by its worker', () => navigator.serviceWorker.controller !== null);
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      await page.click('#show-lab');
+      await exactShown(page, 'the exact curves offline');
+      await waitIn(page, 'a whole turn', () => /Last whole turn/.test(document.getElementById('turn').textContent), null, EXACT_MS);
+      await assertFiles(page, 'offline');
+    });
+  });
+}
