@@ -347,8 +347,8 @@ async function showErrors(mode) {
     lastStartUpFrame = errors.lastStartUpFrame;
   }
   const noTurn = errors.lastStartUpFrame > 0 ? text('noTurnAfterStartUp', errors.lastStartUpFrame) : text('noTurn');
-  turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : noTurn;
-  if (errors.whole && errors.atJumps > 0) turnLine.textContent += ` ${text('atJumps', errors.atJumps)}`;
+  const jumps = errors.whole && errors.atJumps > 0 ? ` ${text('atJumps', errors.atJumps)}` : '';
+  const turn = (errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : noTurn) + jumps;
   const header = [text('quantity'), text('maxError'), text('meanError')];
   // As the summary prints them: four decimals and an exponent of two digits at least.
   const number = (v) => pageDecimal(v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2'));
@@ -359,9 +359,15 @@ async function showErrors(mode) {
     tr.append(...cells.map((cell) => Object.assign(document.createElement(tag), { textContent: cell })));
     return tr;
   };
+  // Only what changed is written again: the page's scroll keeps its place.
+  const shown = JSON.stringify([turn, header, rows]);
+  if (shown === shownErrors) return;
+  shownErrors = shown;
+  turnLine.textContent = turn;
   errorsTable.replaceChildren(row(header, 'th'), ...rows.map((cells) => row(cells, 'td')));
   errorsTable.hidden = rows.length === 0;
 }
+let shownErrors = null;
 
 // Called at every key poll of the program, within its own time: nothing while the panel is
 // hidden. The exact curves drawn are always those of the program's parameters: a change takes
@@ -392,8 +398,9 @@ export function updateLab(now, settled = false) {
   drawPlot(mode, exactShown ? 'current' : dimmedFor && 'previous', profile !== 0, key);
   askedFor = exactShown ? key : null;
   plottedAt = now;
-  // Until the start-up is over, the errors (which name its end) are asked at every drawing.
-  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS || lastStartUpFrame === Infinity) {
+  // Until the start-up is over, the errors (which name its end) are asked at every drawing that
+  // has new frames for them.
+  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS || (lastStartUpFrame === Infinity && keptCount > 0)) {
     handOver();
     showErrors(mode);
     errorsAt = now;

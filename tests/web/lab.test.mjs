@@ -414,7 +414,9 @@ describe('the panel on phones and tablets', () => {
           { top: box.top };
       }, [height]).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await landed())}`));
       assert.ok(where);
-      await waitUntil(session.page, 'the panel\'s plot', () => camsim.plotted());
+      // The exact curves take the note "being computed" away, and the page's end with it: the scroll
+      // is measured once they are there.
+      await waitUntil(session.page, 'the panel\'s exact curves', () => camsim.plotted()?.exactFor);
       await session.page.locator('[data-download="history"]').scrollIntoViewIfNeeded();
       const before = await scrolled();
       await Promise.all([session.page.waitForEvent('download', { timeout: 5000 }), session.page.tap('[data-download="history"]')]);
