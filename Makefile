@@ -242,3 +242,41 @@ test-web-dist: web-dist
 	tests/package/web_dist_test.sh $(BUILD)/camsim-web-$(VERSION).tar.gz $(VERSION)
 
 test: test-package test-web-dist
+
+# --- Windows --------------------------------------------------------------------------------
+# make windows — $(WINDOWS)/camsim-<version>-windows-x86_64.zip: camsim.exe and camsim-replay.exe
+#                cross-built by Debian's mingw-w64 with every library linked in, the Russian
+#                messages, the plot's font, both READMEs, the licences. The libraries are built
+#                once from Debian's source packages into WINDOWS_CACHE (scripts/windows-deps.sh).
+# make test-windows — the unit tests and camsim-replay's cases under wine, their outputs
+#                compared with the Linux build's byte for byte, camsim.exe's window under Xvfb,
+#                and the zip run from a folder with a Cyrillic name (tests/windows/run.sh)
+WINDOWS       ?= build-windows
+WINDOWS_CACHE ?= $(HOME)/.cache/camsim-windows
+WINDOWS_ZIP    = $(WINDOWS)/camsim-$(VERSION)-windows-x86_64.zip
+# The scenarios of both profiles whose outputs make test-windows compares with the Linux build's.
+WINDOWS_SCENARIOS ?= 30
+.PHONY: windows windows-build test-windows
+
+windows-build: run-deps
+	@scripts/install-deps.sh run g++-mingw-w64-x86-64-posix mingw-w64-tools fonts-dejavu-core zip imagemagick
+	JOBS=$(JOBS) scripts/windows-deps.sh $(WINDOWS_CACHE) >/dev/null
+	cmake -S . -B $(WINDOWS)/native -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS)/native --target camsim_font
+	cmake --build $(WINDOWS)/native -j $(JOBS) --target camsim-replay
+	packaging/make-icon.sh $(WINDOWS)/native/camsim-replay $(WINDOWS)/native/icon
+	convert $(WINDOWS)/native/icon/camsim-256.png $(WINDOWS)/native/icon/camsim-48.png $(WINDOWS)/native/icon/camsim.ico
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows-toolchain.cmake) \
+	    -DCAMSIM_WINDOWS_PREFIX=$(abspath $(WINDOWS_CACHE))/prefix -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DCAMSIM_GENERATED_FONT=$(abspath $(WINDOWS))/native/generated/font_data.cpp \
+	    -DCAMSIM_WINDOWS_ICON=$(abspath $(WINDOWS))/native/icon/camsim.ico $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS) -j $(JOBS) --target camsim camsim-replay camsim_messages camsim_windows_fonts
+
+windows: windows-build
+	scripts/windows-zip.sh $(WINDOWS) $(VERSION) $(abspath $(WINDOWS_CACHE))/prefix
+
+test-windows: windows
+	@scripts/install-deps.sh run wine64 xvfb xdotool imagemagick unzip procps
+	cmake --build $(WINDOWS) -j $(JOBS) --target camsim_tests
+	cmake --build $(WINDOWS)/native -j $(JOBS) --target camsim-replay camsim_messages
+	tests/windows/run.sh $(WINDOWS) $(WINDOWS)/native/camsim-replay $(WINDOWS_ZIP) $(WINDOWS)/test $(WINDOWS_SCENARIOS)

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/language_choices.h"
 #include "messages/messages.h"
 
 namespace {
@@ -41,9 +42,10 @@ const char* const USAGE_TAIL = N_(
     "  SDL_VIDEODRIVER           SDL's video driver (x11, wayland, ...) in place of\n"
     "                            the one SDL chooses\n"
     "  CAMSIM_RENDERER           software or accelerated: how the window draws the\n"
-    "                            picture, in place of the choice made at start-up\n"
-    "  CAMSIM_LANG               en: the screens' texts in English; ru, or unset:\n"
-    "                            in Russian\n"
+    "                            picture, in place of the choice made at start-up\n");
+
+// After the environment's CAMSIM_LANG, made from the languages of the screens.
+const char* const USAGE_END = N_(
     "\n"
     "Exit status:\n"
     "  0  the program was ended (q, menu item 4, the window closed), and after\n"
@@ -67,20 +69,24 @@ CommandLineResult refuse(const std::string& message, std::FILE* err) {
 
 }  // namespace
 
-// The option's text with the settable names, wrapped within 80 columns.
+// The options' and the environment's texts with the settable names and the screens' languages,
+// wrapped within 80 columns.
 std::string camsimUsage() {
     const std::string help = formatted(_("start with this value (as camsim-replay --set; e.g. camsim --set M=3 "
                                          "--set N=1.5); NAME is one of %s"),
                                        settableFieldNames().c_str());
-    return _(USAGE_HEAD) + optionHelp(_("  --set NAME=VALUE"), help, 20) + _(USAGE_TAIL);
+    const std::string language =
+        formatted(_("the language of the screens' texts: %s; Russian when unset"), screenLanguageTitles().c_str());
+    return _(USAGE_HEAD) + optionHelp(_("  --set NAME=VALUE"), help, 20) + _(USAGE_TAIL) +
+           optionHelp("  CAMSIM_LANG", language, 28) + _(USAGE_END);
 }
 
 ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {
     ScreenLanguage language = ScreenLanguage::russian;
     if (value != nullptr && *value != '\0' && !screenLanguageNamed(value, language))
         std::fprintf(err, "camsim: %s\n",
-                     formatted(_("CAMSIM_LANG is \"ru\" or \"en\", not \"%s\"; the screens stay in Russian"),
-                               oneLine(value).c_str())
+                     formatted(_("CAMSIM_LANG is %s, not \"%s\"; the screens stay in Russian"),
+                               screenLanguageChoice("\"").c_str(), oneLine(value).c_str())
                          .c_str());
     return language;
 }

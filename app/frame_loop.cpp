@@ -71,8 +71,9 @@ void handleNavigationKeys(SimState& s, Display& d) {
 }
 
 void runFrame(SimState& s, WindowPoints& kept, Display& d, long frame, const ProgramHooks& hooks) {
-    if (hooks.beforeFrame) hooks.beforeFrame(frame);
+    d.runningFrame = frame;
     runFrameSteps(s, kept, d);
+    d.runningFrame = 0;
     if (hooks.afterFrame) hooks.afterFrame(frame);
     handleNavigationKeys(s, d);
 }

@@ -10,7 +10,6 @@
 // What a host adds to the program's own order; each hook may be empty.
 struct ProgramHooks {
     std::function<void(SimState&)> afterStartUp;  // the initial state is set, the title not yet shown
-    std::function<void(long frame)> beforeFrame;  // before the frame's first step
     std::function<void(long frame)> afterFrame;   // after the graphs, before the navigation keys
 };
 
@@ -21,9 +20,9 @@ void startProgram(SimState& s, Display& d, const ProgramHooks& hooks = {});
 // owned by the caller.
 void runFrameSteps(SimState& s, WindowPoints& kept, Display& d);  // one frame up to and including the graphs
 void handleNavigationKeys(SimState& s, Display& d);
-// One frame: runFrameSteps, then handleNavigationKeys, with the hooks around them; `frame`
-// counts the frames from 1 and is handed to the hooks.
-void runFrame(SimState& s, WindowPoints& kept, Display& d, long frame = 0, const ProgramHooks& hooks = {});
+// One frame: runFrameSteps, the hook, then handleNavigationKeys; `frame` counts the frames from 1,
+// and the display holds it as the running frame during the steps.
+void runFrame(SimState& s, WindowPoints& kept, Display& d, long frame, const ProgramHooks& hooks = {});
 // startProgram, then frames 1 … maxFrames; without end when maxFrames is negative.
 void runProgram(SimState& s, WindowPoints& kept, Display& d, const ProgramHooks& hooks, long maxFrames = -1);
 // A fresh state and fresh points, and runProgram without end.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/language_choices.h"
 #include "messages/messages.h"
 
 namespace {
@@ -136,7 +137,7 @@ AddressSettings readAddressSettings(std::string_view lines) {
         std::string rule;
         if (setting.substr(0, LANGUAGE.size()) == LANGUAGE) {
             if (screenLanguageNamed(setting.substr(LANGUAGE.size()), address.language)) continue;
-            rule = _("lang is ru or en");
+            rule = formatted(_("lang is %s"), screenLanguageChoice().c_str());
         } else {
             const StartValueParse parsed = parseStartValue(setting);
             if (parsed.fault == StartValueFault::none) {

@@ -40,7 +40,7 @@ std::string setRefusal(std::string_view setting, const StartValueParse& parsed);
 // The page's address as "NAME=VALUE" lines, one a line: the start values that parse, in their
 // order; the language of the screens, Russian but where "lang=en" is given (the last lang= counts);
 // and the refused lines with their rules, "M=zz (M is a finite number); lang=de (lang is ru or
-// en)", empty when none is refused.
+// en)" (the languages of SCREEN_LANGUAGES), empty when none is refused.
 struct AddressSettings {
     std::vector<StartValue> starts;
     ScreenLanguage language = ScreenLanguage::russian;

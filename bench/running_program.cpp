@@ -15,14 +15,13 @@ std::unique_ptr<RunningProgram> startSimulation(ProfileKind profile, long warmFr
     }
     p->host.script = keys.keys;
     p->d->host = &p->host;
-    p->hooks = headlessFrameHooks(p->host);
     startProgram(*p->s, *p->d);
     for (long i = 0; i < warmFrames; ++i) runOneFrame(*p);
     return p;
 }
 
 void runOneFrame(RunningProgram& p) {
-    runFrame(*p.s, *p.kept, *p.d, p.host.frame + 1, p.hooks);
+    runFrame(*p.s, *p.kept, *p.d, ++p.frames);
 }
 
 int textCellsPerFrame(ProfileKind profile) {

@@ -13,7 +13,7 @@ struct RunningProgram {
     std::unique_ptr<SimState> s = std::make_unique<SimState>();
     std::unique_ptr<WindowPoints> kept = std::make_unique<WindowPoints>();
     HostContext host;
-    ProgramHooks hooks;  // the headless host's frame count
+    long frames = 0;  // the simulation frames run
 };
 
 // Start-up, the title and the menu's "1", then `warmFrames` frames; the trochoid is chosen

@@ -25,8 +25,11 @@ constexpr long double FLAT_RATIO = 1e-6L;       // a semi-axis this small agains
 constexpr long double SAME_POINT = 1e-9L;       // two parameters this close in the plane (by the size)
 constexpr long double FOLLOW_STEP = 0.25L / 57.29999923706055L;  // the turn between two looks at a maximum
 
+// The program draws the trochoid for any profile but 0.
+ProfileKind profileOf(const CamParameters& p) { return p.profile != 0 ? trochoid : ellipse; }
+
 ProfileJet profileJet(const CamParameters& p, long double t) {
-    return profileJet(p.trochoid ? trochoid : ellipse, p.M, p.N, t);
+    return profileJet(profileOf(p), p.M, p.N, t);
 }
 
 struct Turn {
@@ -49,13 +52,13 @@ struct Range {
 };
 
 Range profileRange(const CamParameters& p) {
-    if (!p.trochoid || p.M == std::floor(p.M)) return {-PI, PI, true};
+    if (profileOf(p) != trochoid || p.M == std::floor(p.M)) return {-PI, PI, true};
     return {scanLowestParameter(p), p.piValue, false};
 }
 
 int sampleCount(const CamParameters& p) {
     // The second harmonic of the trochoid oscillates M times a turn.
-    const long double waves = p.trochoid ? std::fabs(p.M) : 1;
+    const long double waves = profileOf(p) == trochoid ? std::fabs(p.M) : 1;
     const long double wanted = BASE_SAMPLES * std::max(1.0L, std::ceil(waves));
     return static_cast<int>(std::min<long double>(wanted, MAX_SAMPLES));
 }
@@ -150,7 +153,7 @@ std::vector<Maximum> localMaxima(const CamParameters& p, const Turn& r, const Ra
     Samples samples{p, r, range.lo, h, std::vector<double>(static_cast<std::size_t>(last) + 1),
                     std::vector<long double>(static_cast<std::size_t>(last) + 1, NAN),
                     std::vector<bool>(static_cast<std::size_t>(last) + 1, false), closeCall(p)};
-    const int profile = p.trochoid ? trochoid : ellipse;
+    const int profile = profileOf(p);
     const double M = static_cast<double>(p.M), N = static_cast<double>(p.N);
     const double sinFi = static_cast<double>(r.sinFi), cosFi = static_cast<double>(r.cosFi);
     for (int k = 0; k <= last; ++k) {
@@ -188,8 +191,8 @@ bool degenerate(const CamParameters& p) {
 // Two parameters of the profile that are one point of the plane: where an open arc is a little
 // longer than a turn, the parameters a turn apart in the overlap.
 bool samePoint(const CamParameters& p, long double a, long double b) {
-    const ProfileUV x = profileUV(p.trochoid ? trochoid : ellipse, p.M, p.N, a);
-    const ProfileUV y = profileUV(p.trochoid ? trochoid : ellipse, p.M, p.N, b);
+    const ProfileUV x = profileUV(profileOf(p), p.M, p.N, a);
+    const ProfileUV y = profileUV(profileOf(p), p.M, p.N, b);
     return std::hypot(x.u - y.u, x.v - y.v) <= SAME_POINT * profileSize(p);
 }
 
@@ -243,15 +246,7 @@ bool nearestMaximum(const CamParameters& p, const Turn& r, long double& t) {
 
 CamParameters camParameters(const SimState& s) {
     CamParameters p;
-    p.M = s.M;
-    p.N = s.N;
-    p.AlphaP = s.AlphaP;
-    p.BettaP = s.BettaP;
-    p.AlphaC = s.AlphaC;
-    p.BettaC = s.BettaC;
-    p.trochoid = s.profile != 0;
-    p.piValue = s.piValue;
-    p.dfi = s.dfi;
+    for (const CamParameterField& f : CAM_PARAMETER_FIELDS) p.*f.parameter = s.*f.field;
     return p;
 }
 

@@ -8,9 +8,23 @@
 struct CamParameters {
     long double M = 0, N = 0;
     long double AlphaP = 0, BettaP = 0, AlphaC = 0, BettaC = 0;
-    bool trochoid = false;     // the program takes any profile but 0 for the trochoid
+    long double profile = 0;   // the program takes any profile but 0 for the trochoid
     long double piValue = 0;   // the program's pi, which bounds the scanned parameters
     long double dfi = 0;       // degrees per second
+};
+
+// The values of the state the exact motion is worked out from, each with its parameter:
+// camParameters reads these and no others, and the page tags its exact curves with them.
+struct CamParameterField {
+    double SimState::*field;
+    long double CamParameters::*parameter;
+};
+inline constexpr CamParameterField CAM_PARAMETER_FIELDS[] = {
+    {&SimState::piValue, &CamParameters::piValue}, {&SimState::dfi, &CamParameters::dfi},
+    {&SimState::profile, &CamParameters::profile}, {&SimState::M, &CamParameters::M},
+    {&SimState::N, &CamParameters::N},             {&SimState::AlphaP, &CamParameters::AlphaP},
+    {&SimState::BettaP, &CamParameters::BettaP},   {&SimState::AlphaC, &CamParameters::AlphaC},
+    {&SimState::BettaC, &CamParameters::BettaC},
 };
 
 CamParameters camParameters(const SimState& s);

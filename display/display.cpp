@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/cp866.h"
 #include "display/fill.h"
 #include "display/font.h"
 #include "display/host.h"
@@ -254,7 +255,7 @@ std::string readKey(Display& d) {
         d.shownPageDirty = false;
         presented = true;
     }
-    hostPollKeys(*d.host, d.screen.keyQueue, presented);
+    hostPollKeys(*d.host, d.screen.keyQueue, presented, d.runningFrame);
     Key key;
     if (!popKey(d.screen.keyQueue, key)) return std::string();
     return std::string(reinterpret_cast<const char*>(key.bytes), key.length);
@@ -269,4 +270,16 @@ void endProgram(Display& d) {
     d.screen.displayOpen = false;
     clearBothPages(d);
     hostEnd(*d.host, 0);
+}
+
+std::u32string pageText(const Display& d, int page) {
+    std::u32string text;
+    for (int row = 1; row <= d.screen.textRows; ++row) {
+        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+            const char32_t c = CP866_TO_UNICODE[cellCharacter(d, page, row, column)];
+            text += c == 0 ? U' ' : c;
+        }
+        text += U'\n';
+    }
+    return text;
 }

@@ -75,6 +75,9 @@ struct Display {
     // The language the screens print their fixed texts in, chosen at start-up; a host may change
     // it between two passes of a waiting screen (the page's language button).
     ScreenLanguage language = ScreenLanguage::russian;
+    // The simulation frame whose steps run, counted from 1, as the frame loop sets it; 0 while a
+    // screen waits for a key. Each key poll tells the host: a frame goes on without a key.
+    long runningFrame = 0;
     WideFill wideFill = WideFill::widest;  // a test may choose the browser's way natively
     bool shownPageDirty = true;      // the shown page changed or was drawn on since it was presented
     std::uint64_t pixelWrites = 0;   // pixels written, for the performance figures
@@ -127,3 +130,6 @@ void noteDrawn(Display& d, std::uint64_t pixelCount);  // marks the drawn page a
 inline std::uint8_t cellCharacter(const Display& d, int page, int row, int column) {
     return d.cells[page][(row - 1) * TEXT_COLUMNS + (column - 1)];
 }
+// The text of a page as the user reads it: TEXT_COLUMNS characters a text row in Unicode, a
+// space where none stands, each row ending in '\n'.
+std::u32string pageText(const Display& d, int page);

@@ -11,8 +11,9 @@
 void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette);
 
 // Called at every key poll: hands over the host's pending key presses. A host that presented
-// nothing in this poll still paces it.
-void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented);
+// nothing in this poll still paces it. `runningFrame` is the simulation frame whose key read this
+// is (from 1), or 0 for a screen that waits for a key.
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long runningFrame);
 
 // The local time of day in hundredths of a second since midnight, 0 … 8 639 999.
 std::int32_t hostTimeOfDay(HostContext& host);

@@ -1,6 +1,7 @@
 // What the programs print for people goes through GNU gettext: Russian under a Russian locale,
-// English otherwise and whenever the locale is missing. What programs read (option names, CSV
-// columns, key names, exit statuses) is never translated.
+// English otherwise and whenever the locale is missing (on Windows, where there is no gettext, the
+// programs read the same compiled catalogue themselves: messages/windows/catalogue.cpp). What
+// programs read (option names, CSV columns, key names, exit statuses) is never translated.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@ TurnErrors lastTurnErrors(const TurnRecord& record) {
     TurnErrors errors;
     errors.whole = wholeTurn(record);
     errors.lastStartUpFrame = record.lastStartUpFrame;
+    errors.startUpOver = record.startUpSamplesLeft < 0 && (record.lastStartUpFrame > 0 || !record.frames.empty());
     if (!errors.whole) return errors;
     for (const RecordedFrame& f : record.frames) {
         if (!f.values.sample) continue;

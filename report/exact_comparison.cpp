@@ -8,8 +8,9 @@ const char* const QUANTITY_NAMES[QUANTITY_COUNT] = {"Xk", "Yk", "Xkt", "Ykt", "X
 namespace {
 
 bool sameCam(const CamParameters& a, const CamParameters& b) {
-    return a.M == b.M && a.N == b.N && a.AlphaP == b.AlphaP && a.BettaP == b.BettaP && a.AlphaC == b.AlphaC &&
-           a.BettaC == b.BettaC && a.trochoid == b.trochoid && a.piValue == b.piValue && a.dfi == b.dfi;
+    for (const CamParameterField& f : CAM_PARAMETER_FIELDS)
+        if (a.*f.parameter != b.*f.parameter) return false;
+    return true;
 }
 
 void appendNumber(std::string& line, double value) {

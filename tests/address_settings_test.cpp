@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/start_values.h"
+#include "tests/screen_languages.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST_P(AddressSettingsTest, LanguageStartValuesAndRefusals) {
 
 const auto RU = ScreenLanguage::russian;
 const auto EN = ScreenLanguage::english;
+const std::string LANG_RULE = "lang is " + everyScreenLanguage();
 
 INSTANTIATE_TEST_SUITE_P(
     Address, AddressSettingsTest,
@@ -44,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"russian", "lang=ru", RU, {}, ""},
                       AddressCase{"the_last_counts", "lang=en\nlang=ru", RU, {}, ""},
                       AddressCase{"among_start_values", "M=3\nlang=en\nN=1.5", EN, {{&SimState::M, 3}, {&SimState::N, 1.5}}, ""},
-                      AddressCase{"another_language", "lang=de", RU, {}, "lang=de (lang is ru or en)"},
-                      AddressCase{"a_refused_one_keeps_the_choice", "lang=en\nlang=EN", EN, {}, "lang=EN (lang is ru or en)"},
-                      AddressCase{"empty", "lang=", RU, {}, "lang= (lang is ru or en)"},
-                      AddressCase{"both_refusals_in_one_line", "lang=de\nM=zz\nB=2", RU, {{&SimState::B, 2}},
-                                  "lang=de (lang is ru or en); M=zz (M is a finite number)"},
+                      AddressCase{"another_language", "lang=xx", RU, {}, "lang=xx (" + LANG_RULE + ")"},
+                      AddressCase{"a_refused_one_keeps_the_choice", "lang=en\nlang=EN", EN, {}, "lang=EN (" + LANG_RULE + ")"},
+                      AddressCase{"empty", "lang=", RU, {}, "lang= (" + LANG_RULE + ")"},
+                      AddressCase{"both_refusals_in_one_line", "lang=xx\nM=zz\nB=2", RU, {{&SimState::B, 2}},
+                                  "lang=xx (" + LANG_RULE + "); M=zz (M is a finite number)"},
                       AddressCase{"not_the_name", "language=en", RU, {}, "language=en (one of AlphaP"},
                       // The line reaches the page as a C string: a NUL would cut it there.
                       AddressCase{"a_nul_is_named", std::string("M=3\0\nN=1", 8), RU, {{&SimState::N, 1}},

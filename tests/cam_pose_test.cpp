@@ -167,7 +167,7 @@ struct CamPoseClockTest : CamPoseTest {
     HostContext host;
     void SetUp() override {
         CamPoseTest::SetUp();
-        host.inFrame = true;
+        d->runningFrame = 1;
         d->host = &host;
     }
     void timedFrame() {

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "core/state_fields.h"
+#include "tests/screen_languages.h"
 
 namespace {
 
@@ -77,6 +78,15 @@ TEST(CommandLine, UsageNamesEverySettableField) {
         }
         EXPECT_EQ(named, field.startRule != StartRule::none) << name;
     }
+}
+
+// CAMSIM_LANG's help names every language of the screens.
+TEST(CommandLine, UsageNamesEveryLanguageOfTheScreens) {
+    const std::string usage = camsimUsage();
+    const std::size_t variable = usage.find("\n  CAMSIM_LANG ");
+    ASSERT_NE(variable, std::string::npos);
+    for (const NamedScreenLanguage& named : SCREEN_LANGUAGES)
+        EXPECT_NE(usage.find("(" + std::string(named.name) + ")", variable), std::string::npos) << named.name;
 }
 
 TEST(CommandLine, UsageFitsAnEightyColumnTerminal) {
@@ -176,15 +186,15 @@ TEST(CommandLine, ScreenLanguageFromTheEnvironment) {
     const struct {
         const char* value;
         ScreenLanguage language;
-        std::string said;
+        const char* named;  // as the refusal names the value; null: nothing is said
     } cases[] = {
-        {nullptr, ScreenLanguage::russian, ""},
-        {"", ScreenLanguage::russian, ""},
-        {"ru", ScreenLanguage::russian, ""},
-        {"en", ScreenLanguage::english, ""},
-        {"EN", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"EN\"; the screens stay in Russian\n"},
-        {"en_GB.UTF-8", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"en_GB.UTF-8\"; the screens stay in Russian\n"},
-        {"en\n", ScreenLanguage::russian, "camsim: CAMSIM_LANG is \"ru\" or \"en\", not \"en\\x0a\"; the screens stay in Russian\n"},
+        {nullptr, ScreenLanguage::russian, nullptr},
+        {"", ScreenLanguage::russian, nullptr},
+        {"ru", ScreenLanguage::russian, nullptr},
+        {"en", ScreenLanguage::english, nullptr},
+        {"EN", ScreenLanguage::russian, "EN"},
+        {"en_GB.UTF-8", ScreenLanguage::russian, "en_GB.UTF-8"},
+        {"en\n", ScreenLanguage::russian, "en\\x0a"},
     };
     for (const auto& c : cases) {
         char* text = nullptr;
@@ -196,7 +206,10 @@ TEST(CommandLine, ScreenLanguageFromTheEnvironment) {
         std::free(text);
         const std::string shown = c.value ? testing::PrintToString(std::string(c.value)) : "unset";
         EXPECT_EQ(language, c.language) << shown;
-        EXPECT_EQ(said, c.said) << shown;
+        const std::string expected = c.named == nullptr ? ""
+                                     : "camsim: CAMSIM_LANG is " + everyScreenLanguage("\"") + ", not \"" + c.named +
+                                           "\"; the screens stay in Russian\n";
+        EXPECT_EQ(said, expected) << shown;
     }
 }
 

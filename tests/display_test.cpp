@@ -19,7 +19,7 @@ struct DisplayTest : ::testing::Test {
     HostContext host;
 
     void SetUp() override {
-        host.inFrame = true;  // an empty read returns nothing rather than ending the run
+        d->runningFrame = 1;  // an empty read returns nothing rather than ending the run
         d->host = &host;
         setTextRows(*d, 80, 43);
         setScreenPages(*d, 0, 1);

@@ -22,7 +22,7 @@ CamParameters withShape(long double M, long double N, bool trochoid) {
     CamParameters p = initialParameters();
     p.M = M;
     p.N = N;
-    p.trochoid = trochoid;
+    p.profile = trochoid ? 1 : 0;
     return p;
 }
 
@@ -127,6 +127,13 @@ TEST(ExactKinematics, NoValueWhereTheTopIsNotUnique) {
     for (const Case& c : cases) EXPECT_EQ(exactContactByAngle(c.p, c.Fi).defined, c.defined) << c.name;
 }
 
+// The ellipse closes whatever its semi-axes: its profile is the whole period, and its top has an
+// exact value at every degree (the scanned arc, a little longer than a turn, is the trochoid's).
+TEST(ExactKinematics, EllipseOfSemiAxesNotWholeIsClosed) {
+    const CamParameters p = withShape(2.5L, 1.5L, false);
+    for (int deg = 0; deg < 360; ++deg) EXPECT_TRUE(exactContactByAngle(p, deg / DEG_PER_RAD).defined) << deg;
+}
+
 // With a semi-axis that is not whole the trochoid does not close: the profile is the scanned arc,
 // and where its highest point is one of the arc's ends there is no exact value.
 TEST(ExactKinematics, OpenTrochoidHasNoValueAtItsEnds) {
@@ -159,18 +166,14 @@ TEST(ExactKinematics, OpenTrochoidHasNoValueAtItsEnds) {
     EXPECT_GT(inside, 0);
 }
 
-// An independent model of the contact: the highest of many points of the profile, narrowed by a
-// ternary search, turned by Fi about the pole; its motion by central differences of the position.
+// An independent model of a trochoid's contact: the highest of many points of the profile,
+// narrowed by a ternary search, turned by Fi about the pole; its motion by central differences of
+// the position.
 struct Model {
-    CamParameters p;
-    long double turns = 1;  // the parameter's range is this many whole turns of t
+    CamParameters p;  // a trochoid's
 
-    long double u(long double t) const {
-        return p.trochoid ? p.M * std::cos(t) + p.M * std::cos(p.M * t) / 4 : p.M * std::cos(t);
-    }
-    long double v(long double t) const {
-        return p.trochoid ? p.N * std::sin(t) - p.N * std::sin(p.M * t) / 4 : p.N * std::sin(t);
-    }
+    long double u(long double t) const { return p.M * std::cos(t) + p.M * std::cos(p.M * t) / 4; }
+    long double v(long double t) const { return p.N * std::sin(t) - p.N * std::sin(p.M * t) / 4; }
     long double height(long double t, long double F) const { return u(t) * std::sin(F) + v(t) * std::cos(F); }
 
     long double top(long double F) const {

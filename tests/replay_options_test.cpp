@@ -8,6 +8,7 @@
 
 #include "core/state_fields.h"
 #include "tools/replay/options.h"
+#include "tests/screen_languages.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ TEST(ReplayOptions, HelpAndVersionAreAnsweredAtOnce) {
     EXPECT_EQ(version.error, "");
 }
 
+// --lang's value and help name every language of the screens.
+TEST(ReplayOptions, TheUsageNamesEveryLanguageOfTheScreens) {
+    const std::string usage = usageText();
+    std::string names;
+    for (const NamedScreenLanguage& named : SCREEN_LANGUAGES) {
+        names += (names.empty() ? "" : "|") + std::string(named.name);
+        EXPECT_NE(usage.find("(" + std::string(named.name) + ")"), std::string::npos) << named.name;
+    }
+    EXPECT_NE(usage.find("\n  --lang " + names + " "), std::string::npos) << usage;
+}
+
 TEST(ReplayOptions, RefusalsNameTheOptionTheValueAndTheRule) {
     const struct {
         std::vector<std::string_view> args;
@@ -54,7 +66,7 @@ TEST(ReplayOptions, RefusalsNameTheOptionTheValueAndTheRule) {
         {{"--start-time", "86400"}, "bad value for --start-time: 86400 (seconds since midnight, 0 or more and below 86400)"},
         {{"--start-time=inf"}, "bad value for --start-time: inf (seconds since midnight, 0 or more and below 86400)"},
         {{"--page", "hidden"}, "bad value for --page: hidden (shown or drawn)"},
-        {{"--lang", "de"}, "bad value for --lang: de (ru or en)"},
+        {{"--lang", "xx"}, "bad value for --lang: xx (" + everyScreenLanguage() + ")"},
         {{"--png-aspect", "1:1"}, "bad value for --png-aspect: 1:1 (native or 4:3)"},
         {{"--gif-every", "0"}, "bad value for --gif-every: 0 (a whole number 1 or more)"},
         {{"--gif-aspect", "wide"}, "bad value for --gif-aspect: wide (native or 4:3)"},

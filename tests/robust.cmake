@@ -40,7 +40,7 @@ if(TARGET camsim AND NOT CAMSIM_FUZZ)
   file(GLOB window_unit_sources CONFIGURE_DEPENDS tests/window/*_test.cpp)
   add_executable(camsim_window_tests ${window_unit_sources} host/sdl/scaler.cpp host/sdl/keymap.cpp
                  host/sdl/caps_notice.cpp host/sdl/pacing.cpp display/keyboard.cpp host/web/dom_key.cpp
-                 host/headless/key_script.cpp messages/messages.cpp "${font_source}")
+                 host/headless/key_script.cpp messages/messages.cpp messages/catalogue.cpp "${font_source}")
   target_include_directories(camsim_window_tests PRIVATE ${CMAKE_SOURCE_DIR})
   add_dependencies(camsim_window_tests camsim_font)
   target_link_libraries(camsim_window_tests PRIVATE SDL2::SDL2 GTest::gtest GTest::gtest_main)

@@ -21,7 +21,7 @@ struct ScreenFixture : ::testing::Test {
     HostContext host;
 
     void SetUp() override {
-        host.inFrame = true;  // an empty read returns "" instead of ending the run
+        d->runningFrame = 1;  // an empty read returns "" instead of ending the run
         d->host = &host;
         setTextRows(*d, 80, 43);
         setScreenPages(*d, 0, 1);

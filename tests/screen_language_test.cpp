@@ -1,9 +1,12 @@
-// The screens in English: the words change, and nothing else does. Each screen is run in both
-// languages on the same keys and clock, and the English page is read against the Russian one.
+// The screens in each language beside Russian: the words change, and nothing else does. Each
+// screen is run in Russian and in every other language of SCREEN_LANGUAGES on the same keys and
+// clock, and the translated page is read against the Russian one.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "tests/page_checks.h"
 #include "tests/screens_run.h"
@@ -17,27 +20,57 @@ struct LanguageCase {
     bool drawnPage;  // the page the last frame drew on, not the page shown
 };
 
+const LanguageCase SCREEN_CASES[] = {
+    {"title", "", 0, false},
+    {"menu", "x", 0, false},
+    {"help", "x 3", 0, false},
+    {"about", "x 2", 0, false},
+    {"overlay_first_frame", "x 1 1:h", 5, false},
+    {"overlay_turning_cam", "x 1 100:h", 200, false},
+    {"velocities", "x 1", 1, true},
+    {"accelerations", "x 1 g", 1, true},
+    {"turning_cam", "x 1 40:space 41:+ 42:g", 120, true},
+};
+
+// Every language of the screens but Russian, the program's own that the others are read against.
+std::vector<ScreenLanguage> translatedLanguages() {
+    std::vector<ScreenLanguage> languages;
+    for (const NamedScreenLanguage& named : SCREEN_LANGUAGES)
+        if (named.language != ScreenLanguage::russian) languages.push_back(named.language);
+    return languages;
+}
+
+using ScreenInLanguage = std::tuple<LanguageCase, ScreenLanguage>;
+
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
-std::string caseName(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; }
+// Found by the tests' printing of a parameter, beside the enum in the global namespace.
+void PrintTo(ScreenLanguage language, std::ostream* os) { *os << screenLanguageName(language); }
 
-struct BothLanguages : ::testing::TestWithParam<LanguageCase> {
-    std::unique_ptr<ScreensRun> russian, english;
+namespace {
+
+std::string caseName(const ::testing::TestParamInfo<ScreenInLanguage>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::string(screenLanguageName(std::get<1>(info.param)));
+}
+
+struct BothLanguages : ::testing::TestWithParam<ScreenInLanguage> {
+    std::unique_ptr<ScreensRun> russian, translated;
     int page = 0;
 
     void SetUp() override {
-        const LanguageCase& c = GetParam();
+        const LanguageCase& c = std::get<0>(GetParam());
         russian = runScriptIn(ScreenLanguage::russian, c.keys, c.frames);
-        english = runScriptIn(ScreenLanguage::english, c.keys, c.frames);
-        page = c.drawnPage ? english->d->screen.drawPage : english->d->screen.shownPage;
-        ASSERT_EQ(english->result.ending, russian->result.ending);
-        ASSERT_EQ(english->result.frames, russian->result.frames);
-        ASSERT_EQ(english->d->screen.textRows, russian->d->screen.textRows);
-        ASSERT_EQ(english->d->screen.shownPage, russian->d->screen.shownPage);
-        ASSERT_EQ(english->d->screen.drawPage, russian->d->screen.drawPage);
+        translated = runScriptIn(std::get<1>(GetParam()), c.keys, c.frames);
+        page = c.drawnPage ? translated->d->screen.drawPage : translated->d->screen.shownPage;
+        ASSERT_EQ(translated->result.ending, russian->result.ending);
+        ASSERT_EQ(translated->result.frames, russian->result.frames);
+        ASSERT_EQ(translated->d->screen.textRows, russian->d->screen.textRows);
+        ASSERT_EQ(translated->d->screen.shownPage, russian->d->screen.shownPage);
+        ASSERT_EQ(translated->d->screen.drawPage, russian->d->screen.drawPage);
     }
     const Display& ru() const { return *russian->d; }
-    const Display& en() const { return *english->d; }
+    const Display& other() const { return *translated->d; }
     // The character of the cell that holds pixel (x, y), 0 where none stands or below the grid.
     static int characterOver(const Display& d, int page, int x, int y) {
         const int row = y / cellHeight(d) + 1;
@@ -46,10 +79,15 @@ struct BothLanguages : ::testing::TestWithParam<LanguageCase> {
 };
 
 // The English texts go through the same code-page-866 font as plain ASCII.
-TEST_P(BothLanguages, EveryEnglishCharacterIsAscii) {
-    for (int row = 1; row <= en().screen.textRows; ++row)
-        for (int column = 1; column <= TEXT_COLUMNS; ++column)
-            EXPECT_LT(cellCharacter(en(), page, row, column), 0x80) << "row " << row << ", column " << column;
+TEST(EnglishScreens, EveryCharacterIsAscii) {
+    for (const LanguageCase& c : SCREEN_CASES) {
+        auto run = runScriptIn(ScreenLanguage::english, c.keys, c.frames);
+        const Display& d = *run->d;
+        const int page = c.drawnPage ? d.screen.drawPage : d.screen.shownPage;
+        for (int row = 1; row <= d.screen.textRows; ++row)
+            for (int column = 1; column <= TEXT_COLUMNS; ++column)
+                EXPECT_LT(cellCharacter(d, page, row, column), 0x80) << c.name << ": row " << row << ", column " << column;
+    }
 }
 
 // Frames, rectangles, curves and the cam stand as they do in Russian: every pixel outside the
@@ -57,65 +95,59 @@ TEST_P(BothLanguages, EveryEnglishCharacterIsAscii) {
 TEST_P(BothLanguages, ThePictureBesideTheTextIsTheSame) {
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            if (characterOver(ru(), page, x, y) != 0 || characterOver(en(), page, x, y) != 0) continue;
-            ASSERT_EQ(pixelAt(en(), page, x, y), pixelAt(ru(), page, x, y)) << "pixel " << x << "," << y;
+            if (characterOver(ru(), page, x, y) != 0 || characterOver(other(), page, x, y) != 0) continue;
+            ASSERT_EQ(pixelAt(other(), page, x, y), pixelAt(ru(), page, x, y)) << "pixel " << x << "," << y;
         }
 }
 
-// Each English text stands in a row where a Russian one does, in the colours of that row's
+// Each translated text stands in a row where a Russian one does, in the colours of that row's
 // Russian text.
 TEST_P(BothLanguages, EachRowsTextInTheColoursOfTheRussian) {
-    const int height = cellHeight(en());
-    for (int row = 1; row <= en().screen.textRows; ++row) {
-        std::set<int> russianColours, englishColours;
+    const int height = cellHeight(other());
+    for (int row = 1; row <= other().screen.textRows; ++row) {
+        std::set<int> russianColours, translatedColours;
         for (int y = (row - 1) * height; y < row * height; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x) {
                 if (characterOver(ru(), page, x, y) != 0) russianColours.insert(pixelAt(ru(), page, x, y));
-                if (characterOver(en(), page, x, y) != 0) englishColours.insert(pixelAt(en(), page, x, y));
+                if (characterOver(other(), page, x, y) != 0) translatedColours.insert(pixelAt(other(), page, x, y));
             }
-        for (int colour : englishColours)
+        for (int colour : translatedColours)
             EXPECT_TRUE(russianColours.count(colour)) << "row " << row << ": colour " << colour;
     }
 }
 
-// Where an English text is longer than the Russian one, the cells it takes beyond it held
+// Where a translated text is longer than the Russian one, the cells it takes beyond it held
 // nothing but black in Russian: it runs into no frame, no picture and no other text.
 TEST_P(BothLanguages, NoLongerTextCoversWhatTheRussianScreenShows) {
-    const int height = cellHeight(en());
-    for (int row = 1; row <= en().screen.textRows; ++row)
+    const int height = cellHeight(other());
+    for (int row = 1; row <= other().screen.textRows; ++row)
         for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-            if (cellCharacter(en(), page, row, column) == 0 || cellCharacter(ru(), page, row, column) != 0) continue;
+            if (cellCharacter(other(), page, row, column) == 0 || cellCharacter(ru(), page, row, column) != 0) continue;
             for (int y = (row - 1) * height; y < row * height; ++y)
                 for (int x = (column - 1) * 8; x < column * 8; ++x) {
                     const int shown = pixelAt(ru(), page, x, y);
-                    ASSERT_TRUE(shown == 0 || shown == pixelAt(en(), page, x, y))
+                    ASSERT_TRUE(shown == 0 || shown == pixelAt(other(), page, x, y))
                         << "row " << row << ", column " << column << " covers colour " << shown << " at pixel " << x
                         << "," << y;
                 }
         }
 }
 
-// A text too long for the rest of its row would start on the next one; an English text begins
+// A text too long for the rest of its row would start on the next one; a translated text begins
 // where a Russian one does, and only grows or shrinks at its end.
-TEST_P(BothLanguages, EachEnglishTextStartsWhereARussianOneDoes) {
-    for (int row = 1; row <= en().screen.textRows; ++row)
+TEST_P(BothLanguages, EachTextStartsWhereARussianOneDoes) {
+    for (int row = 1; row <= other().screen.textRows; ++row)
         for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-            const bool starts = cellCharacter(en(), page, row, column) != 0 &&
-                                (column == 1 || cellCharacter(en(), page, row, column - 1) == 0);
+            const bool starts = cellCharacter(other(), page, row, column) != 0 &&
+                                (column == 1 || cellCharacter(other(), page, row, column - 1) == 0);
             if (!starts) continue;
             EXPECT_NE(cellCharacter(ru(), page, row, column), 0) << "row " << row << ", column " << column;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BothLanguages,
-                         ::testing::Values(LanguageCase{"title", "", 0, false}, LanguageCase{"menu", "x", 0, false},
-                                           LanguageCase{"help", "x 3", 0, false},
-                                           LanguageCase{"about", "x 2", 0, false},
-                                           LanguageCase{"overlay_first_frame", "x 1 1:h", 5, false},
-                                           LanguageCase{"overlay_turning_cam", "x 1 100:h", 200, false},
-                                           LanguageCase{"velocities", "x 1", 1, true},
-                                           LanguageCase{"accelerations", "x 1 g", 1, true},
-                                           LanguageCase{"turning_cam", "x 1 40:space 41:+ 42:g", 120, true}),
+                         ::testing::Combine(::testing::ValuesIn(SCREEN_CASES),
+                                            ::testing::ValuesIn(translatedLanguages())),
                          caseName);
 
 // The English pages whichever way they were reached.

@@ -6,19 +6,20 @@
 
 void hostPresent(HostContext& host, const std::uint8_t*, const std::uint8_t*) { ++host.presents; }
 
-void hostPollKeys(HostContext& host, KeyQueue& queue, bool) {
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool, long runningFrame) {
     ++host.polls;
     if (queue.count > 0) return;
+    const bool waiting = runningFrame == 0;  // a screen waits for the key: nothing holds it back
     if (host.nextKey < host.script.size()) {
         const ScriptedKey& next = host.script[host.nextKey];
-        if (!host.inFrame || next.frame <= host.frame) {
-            if (!host.inFrame && host.beforeWaitingKey) host.beforeWaitingKey();
+        if (waiting || next.frame <= runningFrame) {
+            if (waiting && host.beforeWaitingKey) host.beforeWaitingKey();
             pushKey(queue, next.key);
             ++host.nextKey;
         }
         return;
     }
-    if (!host.inFrame) throw ScriptExhausted{};
+    if (waiting) throw ScriptExhausted{};
 }
 
 std::int32_t hostTimeOfDay(HostContext& host) {

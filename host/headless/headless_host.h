@@ -22,8 +22,6 @@ struct HostContext {
     double startTime = 43200.0;     // virtual time of day at the start, seconds since midnight
     double pollTime = 1.0 / 60.0;   // virtual seconds that each key poll takes
     std::int64_t polls = 0;
-    long frame = 0;                 // the simulation frame running, counted from 1
-    bool inFrame = false;           // the key read is a frame's, not a waiting screen's
     long presents = 0;
     // Called (when set) just before a key is handed to a screen that waits for it, outside the
     // frames: the last moment at which the picture that such a key may end is still whole.

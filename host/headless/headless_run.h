@@ -16,10 +16,6 @@ struct RunResult {
     long frames = 0;  // simulation frames run
 };
 
-// Tells the host which simulation frame runs, so that a scripted key held back for frame F is
-// read in that frame's key read and not by a waiting screen.
-ProgramHooks headlessFrameHooks(HostContext& host);
-
 // The program driven for at most `maxFrames` frames.
 // `afterFrame` (may be empty) is called after the graphs of every frame, before its navigation keys;
 // `afterInit` (may be empty) right after the initial state is set, before the title. The windows'

@@ -19,7 +19,7 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
     waitForRefresh(host.pacer);
 }
 
-void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long) {
     if (!presented) {
         // Nothing new to show: redraw only a resized or exposed window, and pace the poll.
         redrawIfNeeded(host.presenter, host.window);

@@ -14,8 +14,6 @@ const COLOURS = ['#00aa00', '#ff5555', '#55ff55', '#ff55ff'];
 // The previous mechanism's exact curves while the new ones are computed: the same colour, dimmed.
 const DIMMED = '55';
 const QUANTITIES = ['Xkt', 'Ykt', 'Xktt', 'Yktt'];
-// Their places in the summary's quantities (Xk, Yk, Xkt, Ykt, Xktt, Yktt).
-const SUMMARY_PLACE = { Xkt: 2, Ykt: 3, Xktt: 4, Yktt: 5 };
 // The estimates are drawn a few times a second, the errors every two seconds: the program's frames
 // reach the record's worker with them, in one message.
 const PLOT_EVERY_MS = 250, ERRORS_EVERY_MS = 2000;
@@ -353,7 +351,7 @@ async function showErrors(mode) {
   // As the summary prints them: four decimals and an exponent of two digits at least.
   const number = (v) => pageDecimal(v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2'));
   const rows = errors.whole && errors.samples > 0 ? QUANTITIES.slice(2 * mode, 2 * mode + 2)
-    .map((name) => [name, number(errors.maxError[SUMMARY_PLACE[name]]), number(errors.meanError[SUMMARY_PLACE[name]])]) : [];
+    .map((name) => [name, number(errors.maxError[name]), number(errors.meanError[name])]) : [];
   const row = (cells, tag) => {
     const tr = document.createElement('tr');
     tr.append(...cells.map((cell) => Object.assign(document.createElement(tag), { textContent: cell })));

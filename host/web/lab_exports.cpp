@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "core/exact_kinematics.h"
 #include "core/sim_state.h"
 #include "core/state_fields.h"
 #include "host/web/lab_frame.h"
@@ -28,18 +30,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_history_csv(const SimState* s, char* 
     return static_cast<int>(text.size());
 }
 
-// The values that the exact curves depend on, for the page's tag of the curves: their count, and
-// for each its place among the values handed to the worker and its name.
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_field_count() { return LAB_CURVE_FIELD_COUNT; }
+// The values that the exact curves depend on (CAM_PARAMETER_FIELDS), for the page's tag of the
+// curves: their count, and for each its place among the values handed to the worker and its name.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_field_count() {
+    return static_cast<int>(std::size(CAM_PARAMETER_FIELDS));
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_field_index(int i) {
     for (int at = 0; at < LAB_FIELD_COUNT; ++at)
-        if (LAB_FIELDS[at] == LAB_CURVE_FIELDS[i]) return at;
+        if (LAB_FIELDS[at] == CAM_PARAMETER_FIELDS[i].field) return at;
     return -1;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_lab_curve_field_name(int i) {
     for (const StateField& field : STATE_FIELDS)
-        if (field.number == LAB_CURVE_FIELDS[i]) return field.name;
+        if (field.number == CAM_PARAMETER_FIELDS[i].field) return field.name;
     return "";
 }

@@ -2,6 +2,7 @@
 // exact motion reads, handed from the program to the worker's own copy of the state.
 #pragma once
 
+#include "core/exact_kinematics.h"
 #include "core/sim_state.h"
 
 inline constexpr double SimState::*LAB_FIELDS[] = {
@@ -19,17 +20,13 @@ inline void unpackLabFrame(const double values[LAB_FIELD_COUNT], SimState& s) {
     for (int i = 0; i < LAB_FIELD_COUNT; ++i) s.*LAB_FIELDS[i] = values[i];
 }
 
-// What the exact curves are computed from: the values that camParameters reads. The page tags
-// the curves with them and draws only those whose values are the program's.
-inline constexpr double SimState::*LAB_CURVE_FIELDS[] = {
-    &SimState::piValue, &SimState::dfi, &SimState::profile, &SimState::M, &SimState::N,
-    &SimState::AlphaP, &SimState::BettaP, &SimState::AlphaC, &SimState::BettaC,
-};
-constexpr int LAB_CURVE_FIELD_COUNT = sizeof LAB_CURVE_FIELDS / sizeof LAB_CURVE_FIELDS[0];
-
-// The error summary's numbers as the worker hands them to the page.
-enum LabErrors {
-    LAB_ERRORS_WHOLE, LAB_ERRORS_FIRST_FRAME, LAB_ERRORS_LAST_FRAME, LAB_ERRORS_SAMPLES, LAB_ERRORS_WITHOUT_EXACT,
-    LAB_ERRORS_MAX, LAB_ERRORS_MEAN = LAB_ERRORS_MAX + 6, LAB_ERRORS_AT_JUMPS = LAB_ERRORS_MEAN + 6,
-    LAB_ERRORS_LAST_START_UP_FRAME, LAB_ERRORS_START_UP_OVER, LAB_ERRORS_SIZE
-};
+// The worker works the exact curves out from the values handed over.
+constexpr bool handsOverTheCamParameters() {
+    for (const CamParameterField& parameter : CAM_PARAMETER_FIELDS) {
+        bool handed = false;
+        for (double SimState::*field : LAB_FIELDS) handed = handed || field == parameter.field;
+        if (!handed) return false;
+    }
+    return true;
+}
+static_assert(handsOverTheCamParameters(), "LAB_FIELDS holds every field of CAM_PARAMETER_FIELDS");

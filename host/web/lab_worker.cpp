@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,13 +29,33 @@ constexpr int CURVE_DEGREES = 360;
 // The panel's quantities in the order of the curves: Xkt, Ykt, Xktt, Yktt.
 constexpr int CURVE_COUNT = 4;
 
+// The error summary's numbers as the worker hands them to the page, each by its name: the counts
+// of the turn, then the largest and the mean error of each of QUANTITY_NAMES ("maxError.Xkt").
+struct TurnCount {
+    const char* name;
+    double (*of)(const TurnErrors& e);
+};
+const TurnCount TURN_COUNTS[] = {
+    {"whole", [](const TurnErrors& e) { return e.whole ? 1.0 : 0.0; }},
+    {"firstFrame", [](const TurnErrors& e) { return static_cast<double>(e.firstFrame); }},
+    {"lastFrame", [](const TurnErrors& e) { return static_cast<double>(e.lastFrame); }},
+    {"samples", [](const TurnErrors& e) { return static_cast<double>(e.samples); }},
+    {"withoutExact", [](const TurnErrors& e) { return static_cast<double>(e.withoutExact); }},
+    {"atJumps", [](const TurnErrors& e) { return static_cast<double>(e.atJumps); }},
+    {"lastStartUpFrame", [](const TurnErrors& e) { return static_cast<double>(e.lastStartUpFrame); }},
+    {"startUpOver", [](const TurnErrors& e) { return e.startUpOver ? 1.0 : 0.0; }},
+};
+constexpr int TURN_COUNT_COUNT = static_cast<int>(std::size(TURN_COUNTS));
+constexpr int ERRORS_SIZE = TURN_COUNT_COUNT + 2 * QUANTITY_COUNT;
+
 struct LabRecord {
     SimState s;  // the program's values of the last frame handed over
     double given[LAB_FIELD_COUNT] = {};
     ExactComparison comparison;
     TurnRecord turns;
     std::string text;  // the last report handed to the page
-    double errors[LAB_ERRORS_SIZE] = {};
+    double errors[ERRORS_SIZE] = {};
+    std::string errorsName;  // the last name of one of them handed to the page
 };
 
 // The exact curves of one set of parameters, worked out a share of the degrees at a time so that
@@ -113,29 +134,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_lab_report(LabRecord* lab, in
     return lab->text.c_str();
 }
 
-// The numbers the error summary is made from, in the order of LabErrors; valid until the next call.
+// The numbers the error summary is made from, named by camsim_lab_errors_name; valid until the
+// next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_errors(LabRecord* lab) {
     const TurnErrors e = lastTurnErrors(lab->turns);
     double* out = lab->errors;
-    out[LAB_ERRORS_WHOLE] = e.whole ? 1 : 0;
-    out[LAB_ERRORS_FIRST_FRAME] = static_cast<double>(e.firstFrame);
-    out[LAB_ERRORS_LAST_FRAME] = static_cast<double>(e.lastFrame);
-    out[LAB_ERRORS_SAMPLES] = e.samples;
-    out[LAB_ERRORS_WITHOUT_EXACT] = e.withoutExact;
-    out[LAB_ERRORS_AT_JUMPS] = e.atJumps;
-    out[LAB_ERRORS_LAST_START_UP_FRAME] = static_cast<double>(e.lastStartUpFrame);
-    // Over once a frame after it is recorded, or a record started later has one.
-    const TurnRecord& turns = lab->turns;
-    out[LAB_ERRORS_START_UP_OVER] = turns.startUpSamplesLeft < 0 && (turns.lastStartUpFrame > 0 || !turns.frames.empty());
-    for (int q = 0; q < QUANTITY_COUNT; ++q) {
-        out[LAB_ERRORS_MAX + q] = static_cast<double>(e.maxError[q]);
-        out[LAB_ERRORS_MEAN + q] = static_cast<double>(e.meanError[q]);
-    }
-    return out;
+    for (const TurnCount& count : TURN_COUNTS) *out++ = count.of(e);
+    for (const long double* errors : {e.maxError, e.meanError})
+        for (int q = 0; q < QUANTITY_COUNT; ++q) *out++ = static_cast<double>(errors[q]);
+    return lab->errors;
 }
 
-static_assert(LAB_ERRORS_MEAN - LAB_ERRORS_MAX == QUANTITY_COUNT, "one largest error a quantity");
-extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_errors_size() { return LAB_ERRORS_SIZE; }
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_errors_size() { return ERRORS_SIZE; }
+
+// The name of the error summary's number i: a count of the turn, or "maxError.Xkt" and the like.
+// Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* camsim_lab_errors_name(LabRecord* lab, int i) {
+    if (i < TURN_COUNT_COUNT) return TURN_COUNTS[i].name;
+    const int q = i - TURN_COUNT_COUNT;
+    lab->errorsName = std::string(q < QUANTITY_COUNT ? "maxError." : "meanError.") + QUANTITY_NAMES[q % QUANTITY_COUNT];
+    return lab->errorsName.c_str();
+}
 
 // A table for the curves, where the page writes the values whose parameters they are for.
 extern "C" EMSCRIPTEN_KEEPALIVE LabCurves* camsim_lab_curves_new() { return std::make_unique<LabCurves>().release(); }
@@ -172,3 +191,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_figure_tick_count(const LabFigure
 extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_tick(const LabFigure* figure, int k) {
     return k >= 0 && k < figure->ticks.count ? figure->ticks.value[k] : 0;
 }
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_degrees() { return CURVE_DEGREES; }
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curves_size() { return CURVE_COUNT * CURVE_DEGREES; }

@@ -13,7 +13,6 @@
 // the place of an older one not yet done), { id, text } for a report, { id, errors } for the
 // error summary's numbers, { id, figure: { range, step, ticks } } for the figure's value axis.
 
-const DEGREES = 360, CURVE_COUNT = 4;
 // Degrees computed between two looks at newer messages.
 const SHARE = 30;
 
@@ -47,14 +46,14 @@ async function computeCurves() {
     const job = wanted;
     wanted = null;
     give(lab._camsim_lab_curves_given(table), job.curves);
-    for (let d = 0; d < DEGREES && !wanted; d += SHARE) {
+    for (let d = 0; d < lab._camsim_lab_curve_degrees() && !wanted; d += SHARE) {
       lab._camsim_lab_curves_compute(table, d, d + SHARE);
       await messagesHandled();
     }
     if (!wanted) {
       const at = lab._camsim_lab_curves(table) / 8, jumpsAt = lab._camsim_lab_curves_jumps(table) / 8;
-      postMessage({ curves: lab.HEAPF64.slice(at, at + CURVE_COUNT * DEGREES),
-        jumps: lab.HEAPF64.slice(jumpsAt, jumpsAt + DEGREES), key: job.key });
+      postMessage({ curves: lab.HEAPF64.slice(at, at + lab._camsim_lab_curves_size()),
+        jumps: lab.HEAPF64.slice(jumpsAt, jumpsAt + lab._camsim_lab_curve_degrees()), key: job.key });
     }
   }
   computing = false;
@@ -89,13 +88,16 @@ function handle(message) {
   }
 }
 
-// The error summary's numbers, laid out in the order of LabErrors (lab_frame.h); the errors of
-// Xk, Yk, Xkt, Ykt, Xktt and Yktt.
+// The error summary's numbers by the names the module gives them: { whole, firstFrame, …,
+// maxError: { Xk, …, Yktt }, meanError: { … } }.
 function errorsOf(at) {
-  const n = lab.HEAPF64.subarray(at, at + lab._camsim_lab_errors_size());
-  const quantities = (from) => Array.from(n.subarray(from, from + 6));
-  return { whole: n[0] === 1, firstFrame: n[1], lastFrame: n[2], samples: n[3], withoutExact: n[4],
-    maxError: quantities(5), meanError: quantities(11), atJumps: n[17], lastStartUpFrame: n[18], startUpOver: n[19] === 1 };
+  const errors = {};
+  lab.HEAPF64.subarray(at, at + lab._camsim_lab_errors_size()).forEach((value, i) => {
+    const [name, quantity] = lab.UTF8ToString(lab._camsim_lab_errors_name(record, i)).split('.');
+    if (quantity === undefined) errors[name] = value;
+    else (errors[name] ??= {})[quantity] = value;
+  });
+  return errors;
 }
 
 // The value axis of the figure's values, by camsim-replay's rule.

@@ -19,7 +19,6 @@
 #include "messages/messages.h"
 #include "app/start_values.h"
 #include "core/state_fields.h"
-#include "display/cp866.h"
 #include "display/host.h"
 #include "host/web/dom_key.h"
 #include "host/web/lab_frame.h"
@@ -32,7 +31,7 @@ struct HostContext {
     std::uint8_t palette[16];
     bool anyPresented = false;
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];  // R, G, B, A bytes per pixel
-    bool inFrame = false;      // a frame of the simulation runs: it goes on without keys
+    bool presentChanged = false;  // the last page presented differed from the one before
     int unchangedPasses = 0;   // a waiting screen's passes in a row that changed nothing shown
 };
 
@@ -178,21 +177,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double camsim_state_number(const SimState* state
 // blanks at its end and the empty rows at the page's end left out; the count, written into out
 // when it fits.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_screen_text(const Display* display, std::uint32_t* out, int capacity) {
+    const std::u32string page = pageText(*display, display->screen.shownPage);
     std::u32string text;
-    std::size_t kept = 0;  // the text's length up to its last row with a character
-    for (int row = 1; row <= display->screen.textRows; ++row) {
-        if (row > 1) text += U'\n';
-        const std::size_t rowStart = text.size();
-        std::size_t used = rowStart;
-        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-            const char32_t c = CP866_TO_UNICODE[cellCharacter(*display, display->screen.shownPage, row, column)];
-            text += c == 0 ? U' ' : c;
-            if (c != 0 && c != U' ') used = text.size();
-        }
-        text.resize(used);
-        if (used > rowStart) kept = used;
+    for (std::size_t at = 0; at < page.size();) {
+        const std::size_t end = page.find(U'\n', at);
+        const std::size_t used = page.find_last_not_of(U' ', end - 1);
+        if (at > 0) text += U'\n';
+        if (used != std::u32string::npos && used >= at) text.append(page, at, used + 1 - at);
+        at = end + 1;
     }
-    text.resize(kept);
+    text.resize(text.find_last_not_of(U'\n') + 1);
     if (text.size() <= static_cast<std::size_t>(capacity)) std::copy(text.begin(), text.end(), out);
     return static_cast<int>(text.size());
 }
@@ -210,8 +204,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* camsim_shown_palette(const D
 // long run that leaks shows it here.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_heap_top() { return static_cast<int>(reinterpret_cast<std::uintptr_t>(sbrk(0))); }
 
-void waitFrame(HostContext& host, bool changed) {
-    host.unchangedPasses = changed || host.inFrame ? 0 : host.unchangedPasses + 1;
+// A frame of the simulation goes on without keys: it never sleeps.
+void waitFrame(HostContext& host, bool changed, bool inFrame) {
+    host.unchangedPasses = changed || inFrame ? 0 : host.unchangedPasses + 1;
     camsim_wait_frame(host.unchangedPasses >= PASSES_BEFORE_SLEEP ? 1 : 0);
 }
 
@@ -227,11 +222,12 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
         toRgba(host, page, changed);
     }
     camsim_show(host.rgba, changed.firstRow, changed.rowCount, changed.firstColumn, changed.columnCount);
-    waitFrame(host, changed.rowCount > 0);
+    host.presentChanged = changed.rowCount > 0;
 }
 
-void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented) {
-    if (!presented) waitFrame(host, false);
+// Every poll waits for the browser's next animation frame, after the page it presented.
+void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long runningFrame) {
+    waitFrame(host, presented && host.presentChanged, runningFrame != 0);
     for (int packed = camsim_next_key(); packed >= 0; packed = camsim_next_key()) pushKey(queue, unpackKey(packed));
     // A screen reads one key a pass: with keys still to read, it does not go to sleep.
     if (queue.count > 0) host.unchangedPasses = 0;
@@ -284,9 +280,7 @@ int main() {
         camsim_lab_values(0, labValues, LAB_FIELD_COUNT);
         camsim_started(&s, display.get());
     };
-    hooks.beforeFrame = [&](long) { host->inFrame = true; };
     hooks.afterFrame = [&](long frame) {
-        host->inFrame = false;
         packLabFrame(*state, labValues);
         camsim_lab_values(static_cast<int>(frame), labValues, LAB_FIELD_COUNT);
     };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The documents against what they describe: README's install lists (both languages) against
 # scripts/install-deps.sh and scripts/install-web-deps.sh, README's build folders against the
-# Makefile's, and camsim-replay's usage line and options in READMEs and manual pages against the
-# program's own --help. (The run-time libraries are held to the package's Depends by the package
+# Makefile's, and camsim-replay's usage line, options and screen languages in READMEs and manual
+# pages against the program's own --help. (The run-time libraries are held to the package's Depends by the package
 # test, which has the package.)
 # Usage: documents.sh SOURCE-DIR CAMSIM-REPLAY
 set -uo pipefail
@@ -64,6 +64,51 @@ for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
     same "$page: the options of the synopsis" "$options" \
         "$(sed -n '/^\.SH/{n;}; /^\.RB \[ \\-\\-/p; /^\.BR \\-h | \\-\\-help/p' "$source/$page" |
             grep -oE '\\-\\-[a-z\\-]+|^\.BR \\-h' | sed 's/\\//g; s/^\.BR -h$//' | sort -u | xargs)"
+done
+
+# The languages of the screens as --help lists them for --lang, in both READMEs' tables, in the
+# manual pages of camsim-replay and camsim-classset (synopses and option lists) and in the class
+# set's documents.
+languages=$(env -i LANG=C "$replay" --help | grep -oE '^  --lang [^ ]+' | sed 's/.* //')
+for readme in README.md README.ru.md; do
+    listed=$(grep -oE '^\| `--lang [^`]+`' "$source/$readme" | sed 's/^| `--lang //; s/`$//; s/\\|/|/g')
+    [ "$listed" = "$languages" ] || fail "$readme: --lang $listed, not $languages as --help lists them"
+done
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
+    described=$(grep -E '^\.BR \\-\\-lang " " ' "$source/$page" | sed 's/^\.BR \\-\\-lang " " //; s/ | /|/g')
+    [ "$described" = "$languages" ] || fail "$page: --lang $described, not $languages as --help lists them"
+done
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1 packaging/camsim-classset.1 packaging/ru/camsim-classset.1; do
+    synopsis=$(grep -A1 -E '^\.RB \[ \\-\\-lang$' "$source/$page" | sed -n 2p | sed 's/^\.BR //; s/ ]$//; s/ | /|/g')
+    [ "$synopsis" = "$languages" ] || fail "$page's synopsis: --lang $synopsis, not $languages as --help lists them"
+done
+# camsim-classset's --lang takes the same languages, in its manual pages and its documents.
+for page in packaging/camsim-classset.1 packaging/ru/camsim-classset.1; do
+    described=$(grep -E '^\.BR \\-\\-lang " ' "$source/$page" | sed 's/^\.BR \\-\\-lang " //; s/"$//')
+    [ "$described" = "$languages" ] || fail "$page: --lang $described, not $languages as --help lists them"
+done
+for document in docs/class-set.md docs/class-set.ru.md; do
+    listed=$(grep -oE '`--lang [^`]+`' "$source/$document" | sed 's/^`--lang //; s/`$//')
+    [ "$listed" = "$languages" ] || fail "$document: --lang $listed, not $languages as --help lists them"
+done
+
+# The settable names as --help lists them for --set, in both READMEs' option tables and in the
+# four manual pages.
+settable=$(env -i LANG=C "$replay" --help | tr '\n' ' ' | grep -oE 'start value of one of [A-Za-z, ]+' |
+    sed 's/^start value of one of //; s/,/ /g' | xargs)
+same "README.md: the names of --set" "$settable" "$(row_words "$source/README.md" '`--set NAME=VALUE`')"
+same "README.ru.md: the names of --set" "$settable" "$(row_words "$source/README.ru.md" '`--set ИМЯ=ЗНАЧЕНИЕ`')"
+for page in packaging/camsim-replay.1 packaging/ru/camsim-replay.1; do
+    same "$page: the names of --set" "$settable" \
+        "$(awk '/^\.BI \\-\\-set / { on = 1; next } on && /^\.TP/ { exit } on' "$source/$page" |
+            grep -oE '^\.BR? [A-Za-z]+' | cut -d' ' -f2 | xargs)"
+done
+# camsim's page names them in bold between quoted commas, from AlphaP's line to the one that ends
+# the sentence.
+for page in packaging/camsim.1 packaging/ru/camsim.1; do
+    same "$page: the names of --set" "$settable" \
+        "$(awk '/^\.BR AlphaP / { on = 1 } on { print } on && /;$/ { exit }' "$source/$page" |
+            sed 's/"[^"]*"/ /g; s/^\.BR//; s/;$//' | xargs)"
 done
 
 [ "$failures" = 0 ] || exit 1

@@ -37,12 +37,18 @@ for readme in "$source_dir"/README.md "$source_dir"/README.*.md; do
     [ -f "$readme" ] && readmes+=("usr/share/doc/camsim/$(basename "$readme").gz")
 done
 
+# A catalogue of messages for every po/LANG.po.
+catalogues=()
+for po in "$source_dir"/po/*.po; do
+    catalogues+=("usr/share/locale/$(basename "$po" .po)/LC_MESSAGES/camsim.mo")
+done
+
 # Every file a user's system gets, and nothing else.
 expected_files() {
     printf '%s\n' usr/bin/camsim usr/bin/camsim-classset usr/bin/camsim-replay usr/share/applications/camsim.desktop \
         usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
-        usr/share/camsim/camsim.html usr/share/locale/ru/LC_MESSAGES/camsim.mo \
+        usr/share/camsim/camsim.html "${catalogues[@]}" \
         usr/share/man/man1/camsim-classset.1.gz usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
         usr/share/man/ru/man1/camsim-classset.1.gz usr/share/man/ru/man1/camsim-replay.1.gz \
         usr/share/man/ru/man1/camsim.1.gz

@@ -594,14 +594,19 @@ describe('the program in a browser', () => {
     });
     assert.equal(litPixels, 0, 'the canvas is cleared');
     assert.equal(await session.page.evaluate(() => camsim.keyBytes('m')), null, 'no program to take a key');
-    // Every English text of the page, the notice's among them, is marked as English.
-    const unmarked = await session.page.evaluate(() => {
+    // Every English text of the page, the notice's among them, is marked as English. A text that
+    // an element marks as another language of the page's list (the switch names the language it
+    // offers in that language) is that language's.
+    const unmarked = await session.page.evaluate(async () => {
+      const { LANGUAGES } = await import('./language.js');
       const found = [];
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
         const text = node.textContent.trim();
         if (node.parentElement.closest('script, #screen-text') || !/[A-Za-z]{3}/.test(text) || /[А-яЁё]/.test(text)) continue;
-        if (node.parentElement.closest('[lang]').lang !== 'en') found.push(text);
+        const marked = node.parentElement.closest('[lang]').lang;
+        if (marked !== document.documentElement.lang && LANGUAGES.includes(marked)) continue;
+        if (marked !== 'en') found.push(text);
       }
       return found;
     });

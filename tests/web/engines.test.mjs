@@ -11,6 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
 import { ENGINES, launchEngine } from './engines.mjs';
+import { switchTo } from './languages.mjs';
 import { canvasAgainstProgram, differencesFrom, replayPng } from './pictures.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -138,7 +139,7 @@ for (const name of ENGINES) {
         const { count, first } = await differencesFrom(page, replayPng(keys, ['--lang', 'en']), WAIT_MS);
         assert.equal(count, 0, `after "${keys}": ${count} pixels differ, the first at ${first}`);
       }
-      await page.click('#language');
+      await switchTo(page, 'ru');
       const { count, first } = await differencesFrom(page, replayPng('x 2', ['--lang', 'ru']), WAIT_MS);
       assert.equal(count, 0, `the about page switched to Russian: ${count} pixels differ, the first at ${first}`);
     });

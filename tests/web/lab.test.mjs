@@ -8,6 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { localesWithoutTable, pageLanguages, switchTo } from './languages.mjs';
 import { browserSession } from './session.mjs';
 import { waitForText, waitUntil } from './waits.mjs';
 
@@ -495,10 +496,11 @@ describe('the run\'s files', () => {
     assert.deepEqual(shape(lines(summary.bytes)), shape(replayed), 'the summary\'s lines and columns');
     // The panel shows the summary's numbers for the shown quantities, once it has the held frame.
     const [, first, last] = /frames (\d+) to (\d+)/.exec(summary.bytes.toString());
-    const numbers = ['Xkt', 'Ykt'].flatMap((name) =>
-      new RegExp(`^${name} +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
-    await waitUntil(session.page, `the panel's errors to show ${numbers.join(', ')}`,
-      (numbers) => numbers.every((n) => document.getElementById('errors').innerText.includes(n)), numbers);
+    // Each quantity's row: its name, its largest and its mean error, as the summary's row has them.
+    const errorRows = ['Xkt', 'Ykt'].map((name) => new RegExp(`^(${name}) +(\\S+) +(\\S+)$`, 'm').exec(summary.bytes.toString()).slice(1));
+    await waitUntil(session.page, `the panel's errors to show the rows ${JSON.stringify(errorRows)}`,
+      (rows) => rows.every((row) => Array.from(document.querySelectorAll('#errors tr'),
+        (tr) => Array.from(tr.cells, (cell) => cell.textContent).join(' ')).includes(row.join(' '))), errorRows);
     assert.match(await session.page.locator('#turn').innerText(), new RegExp(`frames ${first} to ${last},`),
       'the panel\'s line names the summary\'s frames');
 
@@ -519,7 +521,10 @@ describe('the run\'s files', () => {
 describe('the page\'s language', () => {
   test('by the browser\'s language, lang= over it; the switch sets the address and the link keeps it', async (t) => {
     if (session.skipping(t)) return;
-    for (const [locale, query, expected] of [['ru-RU', '', 'ru'], ['en-US', '', 'en'], ['de-DE', '', 'en'],
+    await session.open(DESKTOP);
+    const [other] = localesWithoutTable(await pageLanguages(session.page));
+    await session.close();
+    for (const [locale, query, expected] of [['ru-RU', '', 'ru'], ['en-US', '', 'en'], [other.locale, '', 'en'],
       ['ru-RU', '?lang=en', 'en'], ['en-US', '?lang=ru', 'ru']]) {
       await session.open({ ...DESKTOP, locale }, query);
       const texts = await session.page.evaluate(() => [document.documentElement.lang, document.getElementById('show-keys').textContent,
@@ -533,7 +538,7 @@ describe('the page\'s language', () => {
       await session.close();
     }
     await session.open({ ...DESKTOP, locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] }, '?lang=en&M=3');
-    await session.page.click('#language');
+    await switchTo(session.page, 'ru');
     assert.equal(await session.page.locator('#show-keys').textContent(), 'Клавиши');
     assert.equal(new URL(session.page.url()).search, '?M=3&lang=ru', 'the one lang= in the address is the choice');
     await session.page.click('#link');

@@ -8,6 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { localesWithoutTable, pageLanguages, switchTo } from './languages.mjs';
 import { differencesFrom, replayPng } from './pictures.mjs';
 import { browserSession } from './session.mjs';
 
@@ -79,15 +80,18 @@ const presented = () => session.page.evaluate(() => Array.from(camsim.presentedI
 describe('the page\'s language', () => {
   test('a browser language without a table gets English, the first one with a table wins; lang= over them', async (t) => {
     if (session.skipping(t)) return;
+    await session.open({ locale: 'en-US' });
+    const [one, another] = localesWithoutTable(await pageLanguages(session.page), 2);
+    await session.close();
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
-      ['uk-UA', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['de-DE', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      [one.locale, '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      [another.locale, '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['en-US', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['en-US', '?lang=ru', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['ru-RU', '?lang=en', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['ru-RU', '?lang=uk', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['ru-RU', `?lang=${one.language}`, 'en', 'Cam Mechanism', /CAM KINEMATICS/],
       ['ru-RU', '?lang=EN-gb', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
     ]) {
       await session.open({ locale }, query);
@@ -99,12 +103,12 @@ describe('the page\'s language', () => {
     }
     // In a browser that prefers a language without a table, a language further down its list that
     // has one is taken.
-    await session.open({ locale: 'uk-UA', extraHTTPHeaders: { 'Accept-Language': 'uk-UA,ru;q=0.8' } });
-    const languages = await session.page.evaluate(async () => {
+    await session.open({ locale: one.locale, extraHTTPHeaders: { 'Accept-Language': `${one.locale},ru;q=0.8` } });
+    const languages = await session.page.evaluate(async ([tag, primary]) => {
       const { browserLanguage } = await import('./language.js');
-      return [browserLanguage(['uk-UA', 'ru-RU']), browserLanguage(['uk']), browserLanguage([]), browserLanguage(['RU'])];
-    });
-    assert.deepEqual(languages, ['ru', 'en', 'en', 'ru']);
+      return [browserLanguage([tag, 'ru-RU']), browserLanguage([primary]), browserLanguage([]), browserLanguage(['RU'])];
+    }, [one.locale, one.language]);
+    assert.deepEqual(languages, ['ru', 'en', 'en', 'ru'], `${one.locale}, a language without a table`);
   });
 
   // Each waiting screen prints its texts over its last pass: a switch draws it whole again, so that
@@ -125,10 +129,10 @@ describe('the page\'s language', () => {
         screen = await shownText();
       }
       assert.match(screen, russian, `after "${keys}"`);
-      await session.page.click('#language');
+      await switchTo(session.page, 'en');
       assert.match(await textMatching(english), english);
       await waitForPicture(replayPng(keys, ['--lang', 'en']), `after "${keys}", switched to English`);
-      await session.page.click('#language');
+      await switchTo(session.page, 'ru');
       await textMatching(russian);
       await waitForPicture(replayPng(keys, ['--lang', 'ru']), `after "${keys}", switched back to Russian`);
       await session.close();
@@ -143,10 +147,10 @@ describe('the page\'s language', () => {
     await pressFor('h', /Для возврата нажмите пробел/);
     await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
     const labelled = await presented();
-    await session.page.click('#language');
+    await switchTo(session.page, 'en');
     const english = await textMatching(/Press Space to return/);
     assert.doesNotMatch(english, /[А-яЁё]/, 'no Russian left on the English overlay');
-    await session.page.click('#language');
+    await switchTo(session.page, 'ru');
     await textMatching(/Для возврата нажмите пробел/);
     await waitForPicture(labelled, 'the overlay switched to English and back');
     await session.page.keyboard.press(' ');
@@ -175,13 +179,13 @@ describe('the page\'s language', () => {
     assert.equal(await refused.textContent(),
       `Не принято из адреса: M=abc (M — конечное число); zz=1 (одно из ${names})`);
     assert.equal(await session.page.evaluate(() => document.title), 'Расчёт кулачка');
-    await session.page.click('#language');
+    await switchTo(session.page, 'en');
     assert.equal(await refused.textContent(),
       `Ignored from the address: M=abc (M is a finite number); zz=1 (one of ${names})`);
     assert.equal(await session.page.evaluate(() => document.title), 'Cam Mechanism');
     // The link rewrites the address with the running values; the refusals stay those of the start.
     await session.page.click('#link');
-    await session.page.click('#language');
+    await switchTo(session.page, 'ru');
     assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
   });
 
@@ -190,8 +194,7 @@ describe('the page\'s language', () => {
     await session.open({ locale: 'en-US' });
     await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'en', null, WAIT);
-    await session.page.click('#language');
-    assert.equal(await session.page.evaluate(() => document.documentElement.lang), 'ru');
+    await switchTo(session.page, 'ru');
     await textMatching(/1\.C горизонтальным коромыслом/);
     await session.page.waitForFunction(() => document.getElementById('screen-text').lang === 'ru', null, WAIT);
     assert.equal(new URL(session.page.url()).search, '?lang=ru');
@@ -223,8 +226,11 @@ describe('the page\'s language', () => {
     await session.open({ locale: 'en-US' });
     await pressFor('x', /1\.With a horizontal rocker/);
     await session.page.waitForFunction(() => camsim.sleeping, null, WAIT);
-    await session.page.focus('#language');
-    await session.page.keyboard.press('Enter');
+    const enter = async () => {
+      await session.page.focus('#language');
+      await session.page.keyboard.press('Enter');
+    };
+    await switchTo(session.page, 'ru', enter);
     await textMatching(/1\.C горизонтальным коромыслом/);
   });
 
@@ -291,7 +297,7 @@ describe('the page\'s language', () => {
     await session.open({ locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write'] });
     await session.page.click('#link');
     await session.page.waitForFunction(() => /^Link copied: /.test(document.getElementById('linked').textContent), null, WAIT);
-    await session.page.click('#language');
+    await switchTo(session.page, 'ru');
     await session.page.waitForFunction(() => /^Ссылка скопирована: .*[?&]lang=ru(&|$)/.test(document.getElementById('linked').textContent),
       null, WAIT).catch(async () => assert.fail(`the link's line reads ${await session.page.locator('#linked').textContent()}`));
     assert.match(await session.page.evaluate(() => navigator.clipboard.readText()), /[?&]lang=ru(&|$)/, 'the link copied');
@@ -309,7 +315,7 @@ describe('the page\'s language', () => {
     // The messages of the program that the page shows: those of the start values and the error
     // summary, but for the command line's own wrapping of a refusal and the refusal of a lang=
     // without a table (the page is English then).
-    const notOnThePage = ['unknown name for --set: %s (%s)', 'bad value for --set: %s (%s)', 'lang is ru or en'];
+    const notOnThePage = ['unknown name for --set: %s (%s)', 'bad value for --set: %s (%s)', 'lang is %s'];
     const shown = [...sources(join(ROOT, 'po', 'camsim.pot'))]
       .filter(([english, files]) => !notOnThePage.includes(english) && files.some((f) => /^(app\/start_values|report\/error_summary)\.cpp$/.test(f)))
       .map(([english]) => english);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/language_choices.h"
 #include "messages/messages.h"
 #include "report/shortest_number.h"
 #include "tools/classset/class_texts.h"
@@ -61,7 +62,7 @@ std::string takeAddress(std::string_view value, ClassOptions& o) {
 
 std::string takeLanguage(std::string_view value, ClassOptions& o) {
     if (!screenLanguageNamed(value, o.language))
-        return formatted(_("bad value for --lang: %s (ru or en)"), std::string(value).c_str());
+        return formatted(_("bad value for --lang: %s (%s)"), std::string(value).c_str(), screenLanguageChoice().c_str());
     return {};
 }
 
@@ -78,7 +79,10 @@ struct OptionRow {
     const char* help;
     std::string (*take)(std::string_view value, ClassOptions& o);
     bool ClassOptions::*answer;
+    std::string (*madeValue)() = nullptr;  // in place of `value`: one made from the program's lists
 };
+
+std::string languageNames() { return screenLanguageNames("|"); }
 
 const OptionRow OPTIONS[] = {
     {"--students", "N", N_("the number of students: a variant each (1 to 999)"), takeStudents, nullptr},
@@ -90,8 +94,8 @@ const OptionRow OPTIONS[] = {
      N_("a start value for every variant, or its range, by the names and rules of camsim-replay's --set"), takeSet,
      nullptr},
     {"--address", "URL", N_("the page's address that each variant's link extends (needed)"), takeAddress, nullptr},
-    {"--lang", "ru|en", N_("the language of the handout, the key and the screens of the links (ru)"), takeLanguage,
-     nullptr},
+    {"--lang", nullptr, N_("the language of the handout, the key and the screens of the links (ru)"), takeLanguage,
+     nullptr, languageNames},
     {"--handout", N_("FILE.pdf"), N_("the handout: a page a student, with the variant's link and QR code"),
      takeFile<&ClassOptions::handout>, nullptr},
     {"--key", N_("FILE.pdf"), N_("the answer key for the teacher"), takeFile<&ClassOptions::key>, nullptr},
@@ -162,7 +166,8 @@ std::string classUsageText() {
                           "replays of each variant.\n");
     for (const OptionRow& row : OPTIONS) {
         std::string lead = std::string("  ") + (row.answer == &ClassOptions::help ? "-h, " : "") + row.option;
-        if (row.value != nullptr) lead += std::string(" ") + _(row.value);
+        if (row.madeValue != nullptr) lead += " " + row.madeValue();
+        else if (row.value != nullptr) lead += std::string(" ") + _(row.value);
         usage += optionHelp(lead, _(row.help), 30);
     }
     usage += _("By default each variant's M, N, AlphaP, BettaP, AlphaC, BettaC and dfi are\n"

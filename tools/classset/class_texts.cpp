@@ -1,5 +1,7 @@
 #include "tools/classset/class_texts.h"
 
+#include <iterator>
+
 namespace {
 
 const ClassTexts RUSSIAN = {
@@ -70,8 +72,10 @@ const ClassTexts ENGLISH = {
     "%d of %d",
 };
 
+// In the order of SCREEN_LANGUAGES.
+const ClassTexts* const TEXTS_OF_LANGUAGE[] = {&RUSSIAN, &ENGLISH};
+static_assert(std::size(TEXTS_OF_LANGUAGE) == SCREEN_LANGUAGE_COUNT, "the class set's texts in every language of the screens");
+
 }  // namespace
 
-const ClassTexts& classTexts(ScreenLanguage language) {
-    return language == ScreenLanguage::english ? ENGLISH : RUSSIAN;
-}
+const ClassTexts& classTexts(ScreenLanguage language) { return *TEXTS_OF_LANGUAGE[screenLanguageIndex(language)]; }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/language_choices.h"
 #include "messages/messages.h"
 #include "core/state_fields.h"
 #include "display/keyboard.h"
@@ -23,96 +24,124 @@ bool parseAspect(std::string_view text, PictureAspect& aspect) {
     return true;
 }
 
-// Each takes the option's value into the options: false for a value outside the option's rule.
-bool takeFrames(std::string_view value, ReplayOptions& options) { return parseFrames(value, options.frames); }
-bool takeFrameTime(std::string_view value, ReplayOptions& options) {
+// A text of an option's row: a message (translated when shown), or one made from the program's
+// own lists.
+struct OptionText {
+    const char* message = nullptr;
+    std::string (*made)() = nullptr;
+};
+
+std::string textOf(const OptionText& text) { return text.message != nullptr ? _(text.message) : text.made(); }
+
+struct OptionRow;
+// Takes the option's value into the options: the refusal, or empty when the value was taken.
+using OptionTaker = std::string (*)(const OptionRow& row, std::string_view value, ReplayOptions& options);
+
+// camsim-replay's options but for the outputs (which are the rows of OUTPUTS), in the usage's
+// order: the option, the name of its value in the usage (none: it takes no value and is
+// answered at once), its help, what a valid value is, and how the value is taken.
+struct OptionRow {
+    const char* option;
+    const char* shortOption;  // null: none
+    OptionText value;
+    OptionText help;
+    OptionText valid;
+    OptionTaker take;
+};
+
+bool takesValue(const OptionRow& row) { return row.value.message != nullptr || row.value.made != nullptr; }
+
+// A value read by `read`, refused with the option's rule.
+template <bool (*read)(std::string_view value, ReplayOptions& options)>
+std::string byRule(const OptionRow& row, std::string_view value, ReplayOptions& options) {
+    if (read(value, options)) return {};
+    return formatted(_("bad value for %s: %s (%s)"), row.option, std::string(value).c_str(), textOf(row.valid).c_str());
+}
+
+// An option without a value, answered at once: what it asks for.
+template <bool ReplayOptions::*asks>
+std::string answered(const OptionRow&, std::string_view, ReplayOptions& options) {
+    options.*asks = true;
+    return {};
+}
+
+bool readFrames(std::string_view value, ReplayOptions& options) { return parseFrames(value, options.frames); }
+bool readFrameTime(std::string_view value, ReplayOptions& options) {
     return readNumber(value, options.frameTime) && options.frameTime > 0;
 }
-bool takeStartTime(std::string_view value, ReplayOptions& options) {
+bool readStartTime(std::string_view value, ReplayOptions& options) {
     return readNumber(value, options.startTime) && options.startTime >= 0 && options.startTime < 86400;
 }
-bool takePage(std::string_view value, ReplayOptions& options) {
+bool readPage(std::string_view value, ReplayOptions& options) {
     if (value != "shown" && value != "drawn") return false;
     options.page = value == "shown" ? PageChoice::shown : PageChoice::drawn;
     return true;
 }
-bool takeLanguage(std::string_view value, ReplayOptions& options) {
+bool readLanguage(std::string_view value, ReplayOptions& options) {
     return screenLanguageNamed(value, options.language);
 }
-bool takePngAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.pngAspect); }
-bool takeGifEvery(std::string_view value, ReplayOptions& options) {
+bool readPngAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.pngAspect); }
+bool readGifEvery(std::string_view value, ReplayOptions& options) {
     return parseFrames(value, options.gifEvery) && options.gifEvery > 0;
 }
-bool takeGifAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.gifAspect); }
+bool readGifAspect(std::string_view value, ReplayOptions& options) { return parseAspect(value, options.gifAspect); }
 
-// The two options whose refusals say more than the rule: each returns its refusal, empty when
-// the value was taken.
-std::string takeKeys(std::string_view value, ReplayOptions& options) {
+// The two options whose refusals say more than the rule.
+std::string takeKeys(const OptionRow&, std::string_view value, ReplayOptions& options) {
     KeyScriptResult parsed = parseKeyScript(value);
     if (!parsed.error.empty()) return "--keys: " + parsed.error;
     options.script = std::move(parsed.keys);
     return {};
 }
-std::string takeSetting(std::string_view value, ReplayOptions& options) {
+std::string takeSetting(const OptionRow&, std::string_view value, ReplayOptions& options) {
     const StartValueParse parsed = parseStartValue(value);
     if (parsed.fault != StartValueFault::none) return setRefusal(value, parsed);
     options.settings.push_back(parsed.start);
     return {};
 }
 
-// camsim-replay's options but for the outputs (which are the rows of OUTPUTS), in the usage's
-// order: the option, the name of its value in the usage (null: it takes none and is answered at
-// once), its help (null: made from the program's own lists), what a valid value is (null: the
-// key script's rule), and how the value is taken (`take` refuses with the rule, `takeOrRefuse` with its own words).
-struct OptionRow {
-    const char* option;
-    const char* shortOption;  // null: none
-    const char* value;
-    const char* help;
-    const char* valid;
-    bool (*take)(std::string_view value, ReplayOptions& options);
-    std::string (*takeOrRefuse)(std::string_view value, ReplayOptions& options);
-    bool ReplayOptions::*answer;  // with no value: what the option asks for
-};
+// The texts made from the program's lists: the key names, the settable fields, the languages.
+std::string keysHelp() {
+    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a character "
+                       "or (in any case) %s"),
+                     scriptKeyNames().c_str());
+}
+std::string settingHelp() { return formatted(_("start value of one of %s"), settableFieldNames().c_str()); }
+std::string languageNames() { return screenLanguageNames("|"); }
+std::string languageHelp() {
+    return formatted(_("the language of the screens' texts: %s"), screenLanguageTitles().c_str());
+}
+std::string languageChoice() { return screenLanguageChoice(); }
 
 const OptionRow OPTIONS[] = {
-    {"--keys", nullptr, N_("SCRIPT"), nullptr, nullptr, nullptr, takeKeys, nullptr},
-    {"--frames", nullptr, "N", N_("stop after simulation frame N (600)"), N_("a whole number 0 or more"), takeFrames,
-     nullptr, nullptr},
-    {"--frame-time", nullptr, "S", N_("virtual seconds each key poll takes (1/60)"), N_("a number of seconds above 0"),
-     takeFrameTime, nullptr, nullptr},
-    {"--start-time", nullptr, "S", N_("virtual time of day at start, seconds since midnight (43200)"),
-     N_("seconds since midnight, 0 or more and below 86400"), takeStartTime, nullptr, nullptr},
-    {"--set", nullptr, N_("NAME=VALUE"), nullptr, N_("NAME=VALUE"), nullptr, takeSetting, nullptr},
-    {"--page", nullptr, "shown|drawn", N_("the page that --png and --text write (shown)"), N_("shown or drawn"),
-     takePage, nullptr, nullptr},
-    {"--lang", nullptr, "ru|en", N_("the language of the screens' texts: Russian (ru) or English"), N_("ru or en"),
-     takeLanguage, nullptr, nullptr},
-    {"--png-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
-     N_("native or 4:3"), takePngAspect, nullptr, nullptr},
-    {"--gif-every", nullptr, "K", N_("every K-th frame into the GIF (1)"), N_("a whole number 1 or more"),
-     takeGifEvery, nullptr, nullptr},
-    {"--gif-aspect", nullptr, "native|4:3", N_("640 x 350 (native), or 640 x 480 with rows repeated"),
-     N_("native or 4:3"), takeGifAspect, nullptr, nullptr},
-    {"--help", "-h", nullptr, N_("this text"), nullptr, nullptr, nullptr, &ReplayOptions::help},
-    {"--version", nullptr, nullptr, N_("the name and version"), nullptr, nullptr, nullptr, &ReplayOptions::version},
+    {"--keys", nullptr, {N_("SCRIPT")}, {nullptr, keysHelp}, {nullptr, keyTokenRule}, takeKeys},
+    {"--frames", nullptr, {"N"}, {N_("stop after simulation frame N (600)")}, {N_("a whole number 0 or more")},
+     byRule<readFrames>},
+    {"--frame-time", nullptr, {"S"}, {N_("virtual seconds each key poll takes (1/60)")},
+     {N_("a number of seconds above 0")}, byRule<readFrameTime>},
+    {"--start-time", nullptr, {"S"}, {N_("virtual time of day at start, seconds since midnight (43200)")},
+     {N_("seconds since midnight, 0 or more and below 86400")}, byRule<readStartTime>},
+    {"--set", nullptr, {N_("NAME=VALUE")}, {nullptr, settingHelp}, {N_("NAME=VALUE")}, takeSetting},
+    {"--page", nullptr, {"shown|drawn"}, {N_("the page that --png and --text write (shown)")}, {N_("shown or drawn")},
+     byRule<readPage>},
+    {"--lang", nullptr, {nullptr, languageNames}, {nullptr, languageHelp}, {nullptr, languageChoice},
+     byRule<readLanguage>},
+    {"--png-aspect", nullptr, {"native|4:3"}, {N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+     {N_("native or 4:3")}, byRule<readPngAspect>},
+    {"--gif-every", nullptr, {"K"}, {N_("every K-th frame into the GIF (1)")}, {N_("a whole number 1 or more")},
+     byRule<readGifEvery>},
+    {"--gif-aspect", nullptr, {"native|4:3"}, {N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+     {N_("native or 4:3")}, byRule<readGifAspect>},
+    {"--help", "-h", {}, {N_("this text")}, {}, answered<&ReplayOptions::help>},
+    {"--version", nullptr, {}, {N_("the name and version")}, {}, answered<&ReplayOptions::version>},
 };
 
 std::string usageLead(const OptionRow& row) {
     std::string lead = "  ";
     if (row.shortOption != nullptr) lead += std::string(row.shortOption) + ", ";
     lead += row.option;
-    if (row.value != nullptr) lead += std::string(" ") + _(row.value);
+    if (takesValue(row)) lead += " " + textOf(row.value);
     return lead;
-}
-
-std::string optionHelpText(const OptionRow& row) {
-    if (row.help != nullptr) return _(row.help);
-    if (row.takeOrRefuse == takeSetting)
-        return formatted(_("start value of one of %s"), settableFieldNames().c_str());
-    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a character "
-                       "or (in any case) %s"),
-                     scriptKeyNames().c_str());
 }
 
 const OptionRow* optionNamed(std::string_view name) {
@@ -128,13 +157,6 @@ int outputIndex(std::string_view name) {
     for (int i = 0; i < OUTPUT_COUNT; ++i)
         if (name == OUTPUTS[i].option) return i;
     return -1;
-}
-
-// Takes one option's value; returns the refusal, empty when sound.
-std::string applyOption(const OptionRow& option, std::string_view value, ReplayOptions& options) {
-    if (option.takeOrRefuse != nullptr) return option.takeOrRefuse(value, options);
-    if (option.take(value, options)) return {};
-    return formatted(_("bad value for %s: %s (%s)"), option.option, std::string(value).c_str(), _(option.valid));
 }
 
 // Each output is written once: a second mention of its option is refused, not taken for the first.
@@ -161,8 +183,8 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view name = args[i];
         const OptionRow* option = optionNamed(name);
-        if (option != nullptr && option->answer != nullptr) {
-            parsed.options.*option->answer = true;
+        if (option != nullptr && !takesValue(*option)) {
+            parsed.error = option->take(*option, {}, parsed.options);
             return parsed;
         }
         if (name.substr(0, 2) != "--") {
@@ -193,13 +215,11 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             continue;
         }
         option = optionNamed(name);
-        if ((option == nullptr || option->answer != nullptr) && output < 0) {
+        if ((option == nullptr || !takesValue(*option)) && output < 0) {
             parsed.error = formatted(_("unknown option: %s"), std::string(name).c_str());
             return parsed;
         }
-        const std::string valid = option == nullptr            ? _(A_FILE)
-                                  : option->valid != nullptr ? _(option->valid)
-                                                             : keyTokenRule();
+        const std::string valid = option == nullptr ? _(A_FILE) : textOf(option->valid);
         if (!joined) {
             if (i + 1 == args.size()) {
                 parsed.error = formatted(_("%s needs a value (%s)"), std::string(name).c_str(), valid.c_str());
@@ -208,12 +228,12 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
             value = args[++i];
         }
         if (option != nullptr) {
-            parsed.error = applyOption(*option, value, parsed.options);
+            parsed.error = option->take(*option, value, parsed.options);
             if (!parsed.error.empty()) return parsed;
         } else if (value.empty()) {
             parsed.error = formatted(_("%s needs a file name (%s)"), std::string(name).c_str(), valid.c_str());
             return parsed;
-        } else if (OUTPUTS[output].acceptsFile != nullptr && !OUTPUTS[output].acceptsFile(value)) {
+        } else if (OUTPUTS[output].takeFile != nullptr && !OUTPUTS[output].takeFile(value, parsed.options)) {
             parsed.error = formatted(_("bad value for %s: %s (%s)"), std::string(name).c_str(),
                                      std::string(value).c_str(), _(OUTPUTS[output].validFile));
             return parsed;
@@ -237,7 +257,7 @@ constexpr std::size_t HELP_COLUMN = 21;
 
 std::string usageText() {
     std::string usage = _(USAGE_HEAD);
-    for (const OptionRow& row : OPTIONS) usage += optionHelp(usageLead(row), optionHelpText(row), HELP_COLUMN);
+    for (const OptionRow& row : OPTIONS) usage += optionHelp(usageLead(row), textOf(row.help), HELP_COLUMN);
     usage += _("Outputs (a FILE of - is standard output, for one output at most):\n");
     for (int i = 0; i < OUTPUT_COUNT; ++i)
         usage += optionHelp(std::string("  ") + OUTPUTS[i].option + (OUTPUTS[i].namesFile ? _(" FILE") : ""),

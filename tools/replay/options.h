@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "tools/replay/output_file.h"
 #include "tools/replay/outputs.h"
+#include "tools/replay/plot.h"
 
 // A start value for one field of the state, applied right after the initial state is set.
 using Setting = StartValue;
@@ -29,6 +30,7 @@ struct ReplayOptions {
     PageChoice page = PageChoice::shown;
     PictureAspect pngAspect = PictureAspect::native;
     ScreenLanguage language = ScreenLanguage::russian;  // --lang: of the screens' texts
+    FigureFormat figureFormat = FigureFormat::svg;  // --plot: by its file's name
     long gifEvery = 1;
     PictureAspect gifAspect = PictureAspect::native;
     bool help = false;     // -h or --help: print the usage

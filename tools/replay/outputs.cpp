@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "messages/messages.h"
-#include "display/cp866.h"
 #include "display/present.h"
 #include "report/error_summary.h"
 #include "report/peaks.h"
@@ -74,20 +73,14 @@ bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
 
 bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
 
-// The format the command line checked, by the name of the file the figure goes to.
 bool endPlot(ReplayRun& run, std::FILE* file) {
-    FigureFormat format = FigureFormat::svg;
-    for (int i = 0; i < OUTPUT_COUNT; ++i)
-        if (OUTPUTS[i].writer.end == endPlot) figureFormat(run.options.outputFiles[i], format);
-    return writeTurnFigure(file, format, run.turns, run.s);
+    return writeTurnFigure(file, run.options.figureFormat, run.turns, run.s);
 }
 
 bool endPeaks(ReplayRun& run, std::FILE* file) { return writePeaks(file, lastTurnPeaks(run.turns)); }
 
-bool isFigureFile(std::string_view file) {
-    FigureFormat format;
-    return figureFormat(file, format);
-}
+// The figure's format, by the name of the file it goes to.
+bool takeFigureFile(std::string_view file, ReplayOptions& options) { return figureFormat(file, options.figureFormat); }
 
 }  // namespace
 
@@ -105,7 +98,7 @@ const OutputRow OUTPUTS[] = {
     {"--plot", true,
      N_("the figure of the last whole turn: velocities and accelerations, estimated and exact, as SVG, PDF or PNG "
         "by the file name's extension"),
-     {beginRecord, recordTurn, endPlot}, isFigureFile, N_("a file name ending in .svg, .pdf or .png")},
+     {beginRecord, recordTurn, endPlot}, takeFigureFile, N_("a file name ending in .svg, .pdf or .png")},
     {"--peaks", true,
      N_("CSV of the largest and smallest value of each quantity over the last whole turn, estimated and exact, "
         "with their degrees"),
@@ -137,13 +130,9 @@ bool writePagePng(std::FILE* file, const Display& d, int page, PictureAspect asp
 
 bool writePageText(std::FILE* file, const Display& d, int page) {
     std::string text;
-    for (int row = 1; row <= d.screen.textRows; ++row) {
-        for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-            const char32_t c = CP866_TO_UNICODE[cellCharacter(d, page, row, column)];
-            char bytes[3];
-            text.append(bytes, encodeUtf8(c == 0 ? U' ' : c, bytes));
-        }
-        text += '\n';
+    for (const char32_t c : pageText(d, page)) {
+        char bytes[3];
+        text.append(bytes, encodeUtf8(c, bytes));
     }
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "tools/replay/picture_rows.h"
 
+struct ReplayOptions;
 struct ReplayRun;
 
 // What an output writes at the three moments of a run (null: nothing then); false on a write
@@ -26,8 +27,9 @@ struct OutputRow {
     bool namesFile;    // false: a flag whose output goes to standard output
     const char* help;  // for the usage, after the option and its FILE
     OutputWriter writer;
-    // The files the output can be written as (null: any) and what a valid one is.
-    bool (*acceptsFile)(std::string_view file);
+    // The files the output can be written as (null: any), each taking what its name tells into the
+    // options, and what a valid one is.
+    bool (*takeFile)(std::string_view file, ReplayOptions& options);
     const char* validFile;
 };
 

@@ -1,0 +1,20 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX threads, for std::thread),
+# against the libraries that scripts/windows-deps.sh builds into CAMSIM_WINDOWS_PREFIX.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CAMSIM_WINDOWS_PREFIX "" CACHE PATH "Where scripts/windows-deps.sh put the libraries")
+set(CMAKE_FIND_ROOT_PATH "${CAMSIM_WINDOWS_PREFIX}" /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CAMSIM_WINDOWS_PREFIX)
+# pkg-config sees the prefix's libraries only, with what their static link needs.
+if(CAMSIM_WINDOWS_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} "${CAMSIM_WINDOWS_PREFIX}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
+set(PKG_CONFIG_ARGN --static)
