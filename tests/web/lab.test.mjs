@@ -415,10 +415,21 @@ describe('the panel on phones and tablets', () => {
           { top: box.top };
       }, [height]).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await landed())}`));
       assert.ok(where);
-      // The exact curves take the note "being computed" away, and the page's end with it: the scroll
-      // is measured once they are there.
+      // The panel's text and curves settle first: its exact curves drawn, and the scroll the same over
+      // a few frames, so that a line the panel adds meanwhile is not taken for the download's doing.
       await waitUntil(session.page, 'the panel\'s exact curves', () => camsim.plotted()?.exactFor);
       await session.page.locator('[data-download="history"]').scrollIntoViewIfNeeded();
+      const settled = () => session.page.evaluate(async () => {
+        const read = () => document.scrollingElement.scrollTop;
+        const until = performance.now() + 5000;
+        for (let same = 0, last = read(); same < 5 && performance.now() < until;) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          same = read() === last ? same + 1 : 0;
+          last = read();
+        }
+        return true;
+      });
+      await settled();
       const before = await scrolled();
       await Promise.all([session.page.waitForEvent('download', { timeout: 5000 }), session.page.tap('[data-download="history"]')]);
       assert.deepEqual(await scrolled(), before, `${width} × ${height}: the page's scroll after a download`);
