@@ -55,6 +55,7 @@ let askedFor = null;     // the parameters of the exact curves last asked to be 
 let plottedFor = null;   // the parameters of the exact curves drawn, null while none are
 let dimmedFor = null;    // the parameters of the previous curves drawn dimmed while the new ones come
 let figuresAsked = 0;    // the newest figure whose value axis the curves' worker works out
+let plotDrawn = false;   // the plot made last has had its values
 
 // The workers start with the panel's first showing: one keeps the record of the run, one computes
 // the curves.
@@ -255,6 +256,7 @@ function makePlot(mode) {
     cursor: { show: false },
   }, [degrees, [], [], [], [], []], plotBox);
   plotMode = mode;
+  plotDrawn = false;
   plotLanguage = text('angle');
   showLegend(mode);
 }
@@ -298,10 +300,12 @@ function drawPlot(mode, drawn, trochoid, key) {
   const shown = [estimates(2 * mode), estimates(2 * mode + 1)];
   const exactValues = drawn ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
   const exactFor = drawn === 'current' ? key : null;
-  if (exactFor !== plottedFor) {
-    // Another mechanism's curves go at once, and the new ones come at once, on the axis drawn.
+  if (exactFor !== plottedFor || !plotDrawn) {
+    // A plot made anew, another mechanism's curves gone and the new ones come are drawn at once, on
+    // the axis drawn.
     plot.setData(heldData(shown, exactValues, drawn, trochoid));
     plottedFor = exactFor;
+    plotDrawn = true;
   }
   const values = Float64Array.from([...shown.flat(), ...exactValues.flat()], (v) => (v === null ? NaN : v));
   const asked = ++figuresAsked;
