@@ -1,5 +1,6 @@
-# make run   — installs the build tools and libraries that are missing, builds camsim and
-#              camsim-replay (not the tests) into build/ and opens the window
+# make run   — installs the build tools and libraries that are missing, builds camsim,
+#              camsim-replay and their Russian messages (not the tests) into build/ and opens
+#              the window
 # make test  — also installs what the tests need, builds everything, then every test
 # make test-locale — build/'s tests and the package's once more in a Russian locale (LOCALE_TEST)
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
@@ -35,10 +36,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The two programs only: neither GoogleTest nor the tests' build are needed to run.
+# The two programs and their message catalogues only: neither GoogleTest nor the tests' build are
+# needed to run.
 run: run-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim_messages
 	$(BUILD)/camsim
 
 test: build
@@ -94,7 +96,9 @@ ICON_SAME = -define png:exclude-chunks=date,time
 # Debian's emscripten finds its optimizer's acorn module only through NODE_PATH.
 WEB_ENV  = NODE_PATH=/usr/share/nodejs
 
-web-deps: deps
+# The page builds on the programs' packages, ImageMagick for its icons, emscripten and npm.
+web-deps:
+	@scripts/install-deps.sh install
 	@scripts/install-web-deps.sh build
 
 # The font source comes from the native font tool; then emscripten builds the page's program.
@@ -200,10 +204,13 @@ test-locale: build
 	LOCPATH=$(abspath $(BUILD))/locales LANG=$(LOCALE_TEST) $(MAKE) --no-print-directory test-package
 
 # --- installing -----------------------------------------------------------------------------
-# make install   — camsim, camsim-replay, the desktop entry, the icon, the manual pages and the
-#                  page in one file (share/camsim/camsim.html) under PREFIX (/usr/local); DESTDIR,
-#                  when given, is put in front of every path
-# make package   — the Debian package $(BUILD)/camsim_<version>_<arch>.deb, through CPack
+# make install   — camsim, camsim-replay, their messages, the desktop entry, the icon and the
+#                  manual pages under PREFIX (/usr/local), from the build of make run; DESTDIR,
+#                  when given, is put in front of every path. The page in one file
+#                  (share/camsim/camsim.html) comes along when it has been built, or with
+#                  WITH_PAGE=1, which builds it first (emscripten and npm)
+# make package   — the Debian package $(BUILD)/camsim_<version>_<arch>.deb, through CPack, of the
+#                  same files (WITH_PAGE=1 as for make install)
 # make web-dist  — $(BUILD)/camsim-web-<version>.tar.gz: the browser folder for any static server,
 #                  and the page in one file, camsim-<version>.html, beside the folder
 # make test-package — (part of make test) the package unpacked and its programs run, its
@@ -211,12 +218,31 @@ test-locale: build
 # make test-web-dist — (part of make test) the browser archive's folder and files
 PREFIX       ?= /usr/local
 PACKAGE_TEST ?= $(BUILD)/package-test
-.PHONY: install package web-dist test-package test-web-dist
+WITH_PAGE    ?=
+.PHONY: install-deps deb-deps programs page-if-asked install package web-dist test-package test-web-dist
 
-install: build web-single
+install-deps:
+	@scripts/install-deps.sh install
+
+deb-deps:
+	@scripts/install-deps.sh deb
+
+# What make install lays out, built as make run builds it; a tree that make build made keeps its tests.
+programs: install-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCAMSIM_BUILD_TESTS=OFF) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim-classset camsim_messages camsim_packaging_files
+
+# The one file only when asked for: its build needs emscripten and npm, the programs do not.
+page-if-asked:
+	@if [ -n "$(WITH_PAGE)" ]; then $(MAKE) --no-print-directory web-single; fi
+	@[ -f $(SINGLE) ] || echo "the page in one file is not built, so it is left out: WITH_PAGE=1 builds" \
+	    "it first (with emscripten and npm), e.g. make install WITH_PAGE=1"
+
+install: programs page-if-asked
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build web-single
+package: programs deb-deps page-if-asked
 	cd $(BUILD) && cpack -G DEB
 
 # The page's files only: native/ and wasm/ are the two builds behind them. The one file goes at
@@ -232,9 +258,11 @@ web-dist: web-single
 	mv $(BUILD)/camsim-web-$(VERSION).tar.gz.part $(BUILD)/camsim-web-$(VERSION).tar.gz
 	@echo "web archive: $(BUILD)/camsim-web-$(VERSION).tar.gz"
 
+# The package as make test checks it holds the page too.
+test-package: WITH_PAGE = 1
 test-package: package
 	rm -rf $(PACKAGE_TEST)
-	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(PACKAGE_TEST))/installed
+	$(MAKE) --no-print-directory install PREFIX=/usr DESTDIR=$(abspath $(PACKAGE_TEST))/installed WITH_PAGE=1
 	tests/package/package_test.sh $(BUILD)/camsim_$(VERSION)_$$(dpkg --print-architecture).deb \
 	    $(PACKAGE_TEST)/installed $(PACKAGE_TEST)
 

@@ -9,11 +9,12 @@
 
 namespace {
 
+// TRANSLATORS: %s is the screens' languages, "ru|en".
 const char* const USAGE_HEAD = N_(
-    "Usage: camsim [--set NAME=VALUE]...\n"
+    "Usage: camsim [--lang %s] [--set NAME=VALUE]...\n"
     "       camsim -h | --help | --version\n"
     "A kinematic simulation of a cam mechanism with a flat horizontal rocker: the\n"
-    "cam turns about a pole, the rocker rests on its highest point, and the speed\n"
+    "cam turns about a pole, the rocker rests on its highest point, and the velocity\n"
     "and acceleration of the contact point are estimated, plotted and printed.\n"
     "\n");
 
@@ -52,7 +53,7 @@ const char* const USAGE_END = N_(
     "     --help and --version\n"
     "  1  no window could be opened (no display), or the text of --help or\n"
     "     --version could not be written\n"
-    "  2  an argument other than --help, --version and --set, or a --set value\n"
+    "  2  an argument other than --help, --version, --lang and --set, or a value\n"
     "     that is refused\n"
     "\n"
     "camsim-replay runs the same program on a virtual display, keyboard and clock\n"
@@ -77,7 +78,10 @@ std::string camsimUsage() {
                                        settableFieldNames().c_str());
     const std::string language =
         formatted(_("the language of the screens' texts: %s; Russian when unset"), screenLanguageTitles().c_str());
-    return _(USAGE_HEAD) + optionHelp(_("  --set NAME=VALUE"), help, 20) + _(USAGE_TAIL) +
+    const std::string option =
+        formatted(_("the language of the screens' texts: %s; in place of CAMSIM_LANG"), screenLanguageTitles().c_str());
+    return formatted(_(USAGE_HEAD), screenLanguageNames("|").c_str()) + optionHelp(_("  --set NAME=VALUE"), help, 20) +
+           optionHelp("      --lang " + screenLanguageNames("|"), option, 20) + _(USAGE_TAIL) +
            optionHelp("  CAMSIM_LANG", language, 28) + _(USAGE_END);
 }
 
@@ -91,11 +95,15 @@ ScreenLanguage screenLanguageFrom(const char* value, std::FILE* err) {
     return language;
 }
 
-// --help and --version answer only when no argument is refused; --set takes its value as the next
-// argument or after "=".
+ScreenLanguage screenLanguageOf(const CommandLineResult& command, const char* variable, std::FILE* err) {
+    return command.languageGiven ? command.language : screenLanguageFrom(variable, err);
+}
+
+// --help and --version answer only when no argument is refused; --set and --lang take their value
+// as the next argument or after "=".
 CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     bool help = false, version = false;
-    std::vector<StartValue> starts;
+    CommandLineResult run{true, 0};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -107,12 +115,22 @@ CommandLineResult readCommandLine(int argc, const char* const* argv, std::FILE* 
             const std::string setting = argument == "--set" ? argv[++i] : argument.substr(6);
             const StartValueParse parsed = parseStartValue(setting);
             if (parsed.fault != StartValueFault::none) return refuse(setRefusal(setting, parsed), err);
-            starts.push_back(parsed.start);
+            run.startValues.push_back(parsed.start);
+        } else if (argument == "--lang" || argument.rfind("--lang=", 0) == 0) {
+            if (argument == "--lang" && i + 1 == argc)
+                return refuse(formatted(_("--lang needs a value (%s)"), screenLanguageChoice().c_str()), err);
+            const std::string name = argument == "--lang" ? argv[++i] : argument.substr(7);
+            if (!screenLanguageNamed(name, run.language))
+                return refuse(
+                    formatted(_("bad value for --lang: %s (%s)"), name.c_str(), screenLanguageChoice().c_str()), err);
+            run.languageGiven = true;
         } else {
-            return refuse(formatted(_("unknown argument: %s (--help, --version or --set NAME=VALUE)"), argument.c_str()), err);
+            return refuse(formatted(_("unknown argument: %s (--help, --version, --lang %s or --set NAME=VALUE)"),
+                                    argument.c_str(), screenLanguageNames("|").c_str()),
+                          err);
         }
     }
     if (help) return answer(camsimUsage().c_str(), out, err);
     if (version) return answer("camsim " CAMSIM_VERSION "\n", out, err);
-    return {true, 0, starts};
+    return run;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "app/language_choices.h"
@@ -56,17 +57,19 @@ bool obeys(StartRule rule, double value) {
     return false;
 }
 
-// "M is a finite number": the rule of the named field.
+// "M must be a finite number": the rule of the named field.
 std::string ruleText(const char* name, StartRule rule) {
     const char* format = "%s";
     switch (rule) {
         case StartRule::none: break;
-        case StartRule::finite: format = _("%s is a finite number"); break;
-        case StartRule::wholeFromOne: format = _("%s is a whole number 1 or more"); break;
-        case StartRule::zeroOrOne: format = _("%s is 0 or 1"); break;
+        case StartRule::finite: format = _("%s must be a finite number"); break;
+        case StartRule::wholeFromOne: format = _("%s must be a whole number 1 or more"); break;
+        case StartRule::zeroOrOne: format = _("%s must be 0 or 1"); break;
         case StartRule::positiveNormal:
-            // TRANSLATORS: the name, then the smallest normal number.
-            return formatted(_("%s is a positive normal number, at least %s"), name,
+            // A scale divides: above 0, and no smaller than the smallest double with its full
+            // precision, whose inverse is still finite.
+            // TRANSLATORS: the name, then the smallest number allowed.
+            return formatted(_("%s must be greater than 0, at least %s"), name,
                              formatted("%.17g", std::numeric_limits<double>::min()).c_str());
     }
     return formatted(format, name);
@@ -78,7 +81,36 @@ bool readNumber(std::string_view text, double& value) {
     if (!isDecimalNumber(text)) return false;
     const std::string copy(text);
     value = std::strtod(copy.c_str(), nullptr);
-    return std::isfinite(value);
+    // A number too small for a double is not taken as 0: a zero needs zeros before its exponent.
+    const std::string mantissa = copy.substr(0, copy.find_first_of("eE"));
+    return std::isfinite(value) && (value != 0 || mantissa.find_first_of("123456789") == std::string::npos);
+}
+
+std::string numberHint(std::string_view text, const std::function<bool(double)>& valid) {
+    double value = 0;
+    const std::string copy(text);
+    if (isDecimalNumber(text)) {
+        value = std::strtod(copy.c_str(), nullptr);
+        if (!std::isfinite(value)) return formatted(_("; %s is too large for a double"), copy.c_str());
+        if (!readNumber(text, value)) return formatted(_("; %s is too small for a double, which would make it 0"), copy.c_str());
+        return {};
+    }
+    // The same number but for its form: said only where the right form would be taken.
+    const std::size_t first = copy.find_first_not_of(" \t");
+    const std::size_t last = copy.find_last_not_of(" \t");
+    const std::string trimmed = first == std::string::npos ? std::string() : copy.substr(first, last + 1 - first);
+    if (trimmed != copy && readNumber(trimmed, value) && valid(value))
+        return formatted(_("; no space around the number: %s"), trimmed.c_str());
+    const std::string dotted = withDecimalPoint(text);
+    if (readNumber(dotted, value) && valid(value)) return formatted(_("; write the decimal point: %s"), dotted.c_str());
+    const std::size_t digits = copy.find_first_not_of("+-");
+    if (digits != std::string::npos && copy.compare(digits, 2, "0x") * copy.compare(digits, 2, "0X") == 0) {
+        value = std::strtod(copy.c_str(), nullptr);
+        const std::string decimal = formatted("%.17g", value);
+        if (readNumber(decimal, value) && valid(value))
+            return formatted(_("; hexadecimal is not read, write it in decimal: %s"), decimal.c_str());
+    }
+    return {};
 }
 
 StartValueParse parseStartValue(std::string_view setting) {
@@ -96,11 +128,8 @@ StartValueParse parseStartValue(std::string_view setting) {
         double value = 0;
         if (!readNumber(text, value) || !obeys(settable.startRule, value)) {
             parsed.fault = StartValueFault::badValue;
-            parsed.rule = ruleText(settable.name, settable.startRule);
-            // A decimal comma is named only where the point would make the value right.
-            const std::string dotted = withDecimalPoint(text);
-            if (readNumber(dotted, value) && obeys(settable.startRule, value))
-                parsed.rule += formatted(_("; write the decimal point: %s"), dotted.c_str());
+            parsed.rule = ruleText(settable.name, settable.startRule) +
+                          numberHint(text, [&settable](double v) { return obeys(settable.startRule, v); });
             return parsed;
         }
         parsed.start = StartValue{settable.number, value};

@@ -36,14 +36,17 @@ MessageLookup messageLookup = nullptr;
 
 }  // namespace
 
-void keepStandardErrorOpen() {
+bool keepStandardErrorOpen() {
 #ifndef __EMSCRIPTEN__
-    if (fcntl(2, F_GETFD) >= 0) return;
+    if (fcntl(2, F_GETFD) >= 0) return false;
     // With standard output closed too, /dev/null first takes its number, which it then gives back.
     const int fd = open("/dev/null", O_WRONLY);
-    if (fd < 0 || fd == 2) return;
+    if (fd < 0 || fd == 2) return true;
     dup2(fd, 2);
     close(fd);
+    return true;
+#else
+    return false;
 #endif
 }
 
@@ -57,7 +60,9 @@ void setUpMessages() {
     // keep the decimal point in every locale; and LC_CTYPE too, since SDL's X11 keyboard reads past
     // the end of a key's text under a UTF-8 character type (the catalogue's own codeset below gives
     // the translations in UTF-8 all the same).
-    std::setlocale(LC_MESSAGES, "");
+    // A locale the system lacks (ru_RU.UTF-8 never generated) leaves "C", where gettext reads no
+    // LANGUAGE; C.UTF-8 in its place lets LANGUAGE=ru choose the messages all the same.
+    if (std::setlocale(LC_MESSAGES, "") == nullptr) std::setlocale(LC_MESSAGES, "C.UTF-8");
     const std::string folder = programFolder();
     if (!folder.empty()) {
         const std::string inBuildTree = folder + "/locale";

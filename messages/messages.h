@@ -18,8 +18,8 @@ constexpr const char* MESSAGE_DOMAIN = "camsim";
 void setUpMessages();
 
 // A closed standard error gets /dev/null in its place, so that no message lands in a file that
-// the program opens later under its number.
-void keepStandardErrorOpen();
+// the program opens later under its number; true when it was closed.
+bool keepStandardErrorOpen();
 
 // The message in the chosen language; the English text when there is no translation.
 const char* translate(const char* english);
@@ -37,13 +37,15 @@ std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // The columns a UTF-8 text takes: its characters.
 std::size_t columns(const std::string& text);
 
-// One option of a usage: the lead ("  --set NAME=VALUE") and its help from `column` on, the help's
-// words wrapped within 80 columns, each line after the first indented to `column`; ends with a
-// line break.
+// One option of a usage: the lead ("  --set NAME=VALUE") and its help from `column` on (from the
+// next line when the lead leaves fewer than two blanks), the help's words wrapped within 80
+// columns, each line after the first indented to `column`; ends with a line break.
 std::string optionHelp(const std::string& lead, const std::string& help, std::size_t column);
 
 // A text quoted in a message may hold line breaks or other control bytes: they are shown as
-// \xNN (small letters), so that every message stays one line; other bytes, UTF-8 too, stay.
+// \xNN (small letters), so that every message stays one line; characters that show as nothing
+// or as a plain space (U+00A0, U+FEFF, the zero-width ones) as <U+XXXX>; other bytes, UTF-8
+// too, stay.
 std::string oneLine(std::string_view text);
 
 // --help's or --version's answer on `out`, flushed, so that an answer lost to a closed or full

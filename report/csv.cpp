@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@ void appendUtf8(CsvLine& line, char32_t c) {
 }
 
 // A key as the program holds it: CP866 bytes, or a zero byte and a scan code, written "\0" and
-// the code in decimal. Quotes are doubled, as CSV wants inside a quoted field.
+// the code in decimal; another control byte (Enter, Esc, Tab, Backspace) as \xNN, so that no raw
+// control byte lands in the file. Quotes are doubled, as CSV wants inside a quoted field.
 void appendKey(CsvLine& line, const std::string& key) {
     appendChar(line, '"');
     for (std::size_t i = 0; i < key.size(); ++i) {
@@ -52,6 +54,10 @@ void appendKey(CsvLine& line, const std::string& key) {
             if (i + 1 < key.size()) appendNumber(line, static_cast<int>(static_cast<unsigned char>(key[++i])));
         } else if (byte == '"') {
             append(line, "\"\"");
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            append(line, escaped);
         } else if (byte < 0x80) {
             appendChar(line, static_cast<char>(byte));
         } else {

@@ -48,7 +48,7 @@ std::string turnErrorsText(const TurnErrors& errors) {
         text += formatted(_(" (%d more where the contact jumps from one point of the profile to another)"),
                           errors.atJumps);
     // TRANSLATORS: the header of the columns below: the name in 8 characters, then each error in 12
-    // after a space.
+    // after a space; each column's label starts where its numbers do, in columns 12 and 25.
     text += std::string("\n") + _("quantity   max |error|  mean |error|") + "\n";
     if (errors.samples == 0) return text;
     for (int q = 0; q < QUANTITY_COUNT; ++q)

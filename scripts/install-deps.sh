@@ -2,17 +2,43 @@
 # Installs the Debian packages that are missing, through sudo when not root.
 # Usage: scripts/install-deps.sh run                  what make run needs: the build tools and the
 #                                                     libraries camsim and camsim-replay build on
+#        scripts/install-deps.sh install              also what make install needs: ImageMagick,
+#                                                     which cuts the icon from camsim-replay's picture
+#        scripts/install-deps.sh deb                  also what make package needs: dpkg-dev, whose
+#                                                     dpkg-shlibdeps finds the package's Depends
 #        scripts/install-deps.sh [test] [package ...] also what make test needs (GoogleTest, clang
 #                                                     and its runtime, Xvfb and the window test's
 #                                                     tools, the package checks), and the packages
 set -euo pipefail
+
+# The usage above, from this file itself.
+usage() {
+    local line shown=0
+    while IFS= read -r line; do
+        [[ $line == "# Usage:"* ]] && shown=1
+        [[ $line == set* ]] && break
+        [ "$shown" -eq 0 ] || echo "${line#\# }"
+    done <"$0"
+}
+
 mode=test
 case "${1:-}" in
-run | test) mode=$1; shift ;;
+run | install | deb | test) mode=$1; shift ;;
 esac
+# Past the mode only Debian package names: an option or a mistyped mode would otherwise be
+# taken for a package to install.
+for argument in "$@"; do
+    if ! [[ $argument =~ ^[a-z0-9][a-z0-9+.-]+$ ]]; then
+        echo "install-deps: not a mode (run or test) nor a package name: $argument" >&2
+        usage >&2
+        exit 2
+    fi
+done
 run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev libqrencode-dev console-setup-linux gettext fonts-dejavu-core)
+install_packages=(imagemagick)
+deb_packages=(dpkg-dev)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
-               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools)
+               lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools attr acl)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -58,10 +84,11 @@ install() {
     apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-if [ "$mode" = run ]; then
-    install "${run_packages[@]}" "$@"
-    exit 0
-fi
+case $mode in
+run) install "${run_packages[@]}" "$@"; exit 0 ;;
+install) install "${run_packages[@]}" "${install_packages[@]}" "$@"; exit 0 ;;
+deb) install "${run_packages[@]}" "${install_packages[@]}" "${deb_packages[@]}" "$@"; exit 0 ;;
+esac
 install "${run_packages[@]}" "${test_packages[@]}" "$@"
 # The sanitizer and fuzzer runtime of the clang that is installed: libclang-rt-N-dev since LLVM
 # 14's packages, part of libclang-common-N-dev before.

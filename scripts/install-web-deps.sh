@@ -13,7 +13,9 @@ packages=(emscripten)
 [ "$mode" = test ] && packages+=(chromium firefox-esr webkit2gtk-driver)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-"$root/scripts/install-deps.sh" "${packages[@]}"
+# The page's build needs of the rest only the programs' packages and ImageMagick (its icons).
+if [ "$mode" = test ]; then "$root/scripts/install-deps.sh" test "${packages[@]}"
+else "$root/scripts/install-deps.sh" install "${packages[@]}"; fi
 
 # The page's build bundles uPlot and uqr, and makes its one file with esbuild: the exact versions
 # of host/web's lock file.

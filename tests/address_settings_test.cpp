@@ -50,11 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"a_refused_one_keeps_the_choice", "lang=en\nlang=EN", EN, {}, "lang=EN (" + LANG_RULE + ")"},
                       AddressCase{"empty", "lang=", RU, {}, "lang= (" + LANG_RULE + ")"},
                       AddressCase{"both_refusals_in_one_line", "lang=xx\nM=zz\nB=2", RU, {{&SimState::B, 2}},
-                                  "lang=xx (" + LANG_RULE + "); M=zz (M is a finite number)"},
+                                  "lang=xx (" + LANG_RULE + "); M=zz (M must be a finite number)"},
                       AddressCase{"not_the_name", "language=en", RU, {}, "language=en (one of AlphaP"},
                       // The line reaches the page as a C string: a NUL would cut it there.
                       AddressCase{"a_nul_is_named", std::string("M=3\0\nN=1", 8), RU, {{&SimState::N, 1}},
-                                  "M=3%00 (M is a finite number)"}),
+                                  "M=3%00 (M must be a finite number)"}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -136,11 +136,11 @@ TEST(ClassSetDraw, Refusals) {
     };
     const Case parses[] = {
         {"M=3..2", "bad range for --set: M=3..2 (the low end comes first)"},
-        {"dfi=1.5..3", "bad value for --set: dfi=1.5..3 (dfi is a whole number 1 or more)"},
-        {"dfi=20..0", "bad value for --set: dfi=20..0 (dfi is a whole number 1 or more)"},
+        {"dfi=1.5..3", "bad value for --set: dfi=1.5..3 (dfi must be a whole number 1 or more)"},
+        {"dfi=20..0", "bad value for --set: dfi=20..0 (dfi must be a whole number 1 or more)"},
         {"Q=1..2", "unknown name for --set: Q=1..2 (one of AlphaP, BettaP, AlphaC, BettaC, M, N, A, B, dfi, profile, graphMode)"},
-        {"M=zz", "bad value for --set: M=zz (M is a finite number)"},
-        {"M=1,5..2", "bad value for --set: M=1,5..2 (M is a finite number; write the decimal point: 1.5)"},
+        {"M=zz", "bad value for --set: M=zz (M must be a finite number)"},
+        {"M=1,5..2", "bad value for --set: M=1,5..2 (M must be a finite number; write the decimal point: 1.5)"},
         {"profile=1", "profile=1: the profile is chosen with --profile"},
         {"M=-2e6..1", "bad range for --set: M=-2e6..1 (a range lies within -1000000..1000000)"},
     };

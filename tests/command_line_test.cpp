@@ -58,7 +58,7 @@ TEST(CommandLine, HelpPrintsTheUsageWithKeysEnvironmentAndStatuses) {
         EXPECT_FALSE(run.result.goOn);
         EXPECT_EQ(run.result.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.rfind("Usage: camsim [--set NAME=VALUE]...\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: camsim [--lang ru|en] [--set NAME=VALUE]...\n", 0), 0u) << run.out;
         for (const char* part : {"Space", "Alt+Enter", "SDL_VIDEODRIVER", "CAMSIM_RENDERER", "Exit status:",
                                  "\n  2  an argument", "  --set NAME=VALUE"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
@@ -120,7 +120,7 @@ TEST_P(CommandLineRefusal, IsOneLineAndStatusTwo) {
 }
 
 std::string unknown(const std::string& shown) {
-    return "unknown argument: " + shown + " (--help, --version or --set NAME=VALUE)";
+    return "unknown argument: " + shown + " (--help, --version, --lang ru|en or --set NAME=VALUE)";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
@@ -136,16 +136,55 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineRefusal, ::testing::Values(
     Refusal{{"a\nb\x1b[2J"}, unknown("a\\x0ab\\x1b[2J")},   // control bytes cannot break the line
     Refusal{{"\x7f\xd0\x9a"}, unknown("\\x7f\xd0\x9a")},    // UTF-8 stays as it is
     // Start values with camsim-replay's names and rules; a refused one names its rule.
-    Refusal{{"--set", "M=zz"}, "bad value for --set: M=zz (M is a finite number)"},
-    Refusal{{"--set=dfi=0"}, "bad value for --set: dfi=0 (dfi is a whole number 1 or more)"},
+    Refusal{{"--set", "M=zz"}, "bad value for --set: M=zz (M must be a finite number)"},
+    Refusal{{"--set=dfi=0"}, "bad value for --set: dfi=0 (dfi must be a whole number 1 or more)"},
     Refusal{{"--set", "fps=2"},
             "unknown name for --set: fps=2 (one of " + settableFieldNames() + ")"},
     Refusal{{"--set"}, "--set needs a value (NAME=VALUE)"},
-    Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M is a finite number)"},    // an exponent needs digits
-    Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M is a finite number)"},
-    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M is a finite number)"},
+    Refusal{{"--set", "M=1e"}, "bad value for --set: M=1e (M must be a finite number)"},    // an exponent needs digits
+    Refusal{{"--set", "M=2e+"}, "bad value for --set: M=2e+ (M must be a finite number)"},
+    Refusal{{"--help", "--set", "M=1e999"}, "bad value for --set: M=1e999 (M must be a finite number; 1e999 is too large for a double)"},
     Refusal{{"--set", "M=3", "--Set=N=1"}, unknown("--Set=N=1")},
-    Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M is a finite number)"}));
+    Refusal{{"--set", "M=\n"}, "bad value for --set: M=\\x0a (M must be a finite number)"},
+    // The screens' language, named as camsim-replay's --lang names it.
+    Refusal{{"--lang", "de"}, "bad value for --lang: de (ru or en)"},
+    Refusal{{"--lang=EN"}, "bad value for --lang: EN (ru or en)"},
+    Refusal{{"--lang="}, "bad value for --lang:  (ru or en)"},
+    Refusal{{"--lang"}, "--lang needs a value (ru or en)"},
+    Refusal{{"--Lang", "en"}, unknown("--Lang")}));
+
+// --lang, in either spelling, holds over CAMSIM_LANG, which is not read then (nothing said of it);
+// without --lang CAMSIM_LANG chooses.
+TEST(CommandLine, LanguageOptionHoldsOverTheEnvironment) {
+    const struct {
+        std::vector<const char*> args;
+        const char* variable;
+        ScreenLanguage language;
+        bool said;
+    } cases[] = {
+        {{"--lang", "en"}, nullptr, ScreenLanguage::english, false},
+        {{"--lang=en"}, "ru", ScreenLanguage::english, false},
+        {{"--lang", "ru"}, "en", ScreenLanguage::russian, false},
+        {{"--lang", "ru"}, "xx", ScreenLanguage::russian, false},
+        {{"--lang", "en", "--lang", "ru"}, nullptr, ScreenLanguage::russian, false},  // the last one
+        {{}, "en", ScreenLanguage::english, false},
+        {{"--set", "M=3"}, "xx", ScreenLanguage::russian, true},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = answerTo(c.args);
+        ASSERT_TRUE(run.result.goOn) << run.err;
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* err = open_memstream(&text, &size);
+        const ScreenLanguage language = screenLanguageOf(run.result, c.variable, err);
+        std::fclose(err);
+        std::free(text);
+        const std::string shown = testing::PrintToString(std::vector<std::string>(c.args.begin(), c.args.end())) +
+                                  " CAMSIM_LANG=" + (c.variable ? c.variable : "unset");
+        EXPECT_EQ(language, c.language) << shown;
+        EXPECT_EQ(size != 0, c.said) << shown;
+    }
+}
 
 // Accepted values go on to the program in their order, the later of two for one field last; with
 // --version or --help the program answers and does not run.

@@ -5,3 +5,7 @@ if(TARGET camsim-replay AND PERL AND NOT CAMSIM_FUZZ)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/documents/documents.sh ${CMAKE_SOURCE_DIR}
                    $<TARGET_FILE:camsim-replay>)
 endif()
+# One name for each thing in each language: docs/glossary.md's table against every text for people.
+add_test(NAME documents_keep_the_glossary
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/documents/glossary.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/glossary-test)

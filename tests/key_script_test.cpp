@@ -92,6 +92,35 @@ TEST(KeyScript, FramesAreKeptAsWrittenEvenWhenTheyGoBack) {
     EXPECT_EQ(framesOf("x 1 18:+*2 18:g*4"), (std::vector<long>{0, 0, 18, 19, 18, 19, 20, 21}));
     EXPECT_EQ(framesOf("5:+ 3:g space*2"), (std::vector<long>{5, 3, 0, 0}));
     EXPECT_EQ(framesOf("7:F1*2"), (std::vector<long>{7, 8}));
+    // Frames of ten digits, and where a long has 64 bits as far past 32 as --frames goes.
+    EXPECT_EQ(framesOf("1234567890:+"), (std::vector<long>{1234567890L}));
+    if (sizeof(long) > 4) {
+        EXPECT_EQ(framesOf("2147483648:+*2"),
+                  (std::vector<long>{static_cast<long>(2147483648LL), static_cast<long>(2147483649LL)}));
+    }
+}
+
+// The presses of the whole script are bounded, and the refusal says how many it asked for; a
+// count of ten digits is out of range, not a bad token.
+TEST(KeyScript, PressesAreBoundedInAll) {
+    const struct {
+        const char* script;
+        long presses;     // of a sound script
+        const char* error;
+    } cases[] = {
+        {"x*1000000", 1000000, ""},
+        {"x*999999 1", 1000000, ""},
+        {"x*1000000 1", 0, "the script presses 1000001 keys in all, more than the 1000000 a run takes"},
+        {"+*1000000 -*1000000 g*1000000", 0, "the script presses 3000000 keys in all, more than the 1000000 a run takes"},
+        {"+*1000000000", 0, "repeat count outside 1 … 1000000: +*1000000000"},
+        {"+*100000000000000000", 0, "repeat count outside 1 … 1000000: +*100000000000000000"},  // eighteen digits
+        {"100000000000000000:+", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const KeyScriptResult parsed = parseKeyScript(c.script);
+        EXPECT_EQ(parsed.error, c.error) << c.script;
+        EXPECT_EQ(static_cast<long>(parsed.keys.size()), c.presses) << c.script;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The options of a usage: the help from its column on after a short lead, one space after a long
-// one, and wrapped within 80 columns counted in characters, not bytes.
+// The options of a usage: the help from its column on after a short lead, on the next line after
+// a lead that would leave fewer than two blanks, and wrapped within 80 columns counted in
+// characters, not bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OptionHelp,
     ::testing::Values(
         OptionHelpCase{"short_lead", "  --frames N", "stop  after N", 21, "  --frames N         stop after N\n"},
-        OptionHelpCase{"long_lead", "  --png-aspect native|4:3", "640 x 350", 21, "  --png-aspect native|4:3 640 x 350\n"},
+        OptionHelpCase{"two_blanks_left", "  --page shown|draw", "the page", 21, "  --page shown|draw  the page\n"},
+        OptionHelpCase{"one_blank_left", "  --page shown|drawn", "the page", 21,
+                       "  --page shown|drawn\n" + std::string(21, ' ') + "the page\n"},
+        OptionHelpCase{"long_lead", "  --png-aspect native|4:3", "640 x 350", 21,
+                       "  --png-aspect native|4:3\n" + std::string(21, ' ') + "640 x 350\n"},
+        // The Russian lead of camsim's --set is 20 characters of 36 bytes.
+        OptionHelpCase{"long_utf8_lead", "  --set ИМЯ=ЗНАЧЕНИЕ", "начать", 20,
+                       "  --set ИМЯ=ЗНАЧЕНИЕ\n" + std::string(20, ' ') + "начать\n"},
         // 21 + 50 + 1 + 10 is 82: the second word goes to the next line, under the first.
         OptionHelpCase{"wrapped", "  --x", std::string(50, 'a') + " " + std::string(10, 'b') + " c", 21,
                        "  --x" + std::string(16, ' ') + std::string(50, 'a') + "\n" + std::string(21, ' ') +

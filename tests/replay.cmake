@@ -10,10 +10,11 @@ if(TARGET camsim-replay)
   add_test(NAME replay_conventions
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/replay_cases.sh $<TARGET_FILE:camsim-replay>
                    ${CMAKE_BINARY_DIR}/replay-e2e/conventions conventions ${PROJECT_VERSION})
-  # README's worked examples and the pictures they make, and the Russian README's examples the
-  # same as README's, so that neither can drift.
+  # The worked examples of README and of docs/ and the pictures they make, and each Russian
+  # translation's examples the same as the English document's, so that neither can drift.
+  file(GLOB english_documents RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+  list(FILTER english_documents EXCLUDE REGEX "\\.ru\\.md$|/glossary\\.md$")
   add_test(NAME replay_readme_examples
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/readme_examples.sh $<TARGET_FILE:camsim-replay>
-                   ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/replay-e2e/readme
-                   ${CMAKE_SOURCE_DIR}/README.ru.md)
+                   ${CMAKE_BINARY_DIR}/replay-e2e/readme README.md ${english_documents})
 endif()

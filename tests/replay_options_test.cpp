@@ -2,11 +2,13 @@
 // naming the option, the value and what would be valid, control bytes shown escaped.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/state_fields.h"
+#include "host/headless/key_script.h"
 #include "tools/replay/options.h"
 #include "tests/screen_languages.h"
 
@@ -74,10 +76,28 @@ TEST(ReplayOptions, RefusalsNameTheOptionTheValueAndTheRule) {
         {{"--png"}, "--png needs a value (a file name, or - for standard output)"},
         {{"--set", "fps=2"}, "unknown name for --set: fps=2 (one of " + settableFieldNames() + ")"},
         {{"--summary=x"}, "--summary takes no value"},
-        {{"--help=all"}, "unknown option: --help"},
-        {{"--version=1"}, "unknown option: --version"},
+        {{"--help=all"}, "option '--help' doesn't allow an argument"},
+        {{"--version=1"}, "option '--version' doesn't allow an argument"},
         {{"--bogus\n\x1b"}, "unknown option: --bogus\\x0a\\x1b"},
         {{"--page", "a\tb"}, "bad value for --page: a\\x09b (shown or drawn)"},
+        // What a number lacks, for every number of every option.
+        {{"--frame-time", "1,5"}, "bad value for --frame-time: 1,5 (a number of seconds above 0; write the decimal point: 1.5)"},
+        {{"--start-time", "1,5"},
+         "bad value for --start-time: 1,5 (seconds since midnight, 0 or more and below 86400; write the decimal point: 1.5)"},
+        {{"--start-time", "86400,5"}, "bad value for --start-time: 86400,5 (seconds since midnight, 0 or more and below 86400)"},
+        {{"--frame-time", " 0.5"}, "bad value for --frame-time:  0.5 (a number of seconds above 0; no space around the number: 0.5)"},
+        {{"--frame-time", "0x1p-4"},
+         "bad value for --frame-time: 0x1p-4 (a number of seconds above 0; hexadecimal is not read, write it in decimal: 0.0625)"},
+        {{"--frame-time", "1e-400"},
+         "bad value for --frame-time: 1e-400 (a number of seconds above 0; 1e-400 is too small for a double, which would make it 0)"},
+        {{"--frames", "99999999999999999999"},
+         "bad value for --frames: 99999999999999999999 (a whole number 0 or more; at most " +
+             std::to_string(std::numeric_limits<long>::max()) + ")"},
+        {{"--gif-every", "0x3"}, "bad value for --gif-every: 0x3 (a whole number 1 or more; hexadecimal is not read, write it in decimal: 3)"},
+        {{"--frames", "1,5"}, "bad value for --frames: 1,5 (a whole number 0 or more)"},
+        // Characters that show as nothing are named.
+        {{"--page", "shown\u00a0"}, "bad value for --page: shown<U+00A0> (shown or drawn)"},
+        {{"--keys", "\ufeffx"}, "--keys: bad key token: <U+FEFF>x (" + keyTokenRule() + ")"},
     };
     for (const auto& c : cases) {
         const ParsedOptions p = parsed(c.args);

@@ -86,16 +86,24 @@ struct Refused {
 
 TEST(StartValues, RefusalsStateTheRuleAsItIs) {
     const Refused cases[] = {
-        {"A=1e-320", "bad value for --set: A=1e-320 (A is a positive normal number, at least 2.2250738585072014e-308)"},
-        {"B=0", "bad value for --set: B=0 (B is a positive normal number, at least 2.2250738585072014e-308)"},
+        {"A=1e-320", "bad value for --set: A=1e-320 (A must be greater than 0, at least 2.2250738585072014e-308)"},
+        {"B=0", "bad value for --set: B=0 (B must be greater than 0, at least 2.2250738585072014e-308)"},
         // A decimal comma is named where the point would make the value right.
-        {"M=1,5", "bad value for --set: M=1,5 (M is a finite number; write the decimal point: 1.5)"},
-        {"dfi=2,0", "bad value for --set: dfi=2,0 (dfi is a whole number 1 or more; write the decimal point: 2.0)"},
-        {"dfi=1,5", "bad value for --set: dfi=1,5 (dfi is a whole number 1 or more)"},
-        {"M=1,5,2", "bad value for --set: M=1,5,2 (M is a finite number)"},
-        {"M=+-3", "bad value for --set: M=+-3 (M is a finite number)"},
-        {"M=+", "bad value for --set: M=+ (M is a finite number)"},
-        {"M=+inf", "bad value for --set: M=+inf (M is a finite number)"},
+        {"M=1,5", "bad value for --set: M=1,5 (M must be a finite number; write the decimal point: 1.5)"},
+        {"dfi=2,0", "bad value for --set: dfi=2,0 (dfi must be a whole number 1 or more; write the decimal point: 2.0)"},
+        {"dfi=1,5", "bad value for --set: dfi=1,5 (dfi must be a whole number 1 or more)"},
+        {"M=1,5,2", "bad value for --set: M=1,5,2 (M must be a finite number)"},
+        {"M=+-3", "bad value for --set: M=+-3 (M must be a finite number)"},
+        {"M=+", "bad value for --set: M=+ (M must be a finite number)"},
+        {"M=+inf", "bad value for --set: M=+inf (M must be a finite number)"},
+        // The cause as it is: blanks, hexadecimal, a number past what a double holds.
+        {"M=1.5 ", "bad value for --set: M=1.5  (M must be a finite number; no space around the number: 1.5)"},
+        {"M= 1.5", "bad value for --set: M= 1.5 (M must be a finite number; no space around the number: 1.5)"},
+        {"M= x", "bad value for --set: M= x (M must be a finite number)"},
+        {"M=0x1p3", "bad value for --set: M=0x1p3 (M must be a finite number; hexadecimal is not read, write it in decimal: 8)"},
+        {"dfi=0x1.8p0", "bad value for --set: dfi=0x1.8p0 (dfi must be a whole number 1 or more)"},
+        {"M=1e-400", "bad value for --set: M=1e-400 (M must be a finite number; 1e-400 is too small for a double, which would make it 0)"},
+        {"M=1e999", "bad value for --set: M=1e999 (M must be a finite number; 1e999 is too large for a double)"},
         // Without "=", whatever the name.
         {"M", "bad value for --set: M (NAME=VALUE is expected)"},
         {"fps", "bad value for --set: fps (NAME=VALUE is expected)"},
@@ -108,7 +116,7 @@ TEST(StartValues, TheAddressReadsTheSameRules) {
     const AddressSettings read = readAddressSettings("M=+3\nN=1,5\nA");
     ASSERT_EQ(read.starts.size(), 1U);
     EXPECT_EQ(read.starts[0].value, 3);
-    EXPECT_EQ(read.refused, "N=1,5 (N is a finite number; write the decimal point: 1.5); A (NAME=VALUE is expected)");
+    EXPECT_EQ(read.refused, "N=1,5 (N must be a finite number; write the decimal point: 1.5); A (NAME=VALUE is expected)");
 }
 
 }  // namespace

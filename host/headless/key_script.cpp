@@ -1,7 +1,9 @@
 #include "host/headless/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <limits>
 
 #include "messages/messages.h"
 #include "display/keyboard.h"
@@ -10,14 +12,17 @@ namespace {
 
 constexpr long MAX_REPEAT = 1000000;
 
-// A whole number of at most nine digits; false for anything else.
+// A whole number of at most eighteen digits (so that a count too large is told as such, not as
+// a bad token); false for anything else. One past what a long holds less a script's presses (a
+// frame no run reaches, where a long has 32 bits) is held at that bound.
 bool parseCount(std::string_view text, long& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
+    if (text.empty() || text.size() > 18) return false;
+    long long whole = 0;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + (c - '0');
+        whole = whole * 10 + (c - '0');
     }
+    value = static_cast<long>(std::min<long long>(whole, std::numeric_limits<long>::max() - MAX_SCRIPT_PRESSES));
     return true;
 }
 
@@ -34,6 +39,7 @@ bool keyByName(std::string_view name, Key& key) {
 
 KeyScriptResult parseKeyScript(std::string_view script) {
     KeyScriptResult result;
+    long presses = 0;
     std::size_t at = 0;
     while (at < script.size()) {
         if (std::isspace(static_cast<unsigned char>(script[at]))) {
@@ -73,7 +79,16 @@ KeyScriptResult parseKeyScript(std::string_view script) {
                 }
             }
         }
-        for (long i = 0; i < count; ++i) result.keys.push_back(ScriptedKey{key, frame == 0 ? 0 : frame + i});
+        // Past the bound the script is only counted, for the refusal.
+        presses += count;
+        for (long i = 0; i < count && presses <= MAX_SCRIPT_PRESSES; ++i)
+            result.keys.push_back(ScriptedKey{key, frame == 0 ? 0 : frame + i});
+    }
+    if (presses > MAX_SCRIPT_PRESSES) {
+        result.keys.clear();
+        // TRANSLATORS: the presses the script asks for, and the bound.
+        result.error = formatted(_("the script presses %ld keys in all, more than the %ld a run takes"), presses,
+                                 MAX_SCRIPT_PRESSES);
     }
     return result;
 }

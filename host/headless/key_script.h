@@ -1,7 +1,8 @@
 // Key scripts for the headless host: tokens separated by white space, each KEY, KEY*COUNT or
 // FRAME:KEY[*COUNT]. KEY is one printable character (UTF-8, in code page 866) or a name in any
 // case, those of the keyboard's named keys (scriptKeyNames()). A FRAME that the script has
-// already reached delivers the press at once.
+// already reached delivers the press at once. The presses of a whole script are bounded, since
+// a run holds them all.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+
+constexpr long MAX_SCRIPT_PRESSES = 1000000;
 
 struct KeyScriptResult {
     std::vector<ScriptedKey> keys;

@@ -3,6 +3,8 @@
 
 #include <SDL_video.h>
 
+#include <string>
+
 #include "host/sdl/fullscreen.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/pacing.h"
@@ -10,6 +12,7 @@
 
 struct HostContext {
     SDL_Window* window = nullptr;
+    std::string title;  // in the screens' language, without Caps Lock
     Presenter presenter;
     Pacer pacer;
     FullScreen fullScreen;

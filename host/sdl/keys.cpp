@@ -39,6 +39,6 @@ void showCapsLock(HostContext& host) {
     const bool on = (SDL_GetModState() & KMOD_CAPS) != 0;
     if (on == host.keyboard.capsLockShown) return;
     host.keyboard.capsLockShown = on;
-    setWindowTitle(host.window, on);
+    setWindowTitle(host.window, host.title, on);
     showCapsLockNotice(host.presenter, on);
 }

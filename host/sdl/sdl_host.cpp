@@ -3,6 +3,7 @@
 // screen, keys.cpp the keyboard, pacing.cpp the refreshes and the clock, fullscreen.cpp Alt+Enter.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,34 @@
 #include "display/host.h"
 #include "host/sdl/host_context.h"
 #include "host/sdl/window.h"
+
+namespace {
+
+// SIGINT or SIGTERM, once one came: the next poll closes the window and ends camsim by it, as
+// the signal ends any program (the shell sees the signal, not an exit as if "q" was pressed).
+volatile std::sig_atomic_t endingSignal = 0;
+
+// A second signal of the same kind ends camsim at once.
+void noteEndingSignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    endingSignal = signal;
+}
+
+// From the window's opening on; a signal that camsim was started to ignore stays ignored.
+void catchEndingSignals() {
+    for (const int signal : {SIGINT, SIGTERM})
+        if (std::signal(signal, noteEndingSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
+}
+
+// The handler ran, so the signal is not blocked: raised again with its default action, it ends
+// camsim here.
+void endBySignal(HostContext& host, int signal) {
+    closeWindow(host);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
 
 void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t* palette) {
     presentPage(host.presenter, host.window, page, palette);
@@ -25,6 +54,7 @@ void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long) {
         redrawIfNeeded(host.presenter, host.window);
         waitForRefresh(host.pacer);
     }
+    if (endingSignal != 0) endBySignal(host, endingSignal);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -58,11 +88,13 @@ int main(int argc, char** argv) {
     setUpMessages();
     const CommandLineResult command = readCommandLine(argc, argv, stdout, stderr);
     if (!command.goOn) return command.status;
-    auto host = std::make_unique<HostContext>();
-    openWindow(*host);
     auto display = std::make_unique<Display>();
+    display->language = screenLanguageOf(command, std::getenv("CAMSIM_LANG"), stderr);
+    auto host = std::make_unique<HostContext>();
+    host->title = windowTitle(*display);
+    openWindow(*host);
+    catchEndingSignals();
     display->host = host.get();
-    display->language = screenLanguageFrom(std::getenv("CAMSIM_LANG"), stderr);
     ProgramHooks hooks;
     hooks.afterStartUp = [&command](SimState& s) { applyStartValues(s, command.startValues); };
     runSimulation(*display, hooks);

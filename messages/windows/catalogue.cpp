@@ -108,7 +108,8 @@ bool readCatalogue(const std::wstring& path) {
 // Standard output carries PNG, GIF and CSV bytes: binary, as on Linux. The console shows the
 // UTF-8 that the messages are. camsim.exe, a window program, has no standard output of its own
 // when started from a console without redirection: it writes to that console (--help, refusals).
-void keepStandardErrorOpen() {
+// A standard error closed at the start is not told here: false.
+bool keepStandardErrorOpen() {
     if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && GetStdHandle(STD_ERROR_HANDLE) == nullptr &&
         AttachConsole(ATTACH_PARENT_PROCESS)) {
         std::freopen("CONOUT$", "w", stdout);
@@ -118,6 +119,7 @@ void keepStandardErrorOpen() {
     _setmode(1, _O_BINARY);
     _setmode(2, _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
+    return false;
 }
 
 void setUpMessages() {

@@ -70,7 +70,7 @@ cmp -s alone-key.pdf en-key.pdf || fail "the key alone differs from the key writ
 # The usage, and the manual pages' options the same as its.
 usage=$("$classset" --help)
 grep -q '^  --students N  ' <<<"$usage" || fail "the usage lacks \"  --students N\""
-grep -q '^  --set NAME=VALUE|NAME=LOW..HIGH ' <<<"$usage" || fail "the usage lacks the form of --set"
+grep -qE '^  --set NAME=VALUE\|NAME=LOW\.\.HIGH( |$)' <<<"$usage" || fail "the usage lacks the form of --set"
 options=$(grep -oE '^  (-h, )?--[a-z-]+' <<<"$usage" | grep -oE -- '--[a-z-]+' | sort | xargs)
 for page in "$source/packaging/camsim-classset.1" "$source/packaging/ru/camsim-classset.1"; do
     described=$(awk '/^\.TP/ { getline; print }' "$page" | grep -oE '^\.[A-Z]+ \\-\\?-?[a-z\\-]+' | sed 's/^\.[A-Z]* //; s/\\//g; s/^-h$/--help/' | sort | xargs)

@@ -10,6 +10,9 @@ pages="$(cd "$(dirname "$0")" && pwd)/pages"
 # A run ended from outside (Ctrl+C, a ctest timeout) may have left the refusals' small file system
 # mounted in the scratch folder.
 ! mountpoint -q "$work/small" 2>/dev/null || umount "$work/small"
+# and its bind mount and its files that cannot be removed.
+! mountpoint -q "$work/locked/mounted.txt" 2>/dev/null || umount "$work/locked/mounted.txt"
+[ ! -d "$work/locked" ] || chattr -R -ai "$work/locked" 2>/dev/null
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 failures=0
@@ -152,11 +155,13 @@ case_trace() {
     expect_field set.csv 1 graphMode 1
     expect_field set.csv 1 Fi 1.0471204327903925
 
-    # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8.
-    replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space' --frames 6 --trace keys.csv
+    # Keys as the program holds them: scan codes, doubled quotes, Cyrillic in UTF-8, control
+    # bytes escaped.
+    replay --keys 'x 1 2:up 3:" 4:ж 5:f12 6:space 7:enter 8:esc 9:tab 10:backspace' --frames 10 --trace keys.csv
     local keys="" row
-    for row in 2 3 4 5 6; do keys="$keys$(field keys.csv "$row" keyPressed)|"; done
-    [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|' ] || fail "keys in the trace: $keys"
+    for row in 2 3 4 5 6 7 8 9 10; do keys="$keys$(field keys.csv "$row" keyPressed)|"; done
+    [ "$keys" = '"\072"|""""|"ж"|"\0134"|" "|"\x0d"|"\x1b"|"\x09"|"\x08"|' ] || fail "keys in the trace: $keys"
+    LC_ALL=C grep -qP '[\x00-\x09\x0b-\x1f\x7f]' keys.csv && fail "the trace holds control bytes"
 }
 
 case_edits() {
@@ -319,23 +324,48 @@ case_files() {
 # The files a running tool has open in a folder: its new files, named or not.
 open_in() { find "/proc/$1/fd" -lname "*/$2/*" 2>/dev/null | wc -l; }
 
+# Starts the tool in the background through perl, which writes how it ended, as its wait status
+# tells it ("signal N", or "exit N"), to the file $1, and its process id to $1.pid; so that a
+# death by the signal is told from an exit with status 128 + N. Waits for the id.
+start_watched() {
+    local out=$1
+    shift
+    rm -f "$out" "$out.pid"
+    perl -e '
+        my $out = shift;
+        my $pid = fork // die;
+        if ($pid == 0) { exec { $ARGV[0] } @ARGV or exit 127 }
+        open my $file, ">", "$out.pid.new" or die; print $file $pid; close $file; rename "$out.pid.new", "$out.pid";
+        waitpid $pid, 0;
+        open $file, ">", $out or die; print $file ($? & 127 ? "signal " . ($? & 127) : "exit " . ($? >> 8)); close $file;
+    ' "$out" "$@" &
+    for _ in $(seq 100); do
+        [ -s "$out.pid" ] && break
+        sleep 0.05
+    done
+}
+
 # Every signal that ends the program by default, during a long run, leaves nothing behind and
-# the file named as it was; the program ends with the signal. A signal ignored from the start
-# stays so.
+# the file named as it was; the program dies by the signal itself. A signal ignored from the
+# start stays so.
 case_signals() {
-    local row signal number ignored pid status
-    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 XFSZ:25 VTALRM:26 PROF:27 ignored_HUP:1; do
+    local row signal number ignored pid watcher ended status
+    ulimit -c 0
+    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 VTALRM:26 PROF:27 IO:29 PWR:30 \
+        STKFLT:16 RTMIN:34 RTMAX:64 ABRT:6 SEGV:11 ignored_HUP:1; do
         signal=${row%:*} number=${row#*:} ignored=0
         [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
         rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
         if [ "$ignored" -eq 1 ]; then
-            (trap '' HUP && exec "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv --text run/new.txt) &
+            start_watched ended.txt bash -c 'trap "" HUP && exec "$@"' ignoring "$tool" --keys "x 1" \
+                --frames 100000000 --trace run/kept.csv --text run/new.txt
         else
             # A job started in the background of a script ignores SIGINT unless told otherwise.
-            env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 --trace run/kept.csv \
-                --text run/new.txt &
+            start_watched ended.txt env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 \
+                --trace run/kept.csv --text run/new.txt
         fi
-        pid=$!
+        watcher=$!
+        pid=$(cat ended.txt.pid)
         for _ in $(seq 100); do
             [ "$(open_in "$pid" run)" -eq 2 ] && break
             sleep 0.1
@@ -348,25 +378,30 @@ case_signals() {
             kill -s TERM "$pid"
             number=15
         fi
-        wait "$pid"
-        status=$?
-        [ "$status" -eq $((128 + number)) ] || fail "$row: status $status, not $((128 + number))"
+        wait "$watcher"
+        ended=$(cat ended.txt)
+        [ "$ended" = "signal $number" ] || fail "$row: ended by $ended, not by signal $number"
         [ "$(ls -A run)" = kept.csv ] || fail "$row: left behind: $(ls -A run | tr '\n' ' ')"
         [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
     done
 
-    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; so does a file
-    # size limit, by SIGXFSZ.
+    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; a file size limit
+    # is a write that fails, said, whether SIGXFSZ was ignored or not.
     rm -rf run && mkdir run
     timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace - --history run/h.csv 2>stderr.txt | head -2 >head.txt
     status=${PIPESTATUS[0]}
     [ "$status" -eq 141 ] || fail "a reader that quits: status $status, not 141 ($(cat stderr.txt))"
     [ "$(wc -l <head.txt)" -eq 2 ] || fail "a reader that quits read $(wc -l <head.txt) lines"
     [ -z "$(ls -A run)" ] || fail "a reader that quits: left behind: $(ls -A run | tr '\n' ' ')"
-    (ulimit -f 100 && exec timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace run/t.csv 2>/dev/null)
-    status=$?
-    [ "$status" -eq 153 ] || fail "a file size limit: status $status, not 153"
-    [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
+    local ignore
+    for ignore in "" "trap '' XFSZ &&"; do
+        eval "(ulimit -f 100 && $ignore exec timeout 60 \"\$tool\" --keys 'x 1' --frames 100000000 --trace run/t.csv 2>stderr.txt)"
+        status=$?
+        [ "$status" -eq 1 ] || fail "a file size limit ($ignore): status $status, not 1"
+        [ "$(cat stderr.txt)" = "camsim-replay: cannot write run/t.csv: File too large" ] ||
+            fail "a file size limit ($ignore): $(cat stderr.txt)"
+        [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
+    done
 
     # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
     # cleanly.
@@ -433,6 +468,21 @@ case_descriptors() {
         fail "/dev/stdin: status $status, $(cat stderr.txt)"
     [ "$(cat input.txt)" = kept ] || fail "/dev/stdin: the file it reads was replaced"
 
+    # /dev/stderr is descriptor 2, not standard output; closed at the start, it is refused as closed
+    # (the /dev/null that then stands in for it keeps messages out of the outputs, not the text).
+    "$tool" "${run[@]}" --peaks /dev/stderr >stdout.txt 2>stderr.txt
+    status=$?
+    [ "$status" -eq 0 ] && [ ! -s stdout.txt ] && cmp -s stderr.txt peaks.csv ||
+        fail "--peaks /dev/stderr: status $status, $(wc -c <stdout.txt) bytes on stdout, stderr $(head -c 80 stderr.txt)"
+    "$tool" "${run[@]}" --peaks /dev/stderr --text page.txt >stdout.txt 2>&-
+    status=$?
+    [ "$status" -eq 1 ] && [ ! -e page.txt ] || fail "--peaks /dev/stderr with standard error closed: status $status"
+
+    # A closed standard input: the folder of an output may take its number.
+    "$tool" "${run[@]}" --trace closed-input.csv 0<&- 2>stderr.txt
+    status=$?
+    [ "$status" -eq 0 ] && [ -s closed-input.csv ] || fail "with standard input closed: status $status, $(cat stderr.txt)"
+
     # A closed standard error: no message lands in an output that took its number.
     "$tool" --keys "" --trace stop.csv 2>&-
     [ "$(head -c 6 stop.csv)" = "frame," ] || fail "with standard error closed the trace begins: $(head -c 80 stop.csv)"
@@ -442,6 +492,14 @@ case_descriptors() {
     long=$(printf 'a%.0s' $(seq 250)).csv
     replay "${run[@]}" --trace "$long"
     [ -s "$long" ] || fail "a name of ${#long} characters was not written"
+    # So is a file in a folder whose path is as long as a path takes but for the file's own name.
+    local deep=. segment
+    segment=$(printf 'd%.0s' $(seq 200))
+    while [ ${#deep} -lt $((4079 - 201)) ]; do deep=$deep/$segment; done
+    deep=$deep/${segment:0:$((4079 - ${#deep} - 1))}
+    mkdir -p "$deep" && printf 'old\n' >"$deep/t.txt"
+    replay "${run[@]}" --trace "$deep/t.txt"
+    [ "$(head -c 6 "$deep/t.txt")" = "frame," ] || fail "a file in a folder of ${#deep} characters was not written"
 }
 
 # Where the last step cannot be taken, or a write fails, the run says why at once and every
@@ -451,6 +509,13 @@ case_refusals() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "refusals: skipped (needs root for mount and setpriv)"
         return
+    fi
+    # A shim the runs go under (LD_PRELOAD) must be one the second user can read, wherever the
+    # build lies.
+    if [ -n "${LD_PRELOAD:-}" ]; then
+        shim_copy=$(mktemp -d) && chmod 755 "$shim_copy" && install -m 644 "$LD_PRELOAD" "$shim_copy/" &&
+            export LD_PRELOAD="$shim_copy/${LD_PRELOAD##*/}"
+        trap 'rm -rf "$shim_copy"' EXIT
     fi
     local status
     printf 'old\n' >page.txt
@@ -497,6 +562,62 @@ case_refusals() {
     replay --keys "x 1" --frames 5 --trace sticky/victim.csv
     [ "$(stat -c %u:%g:%a sticky/victim.csv)" = "$other:$other:666" ] ||
         fail "root over another user's file: $(stat -c %u:%g:%a sticky/victim.csv)"
+
+    # Files that a replacement cannot take over whole are refused before the run, with the
+    # reason, and the other output stays as it was. One row a case: the name, how the file is
+    # made so, and what the refusal says after "cannot write locked/FILE: ".
+    mkdir locked && printf 'old\n' >locked/source.txt
+    local name setup said
+    for row in "hard_link|ln -f locked/source.txt locked/FILE|the file has other hard links (1), which a replacement would leave with the old content; remove them, or name a file of its own" \
+        "mount_point|mount --bind locked/source.txt locked/FILE|a file is mounted on it, so it cannot be replaced; name the mounted file itself, or unmount it" \
+        "append_only|chattr +a locked/FILE|the file is append-only (chattr +a), so it cannot be replaced" \
+        "immutable|chattr +i locked/FILE|the file is immutable (chattr +i), so it cannot be replaced" \
+        "folder_append_only|chattr +a locked|the folder locked is append-only or immutable (lsattr -d shows it), so no file in it can be replaced"; do
+        IFS='|' read -r name setup said <<<"$row"
+        printf 'old\n' >page.txt
+        rm -f locked/mounted.txt && printf 'old\n' >locked/mounted.txt
+        setup=${setup//FILE/mounted.txt}
+        if ! $setup 2>/dev/null; then
+            echo "refusals: $name skipped ($setup is refused here)"
+            continue
+        fi
+        "$tool" --keys "x 1" --frames 5 --text page.txt --trace locked/mounted.txt 2>stderr.txt
+        status=$?
+        [ "$status" -eq 1 ] || fail "$name: status $status"
+        [ "$(cat stderr.txt)" = "camsim-replay: cannot write locked/mounted.txt: $said" ] || fail "$name: $(cat stderr.txt)"
+        [ "$(cat page.txt)" = old ] && [ "$(cat locked/mounted.txt)" = old ] || fail "$name: an output was replaced"
+        case $name in
+        mount_point) umount locked/mounted.txt ;;
+        hard_link) rm locked/mounted.txt ;;
+        *) chattr -ai locked locked/mounted.txt ;;
+        esac
+        [ "$(ls -A locked | tr '\n' ' ')" = "mounted.txt source.txt " ] || [ "$name" = hard_link ] ||
+            fail "$name: left behind: $(ls -A locked)"
+    done
+
+    # A writable file in a folder that this user cannot write in: the folder is named as the cause.
+    mkdir -m 755 closed && printf 'old\n' >closed/open.csv && chmod 666 closed/open.csv
+    setpriv --reuid="$me" --regid="$me" --clear-groups "$tool" --keys "x 1" --frames 5 --trace closed/open.csv 2>stderr.txt
+    [ "$(cat stderr.txt)" = "camsim-replay: cannot write closed/open.csv: the folder closed does not let this user make files in it (Permission denied)" ] ||
+        fail "a folder closed to this user: $(cat stderr.txt)"
+
+    # Another member's file in a group's folder: the owner cannot be kept, the group and the mode
+    # are, so its owner still reads it; its extended attributes and ACL are kept too.
+    local share=64010
+    mkdir -m 2775 shared && chgrp "$share" shared
+    printf 'old\n' >shared/theirs.csv && chown "$other:$share" shared/theirs.csv && chmod 660 shared/theirs.csv
+    if setfattr -n user.note -v kept shared/theirs.csv 2>/dev/null && setfacl -m "u:$me:rw" shared/theirs.csv; then
+        setpriv --reuid="$me" --regid="$me" --groups="$share" "$tool" --keys "x 1" --frames 5 --trace shared/theirs.csv 2>stderr.txt ||
+            fail "a group's file: $(cat stderr.txt)"
+        [ "$(stat -c %u:%g:%a shared/theirs.csv)" = "$me:$share:660" ] ||
+            fail "a group's file: owner, group and mode $(stat -c %u:%g:%a shared/theirs.csv), not $me:$share:660"
+        setpriv --reuid="$other" --regid="$other" --groups="$share" head -c 6 shared/theirs.csv >head.txt 2>&1
+        [ "$(cat head.txt)" = "frame," ] || fail "a group's file: its owner reads $(cat head.txt)"
+        [ "$(getfattr --only-values -n user.note shared/theirs.csv 2>&1)" = kept ] || fail "a group's file: user.note not kept"
+        getfacl -c shared/theirs.csv 2>/dev/null | grep -qx "user:$me:rw-" || fail "a group's file: its ACL was not kept"
+    else
+        echo "refusals: extended attributes skipped (setfattr or setfacl refused here)"
+    fi
 }
 
 # A run that stops because a screen waits for a key and the script has none left, before the
@@ -532,6 +653,14 @@ case_stops() {
         [ -s stderr.txt ] && fail "the advice --keys '$onwards' still says: $(cat stderr.txt)"
         [ "$(wc -l <onwards.csv)" -eq $((frames + 1)) ] || fail "the advice --keys '$onwards' runs $(($(wc -l <onwards.csv) - 1)) frames, not $frames"
     done
+
+    # A GIF that no frame reached is no success: status 1, said after the stop, and no output kept.
+    "$tool" --keys "" --frames 3 --gif title.gif --text title.txt 2>stderr.txt
+    local status=$?
+    [ "$status" -eq 1 ] || fail "a GIF of the title alone: status $status"
+    [ "$(tail -1 stderr.txt)" = "camsim-replay: cannot write title.gif: no simulation frame reached it, and a GIF needs one (does the key script leave the title?)" ] ||
+        fail "a GIF of the title alone says: $(cat stderr.txt)"
+    [ -e title.gif ] || [ -e title.txt ] && fail "a GIF of the title alone: an output was kept"
 }
 
 # The conventions of a command-line tool. Refusals are the rows of replay_errors.cmake.
@@ -577,7 +706,7 @@ case_conventions() {
         fail "--help does not say at first how to leave the title"
 
     # The smallest values accepted: no frame at all, the start of the day, every frame a picture.
-    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv --gif none.gif --gif-every 1
+    replay --keys "x 1" --frames 0 --start-time 0 --trace none.csv
     [ "$(wc -l <none.csv)" -eq 1 ] || fail "--frames 0 runs $(($(wc -l <none.csv) - 1)) frames"
     [ -s stderr.txt ] && fail "--frames 0 says: $(cat stderr.txt)"
     replay --keys "x 1" --frames 1 --start-time 0 --trace one.csv
@@ -599,7 +728,7 @@ case_conventions() {
     replay --keys "x 1 2:SPACE 3:Space 4:F12 5:Esc 6:M" --frames 6 --trace names.csv
     local keys="" row
     for row in 2 3 4 5 6; do keys="$keys$(field names.csv "$row" keyPressed)|"; done
-    [ "$keys" = $'" "|" "|"\\0134"|"\033"|"M"|' ] || fail "keys named in other cases: $keys"
+    [ "$keys" = '" "|" "|"\0134"|"\x1b"|"M"|' ] || fail "keys named in other cases: $keys"
 
     # A frame already reached means at once: "+" in frames 18 and 19, then "g" in 20 … 23.
     replay --keys "x 1 18:+*2 18:g*4" --frames 24 --trace at_once.csv

@@ -62,5 +62,18 @@ fi"
         ;;
     esac
 done
+# Anything but a mode and package names is refused with the usage, status 2, before apt-get.
+stand_in id "echo 0"
+for arguments in "run --help" "--help" "test -y" "Run" "test libfoo-dev;rm"; do
+    rm -f calls.txt
+    # shellcheck disable=SC2086
+    PATH="$PWD/bin" bash "$script" $arguments >stdout.txt 2>stderr.txt
+    actual=$?
+    [ "$actual" -eq 2 ] || fail "'$arguments': status $actual, not 2"
+    grep -q '^install-deps: not a mode (run or test) nor a package name: ' stderr.txt &&
+        grep -q '^Usage: scripts/install-deps.sh run' stderr.txt || fail "'$arguments': stderr: $(cat stderr.txt)"
+    [ -e calls.txt ] && fail "'$arguments': apt-get was run"
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "install_deps: passed"

@@ -52,13 +52,13 @@ speaks() {
 # One row a case: the environment, the language the messages must come in.
 while IFS='|' read -r environment language; do
     speaks "$environment" "$language" "$camsim" "--set M=zz" \
-        "camsim: bad value for --set: M=zz (M is a finite number); see camsim --help" \
-        "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" \
-        "Usage: camsim [--set NAME=VALUE]..." "Использование: camsim [--set ИМЯ=ЗНАЧЕНИЕ]..."
+        "camsim: bad value for --set: M=zz (M must be a finite number); see camsim --help" \
+        "camsim: недопустимое значение для --set: M=zz (M должно быть конечным числом); см. camsim --help" \
+        "Usage: camsim [--lang ru|en] [--set NAME=VALUE]..." "Использование: camsim [--lang ru|en] [--set ИМЯ=ЗНАЧЕНИЕ]..."
     speaks "$environment" "$language" "$replay" "--frames x" \
         "camsim-replay: bad value for --frames: x (a whole number 0 or more); see camsim-replay --help" \
         "camsim-replay: недопустимое значение для --frames: x (целое число не меньше 0); см. camsim-replay --help" \
-        "Usage: camsim-replay [OPTION]..." "Использование: camsim-replay [ПАРАМЕТР]..."
+        "Usage: camsim-replay [OPTION]..." "Использование: camsim-replay [КЛЮЧ]..."
 done <<'CASES'
 LANG=ru_RU.UTF-8|ru
 LC_ALL=ru_RU.UTF-8|ru
@@ -69,14 +69,15 @@ LANG=C.UTF-8|en
 LANGUAGE=ru LANG=C|en
 LC_ALL=C LANG=ru_RU.UTF-8|en
 LANG=xx_YY.UTF-8|en
+LANGUAGE=ru LANG=xx_YY.UTF-8|ru
 LANG=ru_UA.KOI8-U|en
 |en
 CASES
 
 # A decimal comma, as a Russian user writes one, gets the hint to write the point, in both
 # languages and in both programs.
-for row in "LANG=ru_RU.UTF-8|недопустимое значение для --set: M=1,5 (M — конечное число; пишите десятичную точку: 1.5); см." \
-    "LANG=C|bad value for --set: M=1,5 (M is a finite number; write the decimal point: 1.5); see"; do
+for row in "LANG=ru_RU.UTF-8|недопустимое значение для --set: M=1,5 (M должно быть конечным числом; пишите десятичную точку: 1.5); см." \
+    "LANG=C|bad value for --set: M=1,5 (M must be a finite number; write the decimal point: 1.5); see"; do
     for program in "$camsim" "$replay"; do
         run "${row%%|*}" -- "$program" --set M=1,5
         [ "$err" = "$(basename "$program"): ${row#*|} $(basename "$program") --help" ] ||
@@ -93,19 +94,23 @@ for program in "$camsim" "$replay"; do
 done
 run LANG=ru_RU.UTF-8 -- "$replay" --help
 for lead in "--set ИМЯ=ЗНАЧЕНИЕ" "--keys СЦЕНАРИЙ" "--trace ФАЙЛ"; do
-    grep -q -- "^  $lead " <<<"$out" || fail "LANG=ru_RU.UTF-8: camsim-replay --help has no option line $lead"
+    grep -qE -- "^  $lead( |\$)" <<<"$out" || fail "LANG=ru_RU.UTF-8: camsim-replay --help has no option line $lead"
 done
 
 # camsim-replay --help breaks an option's help only where its next word would not fit within 80
 # characters: a help wrapped by bytes leaves the Russian lines half empty. A line that goes on
 # with an option's help is indented by more than ten spaces; the usage's two lines come first.
+# A lead too long to leave two blanks before the help's column stands alone on its line, the help
+# below it.
+lead_alone='^  (-h, )?--[^ ]+( [^ ]+)?$'
 for language in C ru_RU.UTF-8; do
     run LANG=$language -- "$replay" --help
     previous=""
     while IFS= read -r line; do
         if [[ "$line" =~ ^\ {10,}([^ ]+) ]]; then
-            [ $((${#previous} + 1 + ${#BASH_REMATCH[1]})) -gt 80 ] ||
-                fail "LANG=$language: camsim-replay --help breaks before \"${BASH_REMATCH[1]}\", which fits on: $previous"
+            word=${BASH_REMATCH[1]}
+            [[ "$previous" =~ $lead_alone ]] || [ $((${#previous} + 1 + ${#word})) -gt 80 ] ||
+                fail "LANG=$language: camsim-replay --help breaks before \"$word\", which fits on: $previous"
         fi
         previous=$line
     done < <(sed 1,2d <<<"$out")
@@ -117,12 +122,26 @@ for language in C ru_RU.UTF-8; do
     summary[$language]=$out
 done
 header=$(sed -n 2p <<<"${summary[ru_RU.UTF-8]}")
-[ "$header" = "величина  макс. |ош.|  сред. |ош.|" ] || fail "LANG=ru_RU.UTF-8: the summary's header: $header"
+[ "$header" = "величина   макс. |Δ|    ср. |Δ|" ] || fail "LANG=ru_RU.UTF-8: the summary's header: $header"
 [ "$(sed -n 2p <<<"${summary[C]}")" = "quantity   max |error|  mean |error|" ] ||
     fail "LANG=C: the summary's header: $(sed -n 2p <<<"${summary[C]}")"
 [ "$(sed 1,2d <<<"${summary[ru_RU.UTF-8]}")" = "$(sed 1,2d <<<"${summary[C]}")" ] ||
     fail "LANG=ru_RU.UTF-8: the summary's numbers differ from those under C"
 grep -q '[0-9]\.[0-9]' <<<"${summary[C]}" || fail "the summary has no decimal point: ${summary[C]}"
+# Each column's label starts where its numbers start (a label is what follows two blanks).
+starts() {
+    local text=$1 gap=$2 i at=""
+    for ((i = gap; i < ${#text}; i++)); do
+        [ "${text:i:1}" != " " ] && [ "${text:i-gap:gap}" = "$(printf "%${gap}s" "")" ] && at="$at $((i + 1))"
+    done
+    echo "$at"
+}
+for language in C ru_RU.UTF-8; do
+    labels=$(starts "$(sed -n 2p <<<"${summary[$language]}")" 2)
+    numbers=$(starts "$(sed -n 3p <<<"${summary[$language]}")" 1)
+    [ "$labels" = "$numbers" ] ||
+        fail "LANG=$language: the summary's labels start in columns$labels, its numbers in$numbers"
+done
 
 # The C library's own texts come in the same language and in UTF-8 (the character type of the
 # program stays C, which would make them question marks or a transliteration).

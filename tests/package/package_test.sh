@@ -108,7 +108,7 @@ russian_refusals() {
         { echo "localedef could not make ru_RU.UTF-8: $(cat "$scratch/localedef.txt")"; return 1; }
     local ru=(env -i PATH="$PATH" LOCPATH="$scratch" LANG=ru_RU.UTF-8) err
     err=$("${ru[@]}" "$bin/camsim" --set M=zz 2>&1 >/dev/null)
-    [ "$err" = "camsim: недопустимое значение для --set: M=zz (M — конечное число); см. camsim --help" ] ||
+    [ "$err" = "camsim: недопустимое значение для --set: M=zz (M должно быть конечным числом); см. camsim --help" ] ||
         { echo "camsim: $err"; return 1; }
     err=$("${ru[@]}" "$bin/camsim-replay" --frames x 2>&1 >/dev/null)
     [ "$err" = "camsim-replay: недопустимое значение для --frames: x (целое число не меньше 0); см. camsim-replay --help" ] ||
@@ -122,23 +122,23 @@ check "the unpacked programs refuse in Russian under a Russian locale" russian_r
 russian() {
     localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>"$scratch/localedef.txt" || { cat "$scratch/localedef.txt"; return 1; }
     local russian_env=(env -i LOCPATH="$scratch" LANG=ru_RU.UTF-8)
-    expect_output 0 '^Использование: camsim \[--set ИМЯ=ЗНАЧЕНИЕ\]' "${russian_env[@]}" "$bin/camsim" --help &&
-        expect_output 0 '^Использование: camsim-replay \[ПАРАМЕТР\]' "${russian_env[@]}" "$bin/camsim-replay" --help &&
+    expect_output 0 '^Использование: camsim \[--lang ru|en\] \[--set ИМЯ=ЗНАЧЕНИЕ\]' "${russian_env[@]}" "$bin/camsim" --help &&
+        expect_output 0 '^Использование: camsim-replay \[КЛЮЧ\]' "${russian_env[@]}" "$bin/camsim-replay" --help &&
         expect_output 1 '^$' "${russian_env[@]}" "$bin/camsim" &&
         grep -q '^camsim: не удаётся открыть окно: ' "$scratch/stderr" || { cat "$scratch/stderr"; return 1; }
 }
 check "the unpacked programs speak Russian under a Russian locale" russian
 
-# README's run-time libraries (both languages) are the package's Depends.
+# The run-time libraries of docs/installing-and-packaging (both languages) are the package's Depends.
 depends() {
     local expected readme listed
     expected=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g' | grep . | sort)
-    for readme in "$source_dir"/README.md "$source_dir"/README.ru.md; do
-        listed=$(grep -A4 'dpkg-shlibdeps' "$readme" | grep -o '`lib[^`]*`' | tr -d '`' | sort -u)
+    for readme in "$source_dir"/docs/installing-and-packaging.md "$source_dir"/docs/installing-and-packaging.ru.md; do
+        listed=$(grep -A4 '`dpkg-shlibdeps`' "$readme" | grep -o '`lib[^`]*`' | tr -d '`' | sort -u)
         [ "$listed" = "$expected" ] || { echo "$(basename "$readme") lists: $(echo $listed); Depends: $(echo $expected)"; return 1; }
     done
 }
-check "README's run-time libraries are the package's Depends" depends
+check "the documents' run-time libraries are the package's Depends" depends
 
 desktop="$unpacked/usr/share/applications/camsim.desktop"
 validate() {  # desktop-file-validate exits 0 on hints; an error or a warning fails here too
@@ -181,7 +181,7 @@ for page in camsim camsim-replay camsim-classset; do
     check "the manual page $page(1) renders without warnings" \
         render "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS'
     check "the Russian manual page $page(1) renders without warnings" \
-        render "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'КОД ВЫХОДА'
+        render "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'КОД ЗАВЕРШЕНИЯ'
 done
 
 # man itself, as a reader gets each page, in a locale without a character set, in C.UTF-8 and in a
@@ -208,7 +208,7 @@ for page in camsim camsim-replay camsim-classset; do
     check "man shows $page(1) in every locale without a warning" \
         man_in_locales "$unpacked/usr/share/man/man1/$page.1.gz" 'EXIT STATUS' 'EXIT STATUS'
     check "man shows the Russian $page(1) in every locale without a warning" \
-        man_in_locales "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'KOD VYKHODA' 'КОД ВЫХОДА'
+        man_in_locales "$unpacked/usr/share/man/ru/man1/$page.1.gz" 'KOD ZAVERSHENIYA' 'КОД ЗАВЕРШЕНИЯ'
 done
 check "man shows the window's title in Cyrillic, and transliterated in an ASCII locale" \
     man_in_locales "$unpacked/usr/share/man/man1/camsim.1.gz" 'RASCHET *KULACHKA' 'РАСЧЕТ *КУЛАЧКА'

@@ -504,6 +504,8 @@ describe('the program in a browser', () => {
       const picture = await size();
       const open = async () => {
         await session.page.locator('#link').click();
+        // The line keeps its words from the box's last showing: the box itself must be shown again.
+        await session.page.locator('#link-box').waitFor({ state: 'visible', timeout: 5000 });
         await waitForText(session.page, '#linked', /^Link/);
         assert.equal(await size(), picture, 'the picture with the box shown');
         const box = await session.page.locator('#link-box').boundingBox();
@@ -695,7 +697,7 @@ describe('on a phone: touch, no keyboard', () => {
       assert.ok(k.bottom <= PHONE.viewport.height && k.left >= 0 && k.right <= PHONE.viewport.width,
         `key ${JSON.stringify(k.key)} on the screen`);
     }
-    assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+next/);
+    assert.match(layout.keys.find((k) => k.key === ' ').label, /Space\s+parameter/);
     assert.match(layout.keys.find((k) => k.key === 'g').label, /g\s+graph/);
     const hint = await session.page.locator('#hint').innerText();
     assert.match(hint, /^Turn the phone on its side/, 'the hint to turn the phone');
@@ -934,8 +936,8 @@ describe('start values from the address', () => {
     const line = await session.page.locator('#refused').innerText();
     assert.ok(!line.includes('\n'), 'one line');
     assert.equal(await session.page.locator('#refused').getAttribute('aria-live'), 'polite', 'a live region');
-    for (const part of ['A=1%00 (A is a positive normal number, at least 2.2250738585072014e-308)', 'dfi=0', 'dfi is a whole number 1 or more', 'M=zz',
-      'M is a finite number', 'colour=2', 'one of AlphaP'])
+    for (const part of ['A=1%00 (A must be greater than 0, at least 2.2250738585072014e-308)', 'dfi=0', 'dfi must be a whole number 1 or more', 'M=zz',
+      'M must be a finite number', 'colour=2', 'one of AlphaP'])
       assert.ok(line.includes(part), `${JSON.stringify(part)} in ${JSON.stringify(line)}`);
     assert.ok(!line.includes('N=1.5'));
     await press('x');

@@ -116,7 +116,7 @@ describe('the exact-motion panel', () => {
     await waitUntil(session.page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
       camsim.plotted().data[1].filter((v) => v !== null).length >= 20, null, 10000);
     const slow = await session.page.evaluate(() => camsim.plotted());
-    assert.match(slow.axis, /velocity, units\/s/);
+    assert.match(slow.axis, /velocity, length units\/s/);
     assert.equal(slow.data[0].length, 360);
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
     await assertEstimatesAreTables([1, 2]);

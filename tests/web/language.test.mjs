@@ -85,14 +85,14 @@ describe('the page\'s language', () => {
     await session.close();
     // [the browser's languages, the query, the page's language, the tab's title, the screens' title line]
     for (const [locale, query, expected, title, screens] of [
-      [one.locale, '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      [another.locale, '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['en-US', '', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      [one.locale, '', 'en', 'Cam Kinematics', /CAM KINEMATICS/],
+      [another.locale, '', 'en', 'Cam Kinematics', /CAM KINEMATICS/],
+      ['en-US', '', 'en', 'Cam Kinematics', /CAM KINEMATICS/],
       ['ru-RU', '', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
       ['en-US', '?lang=ru', 'ru', 'Расчёт кулачка', /РАСЧЕТ КУЛАЧКА/],
-      ['ru-RU', '?lang=en', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['ru-RU', `?lang=${one.language}`, 'en', 'Cam Mechanism', /CAM KINEMATICS/],
-      ['ru-RU', '?lang=EN-gb', 'en', 'Cam Mechanism', /CAM KINEMATICS/],
+      ['ru-RU', '?lang=en', 'en', 'Cam Kinematics', /CAM KINEMATICS/],
+      ['ru-RU', `?lang=${one.language}`, 'en', 'Cam Kinematics', /CAM KINEMATICS/],
+      ['ru-RU', '?lang=EN-gb', 'en', 'Cam Kinematics', /CAM KINEMATICS/],
     ]) {
       await session.open({ locale }, query);
       const found = await session.page.evaluate(() => ({ lang: document.documentElement.lang, title: document.title,
@@ -177,16 +177,16 @@ describe('the page\'s language', () => {
       .match(/start value of one of ([^\n]+(?:\n {21}[^\n]+)*)/)[1].replace(/\n +/g, ' ');
     await refused.waitFor({ state: 'visible', ...WAIT });
     assert.equal(await refused.textContent(),
-      `Не принято из адреса: M=abc (M — конечное число); zz=1 (одно из ${names})`);
+      `Не принято из адреса: M=abc (M должно быть конечным числом); zz=1 (одно из ${names})`);
     assert.equal(await session.page.evaluate(() => document.title), 'Расчёт кулачка');
     await switchTo(session.page, 'en');
     assert.equal(await refused.textContent(),
-      `Ignored from the address: M=abc (M is a finite number); zz=1 (one of ${names})`);
-    assert.equal(await session.page.evaluate(() => document.title), 'Cam Mechanism');
+      `Ignored from the address: M=abc (M must be a finite number); zz=1 (one of ${names})`);
+    assert.equal(await session.page.evaluate(() => document.title), 'Cam Kinematics');
     // The link rewrites the address with the running values; the refusals stay those of the start.
     await session.page.click('#link');
     await switchTo(session.page, 'ru');
-    assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M — конечное число\)/);
+    assert.match(await refused.textContent(), /^Не принято из адреса: M=abc \(M должно быть конечным числом\)/);
   });
 
   test('an English visitor gets English screens; the switch changes page and screens together', async (t) => {
@@ -262,8 +262,8 @@ describe('the page\'s language', () => {
     await session.page.waitForFunction(() => /^Последний полный оборот/.test(document.getElementById('turn').textContent), null, WAIT);
     const [download] = await Promise.all([session.page.waitForEvent('download', WAIT), session.page.click('[data-download="summary"]')]);
     const lines = readFileSync(await download.path(), 'utf8').split('\n');
-    assert.match(lines[0], /^сводка ошибок: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
-    assert.equal(lines[1], 'величина  макс. |ош.|  сред. |ош.|');
+    assert.match(lines[0], /^сводка погрешностей: последний полный оборот, кадры с \d+ по \d+, отсчётов: \d+/);
+    assert.equal(lines[1], 'величина   макс. |Δ|    ср. |Δ|');
     assert.match(lines[2], /^Xk +\d\.\d{4}e[-+]\d+ +\d\.\d{4}e[-+]\d+$/);
     // The panel's own table takes the same summary in English and gives its words in Russian, its
     // numbers with the decimal comma, as the axis has them.

@@ -26,6 +26,14 @@ echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
     fail "no display: no 'camsim: cannot open a window: no display (…)' line in: $err"
 [ "$(echo "$err" | grep -c '^camsim:')" = 1 ] || fail "no display: not exactly one camsim line in: $err"
 
+# camsim's own line comes first, the libraries' own lines (Wayland's about XDG_RUNTIME_DIR) below it.
+run 20 -u XDG_RUNTIME_DIR
+[ "$status" = 1 ] && echo "$err" | head -1 | grep -q '^camsim: cannot open a window: no display (' ||
+    fail "no display, no XDG_RUNTIME_DIR: status $status, the first line is not camsim's own: $err"
+# and the library's line, where it has one, whole.
+! echo "$err" | grep -q XDG_RUNTIME_DIR || echo "$err" | grep -q 'XDG_RUNTIME_DIR is invalid or not set in the environment\.$' ||
+    fail "no display, no XDG_RUNTIME_DIR: the library's line is not whole: $err"
+
 # DISPLAY naming no server: the same.
 run 20 DISPLAY=:999
 [ "$status" = 1 ] || fail "DISPLAY=:999: status $status, not 1"
@@ -41,8 +49,8 @@ run 20 -- --set M=zz
 run 20 -- --set M=3 --set=N=1.5
 [ "$status" = 1 ] || fail "--set M=3 --set=N=1.5: status $status, not 1 (no display)"
 
-# Named drivers that show nothing still run: camsim opens its window on them and ends as a closed
-# window ends it, with status 0, on the end request (SIGTERM) that SDL catches once it has started.
+# Named drivers that show nothing still run: camsim opens its window on them and, on the end
+# request (SIGTERM) that it catches once the window is open, closes it and ends by the signal.
 # The process is camsim by then (the shell that starts it catches SIGTERM too, until it has
 # become env and then camsim).
 program=$(readlink -f "$camsim")
@@ -69,7 +77,7 @@ for driver in offscreen dummy; do
     kill -KILL "$pid" 2>/dev/null
     wait "$pid"
     status=$?
-    [ "$status" = 0 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to run until asked to end: $(cat "$errors")"
+    [ "$status" = 143 ] || fail "SDL_VIDEODRIVER=$driver: status $status, expected it to run until SIGTERM ended it: $(cat "$errors")"
 done
 
 [ "$failures" = 0 ] || exit 1

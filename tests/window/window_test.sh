@@ -444,6 +444,7 @@ launch=(env)
 launch=(env CAMSIM_LANG=en)
 start_camsim english
 wait_for "with CAMSIM_LANG=en the title as camsim-replay --lang en draws it" shows english-title "" --lang en
+names_say "CAM KINEMATICS" "with CAMSIM_LANG=en the window"
 # The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
 [ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
 xdotool key x
@@ -480,6 +481,16 @@ xdotool windowfocus --sync "$window"
 quit_while_turning managed "after restoring"
 kill "$twm_pid" 2>/dev/null
 twm_pid=""
+
+# A signal ends camsim by the signal, not as if "q" was pressed (status 0). A job in the
+# background of a script ignores SIGINT unless told otherwise.
+launch=(env --default-signal=INT)
+for signal in TERM:143 INT:130; do
+    start_camsim "signal-${signal%:*}"
+    kill -s "${signal%:*}" "$camsim_pid"
+    wait_for_end
+    [ "$status" = "${signal#*:}" ] || fail "SIG${signal%:*} ended camsim with status $status, not ${signal#*:}"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "window test: $failures failure(s); screenshots in $work"

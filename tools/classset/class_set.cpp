@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "tools/classset/answer_key.h"
 #include "tools/classset/documents.h"
 #include "tools/replay/output_file.h"
+#include "tools/replay/output_messages.h"
 
 namespace {
 
@@ -21,12 +21,10 @@ struct Output {
     const char* option;
     const std::string* target;
     std::function<bool(std::FILE*)> write;
-    OutputFile file;
 };
 
 void reportWriteError(const OutputFile& out) {
-    std::fprintf(stderr, "camsim-classset: %s\n",
-                 formatted(_("cannot write %s: %s"), oneLine(targetName(out)).c_str(), std::strerror(errno)).c_str());
+    std::fprintf(stderr, "camsim-classset: %s\n", outputError(out, errno).c_str());
 }
 
 int refuse(const std::string& why) {
@@ -35,40 +33,30 @@ int refuse(const std::string& why) {
 }
 
 // Every output or none: all are written and closed before any replaces its file.
-int writeAll(std::vector<Output>& outputs) {
+int writeAll(const std::vector<Output>& outputs, bool standardErrorClosed) {
+    std::vector<OutputFile> files(outputs.size());
     const auto discardAll = [&] {
-        for (Output& o : outputs) discardOutput(o.file);
+        for (OutputFile& file : files) discardOutput(file);
         return 1;
     };
-    for (Output& o : outputs)
-        if (!openOutput(o.file, *o.target)) {
-            reportWriteError(o.file);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (!openOutput(files[i], *outputs[i].target, standardErrorClosed)) {
+            reportWriteError(files[i]);
             return discardAll();
         }
-    for (Output& o : outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
         errno = 0;
-        if (!o.write(o.file.file)) {
-            if (errno == 0) errno = EIO;
-            reportWriteError(o.file);
-            return discardAll();
+        if (!outputs[i].write(files[i].file)) {
+            files[i].error = errno != 0 ? errno : EIO;
+            break;
         }
     }
-    for (Output& o : outputs)
-        if (!closeOutput(o.file)) {
-            reportWriteError(o.file);
-            return discardAll();
-        }
-    for (Output& o : outputs)
-        if (!commitOutput(o.file)) {
-            reportWriteError(o.file);
-            return discardAll();
-        }
-    return 0;
+    return finishOutputs(files, "camsim-classset");
 }
 
 }  // namespace
 
-int makeClassSet(const ClassOptions& options) {
+int makeClassSet(const ClassOptions& options, bool standardErrorClosed) {
     removeAsideFilesOnSignals();
     const VariantsResult drawn = drawVariants(options.students, options.seed, options.profile, options.ranges);
     if (!drawn.refusal.empty()) return refuse(drawn.refusal);
@@ -78,7 +66,7 @@ int makeClassSet(const ClassOptions& options) {
     std::vector<Output> outputs;
     std::vector<KeyRow> rows;
     const auto add = [&](const char* option, const std::string& target, std::function<bool(std::FILE*)> write) {
-        if (!target.empty()) outputs.push_back({option, &target, std::move(write), {}});
+        if (!target.empty()) outputs.push_back({option, &target, std::move(write)});
     };
     add("--handout", options.handout,
         [&](std::FILE* f) { return writeHandout(f, drawn.variants, addresses, options.language); });
@@ -91,5 +79,5 @@ int makeClassSet(const ClassOptions& options) {
                                         outputs[i].option, outputs[j].option, oneLine(*outputs[j].target).c_str()));
     if (!options.key.empty() || !options.keyCsv.empty())
         rows = answerKey(drawn.variants, std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS));
-    return writeAll(outputs);
+    return writeAll(outputs, standardErrorClosed);
 }

@@ -4,4 +4,6 @@
 #include "tools/classset/class_options.h"
 
 // The exit status: 0, 1 when an output could not be written, 2 when the ranges are refused.
-int makeClassSet(const ClassOptions& options);
+// `standardErrorClosed`: the program started with descriptor 2 closed, so /dev/stderr names no
+// output.
+int makeClassSet(const ClassOptions& options, bool standardErrorClosed);

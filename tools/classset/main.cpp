@@ -10,7 +10,7 @@
 #include "tools/classset/class_set.h"
 
 int main(int argc, char** argv) {
-    keepStandardErrorOpen();
+    const bool standardErrorClosed = keepStandardErrorOpen();
     setUpMessages();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedClassOptions parsed = parseClassOptions(args);
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) return writeAnswer("camsim-classset", classUsageText().c_str(), stdout, stderr);
     if (parsed.options.version) return writeAnswer("camsim-classset", CLASS_VERSION_LINE, stdout, stderr);
-    return makeClassSet(parsed.options);
+    return makeClassSet(parsed.options, standardErrorClosed);
 }

@@ -10,7 +10,7 @@
 #include "tools/replay/replay_run.h"
 
 int main(int argc, char** argv) {
-    keepStandardErrorOpen();
+    const bool standardErrorClosed = keepStandardErrorOpen();
     setUpMessages();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) return writeAnswer("camsim-replay", usageText().c_str(), stdout, stderr);
     if (parsed.options.version) return writeAnswer("camsim-replay", VERSION_LINE, stdout, stderr);
-    return replay(parsed.options);
+    return replay(parsed.options, standardErrorClosed);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "app/language_choices.h"
 #include "messages/messages.h"
@@ -51,11 +52,28 @@ struct OptionRow {
 
 bool takesValue(const OptionRow& row) { return row.value.message != nullptr || row.value.made != nullptr; }
 
-// A value read by `read`, refused with the option's rule.
-template <bool (*read)(std::string_view value, ReplayOptions& options)>
+using ValueReader = bool (*)(std::string_view value, ReplayOptions& options);
+
+// What a refused value of a number lacks, as numberHint says it, where the right form would be
+// read by the same option; and a whole number too large for any count, with the largest.
+std::string valueHint(ValueReader read, std::string_view value) {
+    const std::string hint = numberHint(value, [read](double number) {
+        ReplayOptions probe;
+        return read(formatted("%.17g", number), probe);
+    });
+    long count = 0;
+    const auto [at, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (hint.empty() && ec == std::errc::result_out_of_range && at == value.data() + value.size())
+        return formatted(_("; at most %ld"), std::numeric_limits<long>::max());
+    return hint;
+}
+
+// A value read by `read`, refused with the option's rule and what the value lacks.
+template <ValueReader read>
 std::string byRule(const OptionRow& row, std::string_view value, ReplayOptions& options) {
     if (read(value, options)) return {};
-    return formatted(_("bad value for %s: %s (%s)"), row.option, std::string(value).c_str(), textOf(row.valid).c_str());
+    return formatted(_("bad value for %s: %s (%s%s)"), row.option, std::string(value).c_str(), textOf(row.valid).c_str(),
+                     valueHint(read, value).c_str());
 }
 
 // An option without a value, answered at once: what it asks for.
@@ -102,9 +120,9 @@ std::string takeSetting(const OptionRow&, std::string_view value, ReplayOptions&
 
 // The texts made from the program's lists: the key names, the settable fields, the languages.
 std::string keysHelp() {
-    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces; KEY is a character "
-                       "or (in any case) %s"),
-                     scriptKeyNames().c_str());
+    return formatted(_("key presses: KEY, KEY*COUNT or FRAME:KEY[*COUNT], separated by spaces, %ld presses at most; "
+                       "KEY is a character or (in any case) %s"),
+                     MAX_SCRIPT_PRESSES, scriptKeyNames().c_str());
 }
 std::string settingHelp() { return formatted(_("start value of one of %s"), settableFieldNames().c_str()); }
 std::string languageNames() { return screenLanguageNames("|"); }
@@ -115,22 +133,24 @@ std::string languageChoice() { return screenLanguageChoice(); }
 
 const OptionRow OPTIONS[] = {
     {"--keys", nullptr, {N_("SCRIPT")}, {nullptr, keysHelp}, {nullptr, keyTokenRule}, takeKeys},
-    {"--frames", nullptr, {"N"}, {N_("stop after simulation frame N (600)")}, {N_("a whole number 0 or more")},
+    {"--frames", nullptr, {"N"}, {N_("stop after simulation frame N (default 600)")}, {N_("a whole number 0 or more")},
      byRule<readFrames>},
-    {"--frame-time", nullptr, {"S"}, {N_("virtual seconds each key poll takes (1/60)")},
+    {"--frame-time", nullptr, {"S"}, {N_("virtual seconds each key poll takes (default 1/60)")},
      {N_("a number of seconds above 0")}, byRule<readFrameTime>},
-    {"--start-time", nullptr, {"S"}, {N_("virtual time of day at start, seconds since midnight (43200)")},
+    {"--start-time", nullptr, {"S"}, {N_("virtual time of day at start, seconds since midnight (default 43200)")},
      {N_("seconds since midnight, 0 or more and below 86400")}, byRule<readStartTime>},
     {"--set", nullptr, {N_("NAME=VALUE")}, {nullptr, settingHelp}, {N_("NAME=VALUE")}, takeSetting},
-    {"--page", nullptr, {"shown|drawn"}, {N_("the page that --png and --text write (shown)")}, {N_("shown or drawn")},
+    {"--page", nullptr, {"shown|drawn"}, {N_("the page that --png and --text write (default shown)")}, {N_("shown or drawn")},
      byRule<readPage>},
     {"--lang", nullptr, {nullptr, languageNames}, {nullptr, languageHelp}, {nullptr, languageChoice},
      byRule<readLanguage>},
-    {"--png-aspect", nullptr, {"native|4:3"}, {N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+    {"--png-aspect", nullptr, {"native|4:3"},
+     {N_("the size of --png's picture: 640 x 350 (native, the default), or 640 x 480 with rows repeated")},
      {N_("native or 4:3")}, byRule<readPngAspect>},
-    {"--gif-every", nullptr, {"K"}, {N_("every K-th frame into the GIF (1)")}, {N_("a whole number 1 or more")},
+    {"--gif-every", nullptr, {"K"}, {N_("every K-th frame into the GIF (default 1)")}, {N_("a whole number 1 or more")},
      byRule<readGifEvery>},
-    {"--gif-aspect", nullptr, {"native|4:3"}, {N_("640 x 350 (native), or 640 x 480 with rows repeated")},
+    {"--gif-aspect", nullptr, {"native|4:3"},
+     {N_("the size of --gif's frames: 640 x 350 (native, the default), or 640 x 480 with rows repeated")},
      {N_("native or 4:3")}, byRule<readGifAspect>},
     {"--help", "-h", {}, {N_("this text")}, {}, answered<&ReplayOptions::help>},
     {"--version", nullptr, {}, {N_("the name and version")}, {}, answered<&ReplayOptions::version>},
@@ -178,6 +198,14 @@ std::string standardOutputConflict(const ReplayOptions& options) {
     return {};
 }
 
+// A GIF that no frame would reach is refused before the run.
+std::string emptyGif(const ReplayOptions& options) {
+    const int gif = outputIndex("--gif");
+    if (options.outputFiles[gif].empty() || options.gifEvery <= options.frames) return {};
+    return formatted(_("--gif would hold no frame: --frames %ld is below --gif-every %ld"), options.frames,
+                     options.gifEvery);
+}
+
 ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -200,6 +228,11 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         if (joined) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
+        }
+        option = optionNamed(name);
+        if (joined && option != nullptr && !takesValue(*option)) {
+            parsed.error = formatted(_("option '%s' doesn't allow an argument"), std::string(name).c_str());
+            return parsed;
         }
         const int output = outputIndex(name);
         if (output >= 0) {
@@ -242,6 +275,7 @@ ParsedOptions parseArguments(const std::vector<std::string_view>& args) {
         }
     }
     parsed.error = standardOutputConflict(parsed.options);
+    if (parsed.error.empty()) parsed.error = emptyGif(parsed.options);
     return parsed;
 }
 

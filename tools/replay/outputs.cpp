@@ -1,6 +1,7 @@
 #include "tools/replay/outputs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <png.h>
@@ -71,7 +72,13 @@ bool gifFrame(ReplayRun& run, std::FILE*, long frame) {
     return gifAddFrame(run.gif, run.d.pixels[run.d.screen.shownPage], seconds);
 }
 
-bool endGif(ReplayRun& run, std::FILE*) { return gifFinish(run.gif); }
+// A GIF without a frame is no picture: the run says so (ENODATA) rather than keep one.
+bool endGif(ReplayRun& run, std::FILE*) {
+    if (run.gif.hasPending) return gifFinish(run.gif);
+    gifAbandon(run.gif);
+    errno = ENODATA;
+    return false;
+}
 
 bool endPlot(ReplayRun& run, std::FILE* file) {
     return writeTurnFigure(file, run.options.figureFormat, run.turns, run.s);
@@ -93,7 +100,8 @@ const OutputRow OUTPUTS[] = {
      nullptr},
     {"--exact", true, N_("CSV of every frame's position, velocity and acceleration beside the exact values"),
      {beginExact, exactFrame, nullptr}, nullptr, nullptr},
-    {"--summary", false, N_("after the run, the largest and mean error of each over the last whole turn"),
+    {"--summary", false, N_("after the run, to standard output: the largest and the mean absolute error of each "
+        "estimate (Xk … Yktt) against the exact motion over the last whole turn"),
      {beginRecord, recordTurn, endSummary}, nullptr, nullptr},
     {"--plot", true,
      N_("the figure of the last whole turn: velocities and accelerations, estimated and exact, as SVG, PDF or PNG "

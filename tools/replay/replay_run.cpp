@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "messages/messages.h"
+#include "tools/replay/output_messages.h"
 
 namespace {
 
 void reportWriteError(const OutputFile& out) {
-    const std::string message = formatted(_("cannot write %s: %s"), oneLine(targetName(out)).c_str(), std::strerror(errno));
-    std::fprintf(stderr, "camsim-replay: %s\n", message.c_str());
+    std::fprintf(stderr, "camsim-replay: %s\n", outputError(out, errno).c_str());
 }
 
 void discardAll(std::vector<OutputFile>& files) {
@@ -21,10 +21,11 @@ void discardAll(std::vector<OutputFile>& files) {
 
 // Opens every output asked for; on failure reports it and leaves nothing behind. The
 // descriptors come first, before any file can take the number of one that is closed.
-bool openOutputs(const std::vector<NamedOutput>& named, std::vector<OutputFile>& files) {
+bool openOutputs(const std::vector<NamedOutput>& named, std::vector<OutputFile>& files, bool standardErrorClosed) {
     for (const bool descriptors : {true, false})
         for (std::size_t i = 0; i < named.size(); ++i)
-            if ((namedDescriptor(*named[i].file) >= 0) == descriptors && !openOutput(files[i], *named[i].file)) {
+            if ((namedDescriptor(*named[i].file) >= 0) == descriptors &&
+                !openOutput(files[i], *named[i].file, standardErrorClosed)) {
                 reportWriteError(files[i]);
                 discardAll(files);
                 return false;
@@ -35,10 +36,12 @@ bool openOutputs(const std::vector<NamedOutput>& named, std::vector<OutputFile>&
 // Thrown out of the run by the first write that fails, which ends it at once.
 struct OutputFailed {};
 
-// Keeps the cause of a failed write, and stops the run.
+// Keeps the cause of a failed write, and stops the run. A writer that had nothing to write
+// says so by ENODATA, which no write to a file gives.
 void checkWrite(bool written, OutputFile& file) {
     if (written) return;
     file.error = errno != 0 ? errno : EIO;
+    if (file.error == ENODATA) file.refusal = OutputRefusal::noFrame;
     throw OutputFailed{};
 }
 
@@ -48,28 +51,6 @@ void writeEach(const std::vector<NamedOutput>& named, std::vector<OutputFile>& f
         errno = 0;
         checkWrite(write(OUTPUTS[named[i].index].writer, files[i].file), files[i]);
     }
-}
-
-// Every output or none: all are closed first, and committed only when all are whole; a
-// descriptor has its bytes already.
-int commitOutputs(std::vector<OutputFile>& files) {
-    bool whole = true;
-    for (OutputFile& file : files)
-        if (!closeOutput(file)) {
-            reportWriteError(file);
-            whole = false;
-        }
-    if (!whole) {
-        discardAll(files);
-        return 1;
-    }
-    for (OutputFile& file : files)
-        if (!commitOutput(file)) {
-            reportWriteError(file);
-            discardAll(files);
-            return 1;
-        }
-    return 0;
 }
 
 // The screen that waits for a key, told by the display: only the title has 25 text rows, and
@@ -107,11 +88,11 @@ std::string stopNote(const RunResult& result, const Display& d, long framesAsked
                      result.frames + 1, framesAsked, screen, onwards);
 }
 
-int replay(const ReplayOptions& options) {
+int replay(const ReplayOptions& options, bool standardErrorClosed) {
     removeAsideFilesOnSignals();
     const std::vector<NamedOutput> named = namedOutputs(options);
     std::vector<OutputFile> files(named.size());
-    if (!openOutputs(named, files)) return 1;
+    if (!openOutputs(named, files, standardErrorClosed)) return 1;
 
     auto run = std::make_unique<ReplayRun>(options);
     ReplayRun& r = *run;
@@ -142,7 +123,7 @@ int replay(const ReplayOptions& options) {
     } catch (const OutputFailed&) {
         // The failed output is named by the commit, which then keeps none.
         gifAbandon(r.gif);
-        return commitOutputs(files);
+        return finishOutputs(files, "camsim-replay");
     }
     const std::string note = stopNote(result, r.d, options.frames);
     if (!note.empty()) std::fprintf(stderr, "camsim-replay: %s\n", note.c_str());
@@ -150,5 +131,5 @@ int replay(const ReplayOptions& options) {
     if (named.empty())
         std::fprintf(stderr, "camsim-replay: %s\n",
                      formatted(_("the run wrote nothing; the outputs are %s"), outputOptionList().c_str()).c_str());
-    return commitOutputs(files);
+    return finishOutputs(files, "camsim-replay");
 }

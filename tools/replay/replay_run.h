@@ -35,8 +35,9 @@ struct ReplayRun {
     GifRecorder gif;
 };
 
-// Runs the program and writes the outputs asked for; the exit status.
-int replay(const ReplayOptions& options);
+// Runs the program and writes the outputs asked for; the exit status. `standardErrorClosed`:
+// the program started with descriptor 2 closed, so /dev/stderr names no output.
+int replay(const ReplayOptions& options, bool standardErrorClosed);
 
 // When the run stopped because a screen waited for a key and the script had none left, before
 // the frames asked for: the line that names the screen and the frame and says how to go on.

@@ -1,7 +1,9 @@
 // camsim-replay's outputs on Windows: a regular file gets its new content in an aside file of
-// its own folder, put in its place once whole by ReplaceFileW (which keeps the old file's
-// attributes and security) or, for a new file, MoveFileExW; Ctrl+C, Ctrl+Break and closing the
-// console remove the aside files before the program ends. Names are UTF-8, passed to Windows
+// its own folder, put in its place once all are whole by ReplaceFileW (which keeps the old file's
+// attributes and security, and its old content under a backup name until every output is in
+// place, so that a failure puts the earlier ones back) or, for a new file, MoveFileExW; Ctrl+C,
+// Ctrl+Break and closing the console wait for that last step, then remove the aside files of new
+// content before the program ends. Names are UTF-8, passed to Windows
 // as UTF-16. "-" and /dev/stdout are standard output, written as it stands; a device (NUL,
 // CON) is written directly.
 #include "tools/replay/output_file.h"
@@ -15,6 +17,9 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <vector>
+
+#include "messages/messages.h"
 
 namespace {
 
@@ -25,6 +30,8 @@ struct AsideSlot {
     std::atomic<bool> used{false};
 };
 AsideSlot asideSlots[ASIDE_SLOTS];
+// The last step is running: the console handler waits for it, as signals wait on Linux.
+std::atomic<bool> committing{false};
 
 std::wstring wide(const std::string& text) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -63,6 +70,7 @@ bool failed() {
 }
 
 BOOL WINAPI removeAsideFiles(DWORD) {
+    while (committing) Sleep(1);
     for (AsideSlot& slot : asideSlots)
         if (slot.used) DeleteFileW(slot.path);
     return FALSE;  // the default handler then ends the program
@@ -74,9 +82,9 @@ std::string folderOf(const std::string& name) {
     return slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
 }
 
-bool openDescriptor(OutputFile& out, int named) {
+bool openDescriptor(OutputFile& out, int named, bool standardErrorClosed) {
     out.way = OutputWay::descriptor;
-    if (named == 0) {
+    if (named == 0 || (named == 2 && standardErrorClosed)) {
         errno = EBADF;
         return false;
     }
@@ -131,7 +139,7 @@ bool openReplacement(OutputFile& out) {
     out.slot = free;
     char narrow[(MAX_PATH + 64) * 4];
     WideCharToMultiByte(CP_UTF8, 0, asideSlots[free].path, -1, narrow, sizeof narrow, nullptr, nullptr);
-    out.temporary = narrow;
+    out.aside = narrow + out.folder.size() + 1;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd >= 0) out.file = _fdopen(fd, "wb");
     if (out.file == nullptr) {
@@ -166,6 +174,44 @@ std::wstring fullPath(const std::string& name) {
     return full;
 }
 
+std::string asidePath(const OutputFile& out) { return out.folder + "\\" + out.aside; }
+
+void leaveSlot(OutputFile& out) {
+    if (out.slot >= 0) asideSlots[out.slot].used = false;
+    out.slot = -1;
+}
+
+// Puts the closed new file in place of its target; an existing target's old content goes to
+// `backup` until every output is in place.
+bool place(OutputFile& out, std::string& backup) {
+    const std::wstring aside = wide(asidePath(out)), target = wide(out.target);
+    if (!out.exists) {
+        if (MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) == 0) return failed();
+        // The new file is the target's now, shown as any new file (the aside file was hidden).
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    } else {
+        backup = asidePath(out) + ".old";  // beside a name of its own that no one else took
+        if (ReplaceFileW(target.c_str(), aside.c_str(), wide(backup).c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                         nullptr) == 0) {
+            backup.clear();
+            return failed();
+        }
+    }
+    leaveSlot(out);
+    out.aside.clear();
+    return true;
+}
+
+// Undoes place: the old content back in place from its backup (or no file, where none was).
+bool putBack(OutputFile& out, std::string& backup) {
+    const std::wstring target = wide(out.target);
+    if (!out.exists) return DeleteFileW(target.c_str()) != 0;
+    if (ReplaceFileW(target.c_str(), wide(backup).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) == 0)
+        return false;
+    backup.clear();
+    return true;
+}
+
 }  // namespace
 
 int namedDescriptor(const std::string& target) {
@@ -175,10 +221,10 @@ int namedDescriptor(const std::string& target) {
     return -1;
 }
 
-bool openOutput(OutputFile& out, const std::string& target) {
+bool openOutput(OutputFile& out, const std::string& target, bool standardErrorClosed) {
     out.target = target;
     const int named = namedDescriptor(target);
-    if (named >= 0) return openDescriptor(out, named);
+    if (named >= 0) return openDescriptor(out, named, standardErrorClosed);
     const std::wstring name = wide(target);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -212,33 +258,54 @@ bool closeOutput(OutputFile& out) {
     return whole;
 }
 
-bool commitOutput(OutputFile& out) {
-    if (out.way != OutputWay::replace) return true;
-    const std::wstring aside = wide(out.temporary), target = wide(out.finalName);
-    bool placed = out.exists && ReplaceFileW(target.c_str(), aside.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                             nullptr, nullptr) != 0;
-    if (!placed) placed = MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!placed) return failed();
-    // The new file is the target's now, shown as the old one was (ReplaceFileW keeps its
-    // attributes; a new file drops the aside file's hidden mark).
-    if (!out.exists) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    asideSlots[out.slot].used = false;
-    out.slot = -1;
-    out.temporary.clear();
-    return true;
-}
-
-void discardOutput(OutputFile& out) {
+bool discardOutput(OutputFile& out) {
     if (out.file != nullptr) std::fclose(out.file);
     out.file = nullptr;
-    if (!out.temporary.empty()) DeleteFileW(wide(out.temporary).c_str());
-    if (out.slot >= 0) asideSlots[out.slot].used = false;
-    out.slot = -1;
-    out.temporary.clear();
+    bool removed = true;
+    if (!out.aside.empty()) {
+        removed = DeleteFileW(wide(asidePath(out)).c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+        if (removed) out.aside.clear();
+    }
+    leaveSlot(out);
+    return removed;
+}
+
+CommitReport commitOutputs(std::vector<OutputFile>& files) {
+    CommitReport report;
+    report.fates.assign(files.size(), OutputFate::asBefore);
+    report.kept.assign(files.size(), std::string());
+    committing = true;
+    std::vector<std::string> backups(files.size());
+    std::size_t placed = 0;
+    while (placed < files.size() && (files[placed].way != OutputWay::replace || place(files[placed], backups[placed])))
+        ++placed;
+    report.error = errno;
+    if (placed == files.size()) {
+        report.committed = true;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!backups[i].empty() && DeleteFileW(wide(backups[i]).c_str()) == 0) report.kept[i] = backups[i];
+        committing = false;
+        return report;
+    }
+    report.failed = static_cast<int>(placed);
+    report.fates[placed] = OutputFate::failed;
+    for (std::size_t i = 0; i < placed; ++i)
+        if (files[i].way == OutputWay::replace && !putBack(files[i], backups[i])) {
+            report.fates[i] = OutputFate::notPutBack;
+            report.kept[i] = backups[i];
+        }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!discardOutput(files[i])) {
+            report.fates[i] = OutputFate::leftBehind;
+            report.kept[i] = asidePath(files[i]);
+        }
+    committing = false;
+    errno = report.error;
+    return report;
 }
 
 std::string targetName(const OutputFile& out) {
-    return out.target == STANDARD_OUTPUT ? std::string("standard output") : out.target;
+    return out.target == STANDARD_OUTPUT ? std::string(_("standard output")) : out.target;
 }
 
 bool sameTarget(const std::string& a, const std::string& b) {
