@@ -1,6 +1,6 @@
 // The class set: the draw of the variants from a seed (the generator, the ranges, the teacher's
 // values and refusals, the checks that keep a mechanism sensible) and the key's exact values
-// against a closed form of the ellipse's highest point.
+// against a closed form of the ellipse's highest point; the command line's values, joined or separate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +177,20 @@ TEST(ClassSetDraw, AddressHoldsTheVariant) {
               "&dfi=39&lang=en");
     EXPECT_EQ(variantAddress("file:///media/camsim.html?B=2", r.variants[0], ScreenLanguage::russian).substr(0, 47),
               "file:///media/camsim.html?B=2&variant=1&profile");
+    // The values go into the query, before a fragment the page's address ends with (after it the
+    // page would open on its defaults), and the class's language replaces one the address names.
+    const std::string values = "variant=1&profile=0&AlphaP=1.9&BettaP=1.3&AlphaC=1.5&BettaC=1.5&M=3.4&N=2.1&dfi=39";
+    const struct {
+        const char* page;
+        std::string address;
+    } pages[] = {
+        {"https://school.example/cam/#lab", "https://school.example/cam/?" + values + "&lang=en#lab"},
+        {"https://school.example/cam/?B=2#", "https://school.example/cam/?B=2&" + values + "&lang=en#"},
+        {"https://school.example/cam/?lang=ru&B=2", "https://school.example/cam/?B=2&" + values + "&lang=en"},
+        {"https://school.example/cam/?lang=ru", "https://school.example/cam/?" + values + "&lang=en"},
+    };
+    for (const auto& [page, address] : pages)
+        EXPECT_EQ(variantAddress(page, r.variants[0], ScreenLanguage::english), address) << "page " << page;
 }
 
 namespace {
@@ -288,4 +302,29 @@ TEST(ClassSetKey, AddressIsOneCsvField) {
     row.variant = drawVariants(1, 7, ClassProfile::ellipse, {}).variants[0];
     const std::string csv = keyCsv({row}, {"https://a.example/?x=1,2&q=\"z\""});
     EXPECT_NE(csv.find(",39,\"https://a.example/?x=1,2&q=\"\"z\"\"\","), std::string::npos) << csv;
+}
+
+// Each option's value may follow it as the next argument or be joined to it by "=", alike.
+TEST(ClassSetOptions, JoinedValuesAsSeparateOnes) {
+    const std::vector<std::vector<std::string_view>> lines = {
+        {"--students", "12", "--seed", "9", "--profile", "mix", "--set", "M=2..3", "--address",
+         "https://school.example/cam/?B=2", "--lang", "en", "--handout", "h.pdf", "--key", "k.pdf", "--key-csv", "k.csv"},
+        {"--students=12", "--seed=9", "--profile=mix", "--set=M=2..3", "--address=https://school.example/cam/?B=2",
+         "--lang=en", "--handout=h.pdf", "--key=k.pdf", "--key-csv=k.csv"},
+    };
+    for (const auto& line : lines) {
+        const ParsedClassOptions parsed = parseClassOptions(line);
+        const std::string form = line[0] == "--students" ? "separate values" : "joined values";
+        ASSERT_EQ(parsed.error, "") << form;
+        const ClassOptions& o = parsed.options;
+        EXPECT_EQ(o.students, 12) << form;
+        EXPECT_EQ(o.seed, 9u) << form;
+        EXPECT_EQ(o.profile, ClassProfile::mix) << form;
+        ASSERT_EQ(o.ranges.size(), 1u) << form;
+        EXPECT_EQ(o.ranges[0].low, 2) << form;
+        EXPECT_EQ(o.ranges[0].high, 3) << form;
+        EXPECT_EQ(o.address, "https://school.example/cam/?B=2") << form;
+        EXPECT_EQ(o.language, ScreenLanguage::english) << form;
+        EXPECT_EQ(o.handout + " " + o.key + " " + o.keyCsv, "h.pdf k.pdf k.csv") << form;
+    }
 }

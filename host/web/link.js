@@ -6,7 +6,7 @@ import { addressLanguage, onLanguage, screensLanguage, text, withLanguage } from
 import { givePictureKeyboard } from './layout.js';
 import { currentSettings } from './program.js';
 import { encode } from './uqr.js';
-import { isVariantSetting } from './variant.js';
+import { addressVariant, isVariantSetting } from './variant.js';
 
 // Pixels a module of the code, and the light modules around it that readers need.
 const MODULE = 4, QUIET = 4;
@@ -81,7 +81,11 @@ export function listenToLink(button) {
     givePictureKeyboard();
     if (settings === null) return;
     // A language the address names is kept; without one, the link leaves it to the reader's browser.
-    const query = addressLanguage() ? withLanguage(settings) : settings;
+    // A class set's variant is kept too, so that the downloads after it and the page opened from
+    // it still name whose mechanism it is.
+    const variant = addressVariant();
+    const values = variant === null ? settings : `variant=${variant}&${settings}`;
+    const query = addressLanguage() ? withLanguage(values) : values;
     history.replaceState(null, '', `${location.pathname}?${query}${location.hash}`);
     showLink();
   });

@@ -922,6 +922,13 @@ describe('start values from the address', () => {
       `the label ${JSON.stringify(shown)} beside the picture ${JSON.stringify(picture)}`);
     await session.page.locator('#language').click();
     assert.equal(await label.innerText(), 'Вариант 7');
+    // The link gives the running values and keeps the variant, so that the page opened from it, and
+    // the downloads' names after it, still say whose mechanism it is.
+    await session.page.locator('#link').click();
+    await waitForText(session.page, '#linked', /^Ссылка/);
+    const linked = new URL(await session.page.evaluate(() => location.href)).searchParams;
+    assert.deepEqual([linked.get('variant'), linked.get('M'), linked.get('N')], ['7', '3', '1.5'], 'the link\'s address');
+    assert.ok((await session.page.locator('#linked').innerText()).includes('variant=7'), 'the link shown');
     await session.close();
 
     await session.open({ viewport: VIEWPORT }, '?variant=x&M=3');

@@ -1,6 +1,8 @@
 #include "tools/classset/class_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "app/language_choices.h"
 #include "messages/messages.h"
@@ -184,15 +186,25 @@ std::string classUsageText() {
 
 const char* const CLASS_VERSION_LINE = "camsim-classset " CAMSIM_VERSION "\n";
 
+// The variant's values join the page's own query, before a fragment (the page reads none from
+// one), and the class's language takes the place of a lang= the page's address names.
 std::string variantAddress(const std::string& page, const Variant& v, ScreenLanguage language) {
-    std::string address = page;
-    const char last = address.back();
-    if (address.find('?') == std::string::npos) address += '?';
-    else if (last != '?' && last != '&') address += '&';
+    const std::size_t hash = page.find('#');
+    const std::string fragment = hash == std::string::npos ? std::string() : page.substr(hash);
+    const std::string_view beforeFragment = std::string_view(page).substr(0, hash);
+    const std::size_t question = beforeFragment.find('?');
+    std::string address = std::string(beforeFragment.substr(0, question)) + '?';
+    for (std::string_view query = question == std::string_view::npos ? "" : beforeFragment.substr(question + 1);
+         !query.empty();) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view part = query.substr(0, end);
+        if (!part.empty() && part != "lang" && part.substr(0, 5) != "lang=") address += std::string(part) + '&';
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
     address += "variant=" + std::to_string(v.number) + (v.trochoid ? "&profile=1" : "&profile=0");
     for (const auto& [field, value] : v.values) {
         address += std::string("&") + fieldName(field) + "=";
         appendNumber(address, value);
     }
-    return address + "&lang=" + classTexts(language).code;
+    return address + "&lang=" + classTexts(language).code + fragment;
 }
