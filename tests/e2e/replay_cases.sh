@@ -408,6 +408,9 @@ case_signals() {
     # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
     # cleanly.
     mkfifo run/pipe
+    # Emptied first: the background run truncates it only once it starts, and the wait below must
+    # not take what the case before it left there for the message.
+    : >stderr.txt
     env --default-signal=INT "$tool" --keys "x 1" --frames 5 --text run/page.txt --trace run/pipe 2>stderr.txt &
     pid=$!
     for _ in $(seq 300); do
