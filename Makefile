@@ -1,6 +1,6 @@
 # make run   — installs the build tools and libraries that are missing, builds camsim,
-#              camsim-replay and their Russian messages (not the tests) into build/ and opens
-#              the window
+#              camsim-replay, camsim-classset and their Russian messages (not the tests) into
+#              build/ and opens the window
 # make test  — also installs what the tests need, builds everything, then every test
 # make test-locale — build/'s tests and the package's once more in a Russian locale (LOCALE_TEST)
 # make web   — the page for the browser in build-web/ (index.html, page.js and its modules as
@@ -40,7 +40,7 @@ build: deps
 # needed to run.
 run: run-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAMSIM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim_messages
+	cmake --build $(BUILD) -j $(JOBS) --target camsim camsim-replay camsim-classset camsim_messages
 	$(BUILD)/camsim
 
 test: build

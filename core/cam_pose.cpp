@@ -4,12 +4,6 @@
 
 #include "core/extended.h"
 
-namespace {
-
-constexpr double CALIBRATION_FRAMES = 20;
-
-}  // namespace
-
 void markFrameStart(SimState& s, float clockReading) { s.frameStart = clockReading; }
 
 // Normally a single subtraction of one turn, which is exact. A step of more than a turn (a very

@@ -15,6 +15,10 @@ inline CamPointXY turnedPoint(const SimState& s, const ProfileUV& p, const SinCo
     return {s.Xc + p.u * turn.cos - p.v * turn.sin, s.Yc + p.u * turn.sin + p.v * turn.cos};
 }
 
+// The frames over which the frame rate is measured. The first of them turn the cam at the frame
+// rate assumed at the start, one a second: the start-up.
+inline constexpr double CALIBRATION_FRAMES = 20;
+
 // The clock readings are seconds since midnight as the clock gives them.
 void markFrameStart(SimState& s, float clockReading);
 void advanceAngle(SimState& s);

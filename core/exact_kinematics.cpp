@@ -22,7 +22,8 @@ constexpr long double SEPARATION = 1e-6L;       // two maxima closer in the para
 constexpr long double HEIGHT_TOLERANCE = 1e-9L; // two maxima this close in height (by the size) tie
 constexpr long double END_TOLERANCE = 1e-9L;    // a maximum this near an end of an open range is at it
 constexpr long double FLAT_RATIO = 1e-6L;       // a semi-axis this small against the other: a segment
-constexpr long double STILL_SPEED = 1e-9L;      // the profile stops there (by the size): a cusp
+constexpr long double SAME_POINT = 1e-9L;       // two parameters this close in the plane (by the size)
+constexpr long double FOLLOW_STEP = 0.25L / 57.29999923706055L;  // the turn between two looks at a maximum
 
 // The program draws the trochoid for any profile but 0.
 ProfileKind profileOf(const CamParameters& p) { return p.profile != 0 ? trochoid : ellipse; }
@@ -187,24 +188,57 @@ bool degenerate(const CamParameters& p) {
     return std::min(std::fabs(p.M), std::fabs(p.N)) <= FLAT_RATIO * std::max(std::fabs(p.M), std::fabs(p.N));
 }
 
-// The one highest point, or false where there is none that is unique and smooth.
+// Two parameters of the profile that are one point of the plane: where an open arc is a little
+// longer than a turn, the parameters a turn apart in the overlap.
+bool samePoint(const CamParameters& p, long double a, long double b) {
+    const ProfileUV x = profileUV(profileOf(p), p.M, p.N, a);
+    const ProfileUV y = profileUV(profileOf(p), p.M, p.N, b);
+    return std::hypot(x.u - y.u, x.v - y.v) <= SAME_POINT * profileSize(p);
+}
+
+bool atEnd(const Range& range, long double t) {
+    return !range.periodic && (t - range.lo <= END_TOLERANCE || range.hi - t <= END_TOLERANCE);
+}
+
+// The one highest point, or false where there is none that is unique and where the profile is
+// not smooth but at a cusp's tip (a point of the cam like any other, which the rocker rests on).
 bool highestPoint(const CamParameters& p, const Turn& r, long double& t) {
     if (degenerate(p)) return false;
     const Range range = profileRange(p);
     const std::vector<Maximum> maxima = localMaxima(p, r, range);
     if (maxima.empty()) return false;
-    const Maximum best = *std::max_element(maxima.begin(), maxima.end(),
-                                           [](const Maximum& a, const Maximum& b) { return a.height < b.height; });
+    Maximum best = *std::max_element(maxima.begin(), maxima.end(),
+                                     [](const Maximum& a, const Maximum& b) { return a.height < b.height; });
     const long double size = profileSize(p);
-    for (const Maximum& other : maxima)
-        if (parameterDistance(other.t, best.t, range) > SEPARATION &&
-            best.height - other.height <= HEIGHT_TOLERANCE * size)
-            return false;
-    if (!range.periodic && (best.t - range.lo <= END_TOLERANCE || range.hi - best.t <= END_TOLERANCE)) return false;
-    const ProfileJet j = profileJet(p, best.t);
-    if (std::hypot(j.u[1], j.v[1]) <= STILL_SPEED * size) return false;
-    if (!(height(j, r, 2) < 0)) return false;
+    for (const Maximum& other : maxima) {
+        if (parameterDistance(other.t, best.t, range) <= SEPARATION || best.height - other.height > HEIGHT_TOLERANCE * size)
+            continue;
+        if (!samePoint(p, other.t, best.t)) return false;
+        // One point met twice: the one inside the arc, whose neighbours on both sides are scanned.
+        if (atEnd(range, best.t)) best = other;
+    }
+    if (atEnd(range, best.t)) return false;
+    if (!(height(profileJet(p, best.t), r, 2) < 0)) return false;
     t = best.t;
+    return true;
+}
+
+// Newton's steps on the slope from t, for the maximum nearest it; false where they find none.
+bool nearestMaximum(const CamParameters& p, const Turn& r, long double& t) {
+    long double x = t;
+    for (int i = 0; i < 50; ++i) {
+        const ProfileJet j = profileJet(p, x);
+        const long double curve = height(j, r, 2);
+        if (!(curve < 0)) return false;
+        const long double step = height(j, r, 1) / curve;
+        if (!(std::fabs(step) < 0.5L)) return false;
+        x -= step;
+        if (std::fabs(step) <= 1e-15L * std::max(1.0L, std::fabs(x))) {
+            t = x;
+            return true;
+        }
+    }
+    t = x;
     return true;
 }
 
@@ -227,7 +261,8 @@ ContactByAngle exactContactByAngle(const CamParameters& p, long double Fi) {
     const long double U = p.AlphaC - p.AlphaP + j.u[0], V = p.BettaC - p.BettaP + j.v[0];
     c.Xk = p.AlphaP + U * r.cosFi - V * r.sinFi;
     c.Yk = p.BettaP + U * r.sinFi + V * r.cosFi;
-    // On the contact the slope by t vanishes; implicit differentiation gives how t* follows Fi.
+    // On the contact the slope by t vanishes; implicit differentiation gives how t* follows Fi. On
+    // a cusp's tip the profile stops (xt is 0) and t* stays.
     const long double xt = j.u[1] * r.cosFi - j.v[1] * r.sinFi;
     const long double xtt = j.u[2] * r.cosFi - j.v[2] * r.sinFi;
     const long double ytt = height(j, r, 2), yttt = height(j, r, 3);
@@ -248,6 +283,7 @@ ExactMotion exactMotion(const CamParameters& p, long double Fi) {
     if (!c.defined) return m;
     const long double omega = p.dfi / DEG_PER_RAD;
     m.defined = true;
+    m.t = c.t;
     m.Xk = c.Xk;
     m.Yk = c.Yk;
     m.Xkt = omega * c.dXk;
@@ -255,4 +291,23 @@ ExactMotion exactMotion(const CamParameters& p, long double Fi) {
     m.Xktt = omega * omega * c.ddXk;
     m.Yktt = omega * omega * c.ddYk;
     return m;
+}
+
+// The maximum of the height at `fromT` followed in small turns of the cam: it moves smoothly, or
+// stays on a cusp's tip, until it is lost or the turn is done.
+bool contactCarriedOn(const CamParameters& p, long double fromFi, long double fromT, long double turned, long double toT) {
+    if (!(turned >= 0 && turned < 2 * PI)) return false;
+    const int steps = std::max(1, static_cast<int>(std::ceil(turned / FOLLOW_STEP)));
+    long double t = fromT;
+    for (int k = 1; k <= steps; ++k) {
+        // From where the maximum moves to as the cam turns (as the motion's derivative says).
+        const long double before = fromFi + turned * (k - 1) / steps, Fi = fromFi + turned * k / steps;
+        const ProfileJet j = profileJet(p, t);
+        const Turn r{std::sin(before), std::cos(before)};
+        const long double curve = height(j, r, 2);
+        if (curve < 0) t -= (j.u[1] * r.cosFi - j.v[1] * r.sinFi) / curve * (Fi - before);
+        if (!nearestMaximum(p, Turn{std::sin(Fi), std::cos(Fi)}, t)) return false;
+    }
+    const Range range = profileRange(p);
+    return parameterDistance(t, toT, range) <= SEPARATION || samePoint(p, t, toT);
 }

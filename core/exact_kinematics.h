@@ -31,7 +31,8 @@ CamParameters camParameters(const SimState& s);
 
 // The contact point and its first and second derivatives by Fi (per radian). `defined` is false
 // where the highest point is not unique or the profile is not smooth there: the ends of an open
-// trochoid, a degenerate ellipse, a point where the profile stops or turns back.
+// trochoid, a degenerate ellipse. On a cusp's tip (the star of the trochoid with M = 4) the contact
+// is that point of the cam, and its motion the tip's own.
 struct ContactByAngle {
     bool defined = false;
     long double t = 0;  // profile parameter of the highest point
@@ -46,6 +47,7 @@ ContactByAngle exactContactByAngle(const CamParameters& p, long double Fi);
 // at dfi / DEG_PER_RAD radians per second.
 struct ExactMotion {
     bool defined = false;
+    long double t = 0;  // profile parameter of the contact point
     long double Xk = 0, Yk = 0, Xkt = 0, Ykt = 0, Xktt = 0, Yktt = 0;
 };
 
@@ -53,3 +55,8 @@ ExactMotion exactMotion(const CamParameters& p, long double Fi);
 
 // The parameters that the scan of the program visits run from piValue down to this.
 long double scanLowestParameter(const CamParameters& p);
+
+// Whether the contact at the parameter toT, after the cam has turned by `turned` (0 up to a turn)
+// from fromFi, is the one at fromT carried on: false where it jumps in between from one point of
+// the profile to another (from one cusp's tip to the next, or over a corner of the profile).
+bool contactCarriedOn(const CamParameters& p, long double fromFi, long double fromT, long double turned, long double toT);

@@ -7,6 +7,12 @@ const char* const QUANTITY_NAMES[QUANTITY_COUNT] = {"Xk", "Yk", "Xkt", "Ykt", "X
 
 namespace {
 
+bool sameCam(const CamParameters& a, const CamParameters& b) {
+    for (const CamParameterField& f : CAM_PARAMETER_FIELDS)
+        if (a.*f.parameter != b.*f.parameter) return false;
+    return true;
+}
+
 void appendNumber(std::string& line, double value) {
     char digits[SHORTEST_NUMBER_CAPACITY];
     line.append(digits, shortestNumber(value, digits));
@@ -31,6 +37,15 @@ const FrameComparison& compareFrame(ExactComparison& c, long frame, const SimSta
         f.program[q] = program[q];
         f.exactValue[q] = exact[q];
     }
+    // The cam turns forwards, and the angle wraps by the program's whole turn.
+    long double turned = static_cast<long double>(s.Fi) - c.lastFi;
+    if (turned < 0) turned += 2 * static_cast<long double>(s.piValue);
+    f.jumped = m.defined && c.lastExact && sameCam(c.lastSearched, c.searched) &&
+               !contactCarriedOn(c.searched, c.lastFi, c.lastT, turned, m.t);
+    c.lastExact = m.defined;
+    c.lastSearched = c.searched;
+    c.lastFi = s.Fi;
+    c.lastT = m.t;
     c.comparedFrame = frame;
     return f;
 }

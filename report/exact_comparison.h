@@ -16,6 +16,9 @@ extern const char* const QUANTITY_NAMES[QUANTITY_COUNT];
 struct FrameComparison {
     bool sample = false;  // the program took a sample in this frame
     bool exact = false;   // false where no exact value exists
+    // Since the previous frame the contact has jumped from one point of the profile to another (a
+    // star's tip to the next, a corner of the profile), the cam the same.
+    bool jumped = false;
     long double program[QUANTITY_COUNT] = {};
     long double exactValue[QUANTITY_COUNT] = {};
 };
@@ -27,6 +30,11 @@ struct ExactComparison {
     double sampleCount = 0;
     long comparedFrame = -1;  // the frame `compared` holds
     FrameComparison compared;
+    // The contact of the frame compared before, which the next one carries on or jumps from.
+    bool lastExact = false;
+    CamParameters lastSearched;
+    double lastFi = 0;
+    long double lastT = 0;
 };
 
 // Right after the initial state and the settings: the parameters of frame 1.

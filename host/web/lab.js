@@ -51,8 +51,11 @@ function loadPlotLibrary() {
 let plot = null;
 let plotMode = -1, plotLanguage = null;   // what the plot's series and labels were made for
 let plottedAt = -Infinity, errorsAt = -Infinity;
+let askedFor = null;     // the parameters of the exact curves last asked to be drawn, null for none
 let plottedFor = null;   // the parameters of the exact curves drawn, null while none are
 let dimmedFor = null;    // the parameters of the previous curves drawn dimmed while the new ones come
+let figuresAsked = 0;    // the newest figure whose value axis the curves' worker works out
+let plotDrawn = false;   // the plot made last has had its values
 
 // The workers start with the panel's first showing: one keeps the record of the run, one computes
 // the curves.
@@ -98,13 +101,17 @@ function startWorker() {
 
 function startWorkers() {
   const answered = ({ data }) => {
-    answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors);
+    answers.get(data.id)?.(data.text !== undefined ? data.text : data.errors !== undefined ? data.errors : data.figure);
     answers.delete(data.id);
   };
   recordWorker = startWorker();
   recordWorker.onmessage = answered;
   curvesWorker = startWorker();
   curvesWorker.onmessage = ({ data }) => {
+    if (data.id !== undefined) {
+      answered({ data });
+      return;
+    }
     // Only the newest request's curves are wanted; an older one's may still be on its way.
     if (data.key !== requestedKey) return;
     curves = data;
@@ -147,6 +154,20 @@ function workerReport(kind, translations = null) {
   return ask(recordWorker, { report: kind, messages: translations });
 }
 
+// The frame that last wrote each history entry, and the last frame of the start-up, whose
+// estimates go back to the frame rate assumed before it is measured: the panel, like the summary,
+// begins after it. The record's worker names it once the start-up is over; until then every entry
+// written is the start-up's.
+const entryFrames = new Int32Array(DEGREES);
+let lastStartUpFrame = Infinity;
+function noteHistoryEntry(frame) {
+  const { instance, state } = program;
+  if (!instance || !state) return;
+  const degree = instance._camsim_history_degree(state);
+  if (degree >= 0 && degree < DEGREES) entryFrames[degree] = frame;
+}
+const fromStartUp = (d) => entryFrames[d] > 0 && entryFrames[d] <= lastStartUpFrame;
+
 // The program's values after its start values (frame 0) and after each frame. They are only
 // kept: the record's worker takes them while the panel is shown, every two seconds and before
 // each report.
@@ -165,7 +186,12 @@ export function labValues(frame, buffer, address, count) {
     requestedKey = null;
   }
   latest.set(values);
-  if (frame === 0) return;
+  if (frame === 0) {
+    entryFrames.fill(0);
+    lastStartUpFrame = Infinity;
+    return;
+  }
+  noteHistoryEntry(frame);
   if (keptCount === KEPT_FRAMES) {
     // The oldest frame goes: the record starts again after it.
     startValues.set(kept.subarray(keptFirst * count, (keptFirst + 1) * count));
@@ -184,16 +210,20 @@ function doubles(address) {
 }
 
 // The graph window hides a table entry of 0 under its zero line (the entries not yet written and
-// the gap ahead of the cursor): the panel leaves it out.
+// the gap ahead of the cursor): the panel leaves it out, and the start-up's entries too.
 function estimates(quantity) {
   const table = doubles(program.instance._camsim_history_table(program.state, quantity));
-  return Array.from(table, (v) => (v === 0 ? null : v));
+  return Array.from(table, (v, d) => (v === 0 || fromStartUp(d) ? null : v));
 }
 
 function exact(quantity) {
   return Array.from(curves.curves.subarray(quantity * DEGREES, (quantity + 1) * DEGREES),
     (v) => (Number.isNaN(v) ? null : v));
 }
+
+// The degrees where the contact jumps from one point of the profile to another: a gap in the exact
+// curves.
+const jumpDegrees = () => degrees.filter((d) => curves.jumps[d] === 1);
 
 function makePlot(mode) {
   plot?.destroy();
@@ -209,8 +239,11 @@ function makePlot(mode) {
     values: (u, splits) => splits.map((v) => numbers.format(v)) };
   plot = new uPlot({
     ...plotSize(),
-    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotRange } },
-    axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60 }],
+    scales: { x: { time: false, range: [0, DEGREES - 1] }, y: { range: () => plotAxis.range } },
+    // The value axis's ticks are camsim-replay's, whatever the values: a few, never a loop of uPlot's
+    // own over a range that its steps cannot cross.
+    axes: [{ ...axis, label: text('angle') }, { ...axis, label: text(mode ? 'acceleration' : 'velocity'), size: 60,
+      space: 0, incrs: () => [Number(plotAxis.step.toPrecision(1))], splits: () => plotAxis.ticks }],
     series: [
       { label: text('angle') },
       { label: `x ${text('estimated')}`, ...point(COLOURS[x]) },
@@ -223,6 +256,7 @@ function makePlot(mode) {
     cursor: { show: false },
   }, [degrees, [], [], [], [], []], plotBox);
   plotMode = mode;
+  plotDrawn = false;
   plotLanguage = text('angle');
   showLegend(mode);
 }
@@ -241,7 +275,7 @@ function showLegend(mode) {
     entry(ring, text('clipped'), 'clipped')].join(' ');
 }
 
-let plotRange = [-1, 1];
+let plotAxis = { range: [-1, 1], step: 0.5, ticks: [-1, -0.5, 0, 0.5, 1] };
 let plottedValues = null;   // the values of the plotted series before they are held within the range
 
 // Degrees as a short list of runs: "12°, 78°–80°".
@@ -258,13 +292,33 @@ function degreeRuns(list) {
 // What the plot draws: the estimates and the exact curves (when they are the program's) held
 // within the range, and a ring at the edge where a value lies beyond it; the note under it.
 // `drawn`: 'current' for the curves of the program's parameters, 'previous' for those of the
-// parameters before (drawn dimmed, on the same axis, until the new ones come), null for none.
-function plotData(mode, drawn, trochoid) {
+// parameters before (drawn dimmed, on the same axis, until the new ones come), null for none. The
+// range is worked out by the curves' worker: the plot is drawn again when it comes, for the newest
+// one asked for only.
+function drawPlot(mode, drawn, trochoid, key) {
   const none = () => new Array(DEGREES).fill(null);
   const shown = [estimates(2 * mode), estimates(2 * mode + 1)];
   const exactValues = drawn ? [exact(2 * mode), exact(2 * mode + 1)] : [none(), none()];
-  plotRange = figureRange([...shown.flat(), ...exactValues.flat()]);
-  const [low, high] = plotRange;
+  const exactFor = drawn === 'current' ? key : null;
+  if (exactFor !== plottedFor || !plotDrawn) {
+    // A plot made anew, another mechanism's curves gone and the new ones come are drawn at once, on
+    // the axis drawn.
+    plot.setData(heldData(shown, exactValues, drawn, trochoid));
+    plottedFor = exactFor;
+    plotDrawn = true;
+  }
+  const values = Float64Array.from([...shown.flat(), ...exactValues.flat()], (v) => (v === null ? NaN : v));
+  const asked = ++figuresAsked;
+  ask(curvesWorker, { figure: values }).then((axis) => {
+    if (asked !== figuresAsked || !plot || plotMode !== mode) return;
+    plotAxis = axis;
+    plot.setData(heldData(shown, exactValues, drawn, trochoid));
+  });
+}
+
+function heldData(shown, exactValues, drawn, trochoid) {
+  const none = () => new Array(DEGREES).fill(null);
+  const [low, high] = plotAxis.range;
   const beyond = new Set(), edges = none();
   const hold = (series) => series.map((v, d) => {
     if (v === null || (v >= low && v <= high)) return v;
@@ -274,40 +328,29 @@ function plotData(mode, drawn, trochoid) {
   });
   plottedValues = [degrees, ...shown, ...exactValues];
   const held = plottedValues.slice(1).map(hold);
-  const missing = drawn === 'current' ? degrees.filter((d) => exactValues[0][d] === null) : [];
+  const jumps = drawn === 'current' ? jumpDegrees() : [];
+  const missing = drawn === 'current' ? degrees.filter((d) => exactValues[0][d] === null && curves.jumps[d] !== 1) : [];
   const notes = [];
   if (drawn !== 'current') notes.push(text('computingExact'));
   else if (missing.length === DEGREES) notes.push(text('noExact'));
   else if (missing.length > 0) notes.push(text('noExactAt', degreeRuns(missing)));
+  if (jumps.length > 0) notes.push(text('jumpsAt', degreeRuns(jumps)));
   if (beyond.size > 0) notes.push(text(trochoid ? 'cornersAt' : 'peaksAt', degreeRuns([...beyond].sort((a, b) => a - b))));
   noteLine.textContent = notes.join(' ');
   noteLine.hidden = notes.length === 0;
   return [degrees, ...held, edges];
 }
 
-// All the values with a twentieth of their span spare on each side, but no further than three
-// times the bulk's span (their middle half, from the first to the third quartile) beyond the
-// bulk: a smooth curve fits whole, a few spikes (at the trochoid's corners, where the motion jumps) are held at the edge and
-// marked. A quantity within rounding of zero is drawn on a small fixed range. camsim-replay's
-// --plot draws its panels by the same rule.
-const BULK = [0.25, 0.75], BULK_SPARE = 3, ALL_SPARE = 1 / 20;
-const ZERO_WITHIN = 1e-3, ZERO_RANGE = [-0.01, 0.01];
-function figureRange(all) {
-  const values = all.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
-  if (values.length === 0) return [-1, 1];
-  if (Math.max(-values[0], values.at(-1)) <= ZERO_WITHIN) return ZERO_RANGE;
-  const at = (q) => values[Math.min(values.length - 1, Math.floor(q * values.length))];
-  const [low, high] = BULK.map(at), [lowest, highest] = [values[0], values.at(-1)];
-  const bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
-  const range = [Math.max(lowest - allSpare, low - bulkSpare), Math.min(highest + allSpare, high + bulkSpare)];
-  // A bulk of one value: a unit on each side of it.
-  return range[1] - range[0] < 1e-9 ? [range[0] - 1, range[1] + 1] : range;
-}
-
 async function showErrors(mode) {
   const errors = await ask(recordWorker, { errors: true });
   if (errors === null) return;
-  turnLine.textContent = errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : text('noTurn');
+  // A record started again later than the start-up names none: the one named before holds.
+  if (errors.startUpOver && (errors.lastStartUpFrame > 0 || lastStartUpFrame === Infinity)) {
+    lastStartUpFrame = errors.lastStartUpFrame;
+  }
+  const noTurn = errors.lastStartUpFrame > 0 ? text('noTurnAfterStartUp', errors.lastStartUpFrame) : text('noTurn');
+  const jumps = errors.whole && errors.atJumps > 0 ? ` ${text('atJumps', errors.atJumps)}` : '';
+  const turn = (errors.whole ? text('lastTurn', errors.firstFrame, errors.lastFrame, errors.samples) : noTurn) + jumps;
   const header = [text('quantity'), text('maxError'), text('meanError')];
   // As the summary prints them: four decimals and an exponent of two digits at least.
   const number = (v) => pageDecimal(v.toExponential(4).replace(/e([-+])(\d)$/, 'e$10$2'));
@@ -318,9 +361,15 @@ async function showErrors(mode) {
     tr.append(...cells.map((cell) => Object.assign(document.createElement(tag), { textContent: cell })));
     return tr;
   };
+  // Only what changed is written again: the page's scroll keeps its place.
+  const shown = JSON.stringify([turn, header, rows]);
+  if (shown === shownErrors) return;
+  shownErrors = shown;
+  turnLine.textContent = turn;
   errorsTable.replaceChildren(row(header, 'th'), ...rows.map((cells) => row(cells, 'td')));
   errorsTable.hidden = rows.length === 0;
 }
+let shownErrors = null;
 
 // Called at every key poll of the program, within its own time: nothing while the panel is
 // hidden. The exact curves drawn are always those of the program's parameters: a change takes
@@ -344,14 +393,16 @@ export function updateLab(now, settled = false) {
   const mode = instance._camsim_graph_mode(program.state);
   const remade = mode !== plotMode || plotLanguage !== text('angle');
   if (remade) makePlot(mode);
-  const exactChanged = (exactShown ? key : null) !== plottedFor;
+  const exactChanged = (exactShown ? key : null) !== askedFor;
   if (!remade && !exactChanged && !settled && now - plottedAt < PLOT_EVERY_MS) return;
   const profile = latest[curveFields.find(({ name }) => name === 'profile').at];
   dimmedFor = !exactShown && curves !== null ? curves.key : null;
-  plot.setData(plotData(mode, exactShown ? 'current' : dimmedFor && 'previous', profile !== 0));
-  plottedFor = exactShown ? key : null;
+  drawPlot(mode, exactShown ? 'current' : dimmedFor && 'previous', profile !== 0, key);
+  askedFor = exactShown ? key : null;
   plottedAt = now;
-  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS) {
+  // Until the start-up is over, the errors (which name its end) are asked at every drawing that
+  // has new frames for them.
+  if (remade || settled || now - errorsAt >= ERRORS_EVERY_MS || (lastStartUpFrame === Infinity && keptCount > 0)) {
     handOver();
     showErrors(mode);
     errorsAt = now;
@@ -372,7 +423,7 @@ export function plotted() {
   const legend = Array.from(legendLine.querySelectorAll('.entry'), (entry) => ({
     kind: entry.dataset.kind, label: entry.textContent.trim(), dashed: entry.querySelector('[stroke-dasharray]') !== null,
   }));
-  return { data: plot.data.map((series) => Array.from(series)), values: plottedValues.map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotRange],
+  return { data: plot.data.map((series) => Array.from(series)), values: (plottedValues ?? []).map((series) => Array.from(series)), axis: plot.axes[1].label, range: [...plotAxis.range],
     ticks: plot.axes.map((axis) => axis._values),
     exactFor: parameters(plottedFor), dimmedFor: parameters(dimmedFor),
     exactStroke: plot.series.slice(3, 5).map((series) => series.stroke(plot, 3)), note: noteLine.hidden ? '' : noteLine.textContent, drawn, dashed: plot.series.slice(1).map((s) => Boolean(s.dash)),

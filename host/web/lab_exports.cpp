@@ -20,6 +20,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_history_table(const SimStat
 
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_graph_mode(const SimState* s) { return s->graphMode != 0 ? 1 : 0; }
 
+// The degree whose history entry the last frame wrote: the panel leaves out those of the start-up.
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_history_degree(const SimState* s) { return static_cast<int>(s->deg); }
+
 // The history tables' CSV; the length, written into out when it fits with its terminating zero.
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_history_csv(const SimState* s, char* out, int capacity) {
     const std::string text = historyTable(*s);

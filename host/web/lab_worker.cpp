@@ -10,12 +10,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "messages/messages.h"
 #include "core/exact_kinematics.h"
 #include "host/web/lab_frame.h"
 #include "report/error_summary.h"
 #include "report/exact_comparison.h"
+#include "report/figure_range.h"
 #include "report/turn_record.h"
 
 // The page's text of a message for the report being written, or null (camsim_library.js).
@@ -39,6 +41,9 @@ const TurnCount TURN_COUNTS[] = {
     {"lastFrame", [](const TurnErrors& e) { return static_cast<double>(e.lastFrame); }},
     {"samples", [](const TurnErrors& e) { return static_cast<double>(e.samples); }},
     {"withoutExact", [](const TurnErrors& e) { return static_cast<double>(e.withoutExact); }},
+    {"atJumps", [](const TurnErrors& e) { return static_cast<double>(e.atJumps); }},
+    {"lastStartUpFrame", [](const TurnErrors& e) { return static_cast<double>(e.lastStartUpFrame); }},
+    {"startUpOver", [](const TurnErrors& e) { return e.startUpOver ? 1.0 : 0.0; }},
 };
 constexpr int TURN_COUNT_COUNT = static_cast<int>(std::size(TURN_COUNTS));
 constexpr int ERRORS_SIZE = TURN_COUNT_COUNT + 2 * QUANTITY_COUNT;
@@ -60,6 +65,18 @@ struct LabCurves {
     SimState s;
     CamParameters p;
     double curves[CURVE_COUNT][CURVE_DEGREES] = {};  // NaN where no exact value exists
+    // 1 where the contact has jumped from one point of the profile to another since the degree
+    // before (the last before the first), else 0; its values are left out there.
+    double jumps[CURVE_DEGREES] = {};
+    ExactMotion motion[CURVE_DEGREES];
+};
+
+// The values of the panel's figure and the value axis they are drawn on, by the rule of
+// camsim-replay's figure.
+struct LabFigure {
+    std::vector<double> values;
+    FigureRange range{};
+    FigureTicks ticks;
 };
 
 // Degree d of the history tables holds the frames from Fi = d / DEG_PER_RAD on: the exact value
@@ -67,10 +84,22 @@ struct LabCurves {
 void computeCurves(LabCurves& lab, int from, int to) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     for (int d = from; d < to; ++d) {
-        const ExactMotion m = exactMotion(lab.p, static_cast<long double>(d) / DEG_PER_RAD);
+        const ExactMotion m = lab.motion[d] = exactMotion(lab.p, static_cast<long double>(d) / DEG_PER_RAD);
         const long double values[CURVE_COUNT] = {m.Xkt, m.Ykt, m.Xktt, m.Yktt};
         for (int q = 0; q < CURVE_COUNT; ++q) lab.curves[q][d] = m.defined ? static_cast<double>(values[q]) : none;
     }
+    // Each degree's contact beside the one before, once both are there; degree 0 beside the last.
+    const auto compare = [&lab](int at, int before) {
+        const ExactMotion &a = lab.motion[before], &b = lab.motion[at];
+        long double turned = (at - before) / static_cast<long double>(DEG_PER_RAD);
+        if (turned < 0) turned += 2 * std::acos(-1.0L);
+        const bool jumped = a.defined && b.defined && !contactCarriedOn(lab.p, before / DEG_PER_RAD, a.t, turned, b.t);
+        lab.jumps[at] = jumped ? 1 : 0;
+        if (jumped)
+            for (double* curve : lab.curves) curve[at] = none;
+    };
+    for (int d = std::max(from, 1); d < to; ++d) compare(d, d - 1);
+    if (to == CURVE_DEGREES) compare(0, CURVE_DEGREES - 1);
 }
 
 }  // namespace
@@ -140,7 +169,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_curves_compute(LabCurves* lab, i
     computeCurves(*lab, from, std::min(to, CURVE_DEGREES));
 }
 
-// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values.
+// The exact curves, CURVE_COUNT rows of CURVE_DEGREES values, and where the contact jumps.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves(const LabCurves* lab) { return lab->curves[0]; }
+extern "C" EMSCRIPTEN_KEEPALIVE const double* camsim_lab_curves_jumps(const LabCurves* lab) { return lab->jumps; }
+
+// A figure's values: room for `count` of them, which the page writes (NaN where none is drawn);
+// then the axis they are drawn on. Its range and ticks stay valid until the next values.
+extern "C" EMSCRIPTEN_KEEPALIVE LabFigure* camsim_lab_figure_new() { return std::make_unique<LabFigure>().release(); }
+extern "C" EMSCRIPTEN_KEEPALIVE double* camsim_lab_figure_values(LabFigure* figure, int count) {
+    figure->values.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+    return figure->values.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void camsim_lab_figure_axis(LabFigure* figure) {
+    figure->range = figureRange(figure->values);
+    figure->ticks = figureTicks(figure->range);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_low(const LabFigure* figure) { return figure->range.low; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_high(const LabFigure* figure) { return figure->range.high; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_step(const LabFigure* figure) { return figure->ticks.step; }
+extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_figure_tick_count(const LabFigure* figure) { return figure->ticks.count; }
+extern "C" EMSCRIPTEN_KEEPALIVE double camsim_lab_figure_tick(const LabFigure* figure, int k) {
+    return k >= 0 && k < figure->ticks.count ? figure->ticks.value[k] : 0;
+}
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curve_degrees() { return CURVE_DEGREES; }
 extern "C" EMSCRIPTEN_KEEPALIVE int camsim_lab_curves_size() { return CURVE_COUNT * CURVE_DEGREES; }

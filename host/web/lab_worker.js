@@ -7,10 +7,11 @@
 // which WebKit loads no blob, and WebKit's offline workers do not reach the service worker's files);
 // then { start: values } (the record starts again from these values),
 // { frames: values, numbers } (the values after each of the frames numbered, one after another),
-// { curves: values, key }, { report: kind, id, messages }, { errors: true, id }.
-// To the page: { curves, key } when the curves of a request are computed (a newer request takes
+// { curves: values, key }, { report: kind, id, messages }, { errors: true, id }, { figure: values, id }
+// (the values of the panel's figure, NaN where none is drawn).
+// To the page: { curves, jumps, key } when the curves of a request are computed (a newer request takes
 // the place of an older one not yet done), { id, text } for a report, { id, errors } for the
-// error summary's numbers.
+// error summary's numbers, { id, figure: { range, step, ticks } } for the figure's value axis.
 
 // Degrees computed between two looks at newer messages.
 const SHARE = 30;
@@ -18,6 +19,7 @@ const SHARE = 30;
 let lab = null;        // the module
 let record = 0;        // its record of the run
 let table = 0;         // its table of curves
+let figure = 0;        // its figure's values
 let wanted = null;     // the newest curves request not yet begun
 let computing = false;
 const waiting = [];    // messages that came before the module was ready
@@ -49,8 +51,9 @@ async function computeCurves() {
       await messagesHandled();
     }
     if (!wanted) {
-      const at = lab._camsim_lab_curves(table) / 8;
-      postMessage({ curves: lab.HEAPF64.slice(at, at + lab._camsim_lab_curves_size()), key: job.key });
+      const at = lab._camsim_lab_curves(table) / 8, jumpsAt = lab._camsim_lab_curves_jumps(table) / 8;
+      postMessage({ curves: lab.HEAPF64.slice(at, at + lab._camsim_lab_curves_size()),
+        jumps: lab.HEAPF64.slice(jumpsAt, jumpsAt + lab._camsim_lab_curve_degrees()), key: job.key });
     }
   }
   computing = false;
@@ -78,6 +81,8 @@ function handle(message) {
     lab.camsimPage = { translate: (english) => messages[english] ?? null };
     const text = record ? lab.UTF8ToString(lab._camsim_lab_report(record, message.report)) : null;
     postMessage({ id: message.id, text });
+  } else if (message.figure) {
+    postMessage({ id: message.id, figure: axisOf(message.figure) });
   } else if (message.errors) {
     postMessage({ id: message.id, errors: record ? errorsOf(lab._camsim_lab_errors(record) / 8) : null });
   }
@@ -93,6 +98,17 @@ function errorsOf(at) {
     else (errors[name] ??= {})[quantity] = value;
   });
   return errors;
+}
+
+// The value axis of the figure's values, by camsim-replay's rule.
+function axisOf(values) {
+  if (!figure) figure = lab._camsim_lab_figure_new();
+  give(lab._camsim_lab_figure_values(figure, values.length), values);
+  lab._camsim_lab_figure_axis(figure);
+  const count = lab._camsim_lab_figure_tick_count(figure);
+  return { range: [lab._camsim_lab_figure_low(figure), lab._camsim_lab_figure_high(figure)],
+    step: lab._camsim_lab_figure_step(figure),
+    ticks: Array.from({ length: count }, (_, k) => lab._camsim_lab_figure_tick(figure, k)) };
 }
 
 // The module's script defines createCamsimLab in the worker's global scope.

@@ -43,6 +43,9 @@ const TEXTS = {
     meanError: 'средняя |\u2060погрешность|',
     lastTurn: (first, last, samples) => `Последний полный оборот: кадры ${first}–${last}, отсчётов: ${samples}.`,
     noTurn: 'Кулачок ещё не сделал полного оборота.',
+    noTurnAfterStartUp: (last) => `Кулачок ещё не сделал полного оборота после начальных кадров (с 1 по ${last}, оценки которых восходят к частоте кадров, принятой до её измерения).`,
+    atJumps: (samples) => `Ещё ${samples} там, где контакт перескакивает с одной точки профиля на другую, в погрешности не вошли.`,
+    jumpsAt: (where) => `При ${where} контакт перескакивает с одной точки профиля на другую.`,
     clipped: 'за пределами шкалы',
     cornersAt: (where) => `Значения при ${where} выходят за пределы шкалы и показаны на её краю: там изломы профиля, где скорость меняется скачком.`,
     peaksAt: (where) => `Значения при ${where} выходят за пределы шкалы и показаны на её краю: там кратковременные выбросы.`,
@@ -72,6 +75,10 @@ const TEXTS = {
       'error summary: last whole turn, frames %ld to %ld, %d samples':
         'сводка погрешностей: последний полный оборот, кадры с %ld по %ld, отсчётов: %d',
       ' (%d more without exact values)': ' (и ещё %d без точных значений)',
+      ' (%d more where the contact jumps from one point of the profile to another)':
+        ' (и ещё %d там, где контакт перескакивает с одной точки профиля на другую)',
+      'error summary: the run ended before the cam had made a whole turn after the start-up (frames 1 to %ld, whose estimates go back to the frame rate assumed before it is measured)\n':
+        'сводка погрешностей: прогон закончился раньше, чем кулачок сделал полный оборот после начальных кадров (с 1 по %ld, оценки которых восходят к частоте кадров, принятой до её измерения)\n',
       'quantity   max |error|  mean |error|': 'величина   макс. |Δ|    ср. |Δ|',
     },
   },
@@ -111,6 +118,9 @@ const TEXTS = {
     meanError: 'mean |error|',
     lastTurn: (first, last, samples) => `Last whole turn: frames ${first} to ${last}, ${samples} samples.`,
     noTurn: 'The cam has not yet made a whole turn.',
+    noTurnAfterStartUp: (last) => `The cam has not yet made a whole turn after the start-up (frames 1 to ${last}, whose estimates go back to the frame rate assumed before it is measured).`,
+    atJumps: (samples) => `${samples} more, where the contact jumps from one point of the profile to another, are left out of the errors.`,
+    jumpsAt: (where) => `At ${where} the contact jumps from one point of the profile to another.`,
     clipped: 'beyond the axis',
     cornersAt: (where) => `The values at ${where} lie beyond the axis and are drawn at its edge: the profile has corners there, where the motion jumps.`,
     peaksAt: (where) => `The values at ${where} lie beyond the axis and are drawn at its edge: the motion has short peaks there.`,

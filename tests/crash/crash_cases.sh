@@ -150,23 +150,25 @@ case_faults() {
     done
 }
 
+# A signal at each point of each way; the four signals take turns, shifted by one from way to way,
+# so that each signal meets each point in one of the ways (they share one handler and one end).
 case_signals() {
-    local way calls n signal status now left call
+    local way calls n signal status now left call signals=(15 2 1 35) shift=0
     for way in "${ways[@]}"; do
         calls=$(count_calls "$way")
         for n in $(seq "$calls"); do
             call=$(sed -n "${n}p" calls.txt)
-            for signal in 15 2 1 35; do
-                fresh
-                # shellcheck disable=SC2046
-                status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:$signal")
-                now=$(state)
-                left=$(leftovers)
-                [ "$status" = "signal $signal" ] || fail "$way, signal $signal at $call: $status ($(cat stderr.txt))"
-                case $now in old | new) ;; *) fail "$way, signal $signal at $call: $now" ;; esac
-                [ -z "$left" ] || fail "$way, signal $signal at $call: left behind: $left"
-            done
+            signal=${signals[$(((n + shift) % ${#signals[@]}))]}
+            fresh
+            # shellcheck disable=SC2046
+            status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:$signal")
+            now=$(state)
+            left=$(leftovers)
+            [ "$status" = "signal $signal" ] || fail "$way, signal $signal at $call: $status ($(cat stderr.txt))"
+            case $now in old | new) ;; *) fail "$way, signal $signal at $call: $now" ;; esac
+            [ -z "$left" ] || fail "$way, signal $signal at $call: left behind: $left"
         done
+        shift=$((shift + 1))
     done
 }
 

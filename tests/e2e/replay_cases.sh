@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end cases of camsim-replay: the real program run through the tool, its outputs read back.
 # Usage: replay_cases.sh TOOL WORKDIR CASE
+# A case that waits for the program polls for what it waits for, bounded by 30 seconds: the
+# bound only decides how long a real fault takes to fail, so it is wide for a loaded machine.
 set -u
 
 tool=$1
@@ -267,7 +269,7 @@ case_files() {
         fi
         # A reader left waiting on a pipe that was replaced would wait for ever.
         if [ -n "$reader" ]; then
-            for _ in $(seq 50); do kill -0 "$reader" 2>/dev/null && sleep 0.1; done
+            for _ in $(seq 300); do kill -0 "$reader" 2>/dev/null && sleep 0.1; done
             kill "$reader" 2>/dev/null && fail "$row: the reader was left waiting"
             reader=""
         fi
@@ -339,7 +341,7 @@ start_watched() {
         waitpid $pid, 0;
         open $file, ">", $out or die; print $file ($? & 127 ? "signal " . ($? & 127) : "exit " . ($? >> 8)); close $file;
     ' "$out" "$@" &
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [ -s "$out.pid" ] && break
         sleep 0.05
     done
@@ -366,7 +368,7 @@ case_signals() {
         fi
         watcher=$!
         pid=$(cat ended.txt.pid)
-        for _ in $(seq 100); do
+        for _ in $(seq 300); do
             [ "$(open_in "$pid" run)" -eq 2 ] && break
             sleep 0.1
         done
@@ -406,9 +408,12 @@ case_signals() {
     # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
     # cleanly.
     mkfifo run/pipe
+    # Emptied first: the background run truncates it only once it starts, and the wait below must
+    # not take what the case before it left there for the message.
+    : >stderr.txt
     env --default-signal=INT "$tool" --keys "x 1" --frames 5 --text run/page.txt --trace run/pipe 2>stderr.txt &
     pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         [ -s stderr.txt ] && break
         sleep 0.1
     done

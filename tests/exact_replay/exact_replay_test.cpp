@@ -400,6 +400,18 @@ TEST_F(ExactReplay, TheFigureIsWrittenAsItsExtensionSays) {
     }
 }
 
+// A trochoid whose centre lies at the largest double: its panels hold values near ±1.8e308, a
+// span of 0 and values that are not finite; the figure is drawn all the same.
+TEST_F(ExactReplay, TheFigureOfValuesNearTheLargestDoubleIsDrawn) {
+    ASSERT_EQ(replay("--keys 'x 1 34:+*5 114:+' --frames 200 --frame-time 0.1 --set profile=1 --set M=5 "
+                     "--set N=4.999999999999999e-06 --set BettaC=1.7976931348623157e+308 --set dfi=179 --plot huge.svg"),
+              0)
+        << read("stderr.txt");
+    const std::string svg = read("huge.svg");
+    EXPECT_EQ(svg.substr(0, 5), "<?xml");
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
 // With the hundredths of the clock at 60 frames a second the samples are one to one and a half
 // degrees apart; at 10 frames a second each covers three degrees that the program takes for one.
 TEST_F(ExactReplay, VelocityErrorsShrinkWithTheFrameTime) {
@@ -442,6 +454,55 @@ TEST_F(ExactReplay, NoExactValuesWhereTheTopIsNotSmooth) {
     EXPECT_GT(empty, 0);
     EXPECT_LT(empty, static_cast<int>(open.rows.size()));
     for (std::size_t row = 0; row < segment.rows.size(); ++row) EXPECT_EQ(segment.text(row, "Xk_exact"), "") << row;
+}
+
+// The star (M = N = 4) turning at 60 degrees a second about its centre: the rocker rests on the
+// highest of its five tips, t = 2πk/5, 5 from the centre, a point of the cam turning with it. Every
+// row's exact values are that tip's, but where two tips stand within a millionth of equally high;
+// the summary counts the samples at the five jumps apart; the figure's exact line
+// breaks there, and the peaks are the tips' own.
+TEST_F(ExactReplay, TheStarsExactMotionIsItsTopTipsOwn) {
+    ASSERT_EQ(replay("--keys 'x 1' --set profile=1 --set M=4 --set N=4 --set dfi=60 --frames 1500 --exact star.csv "
+                     "--plot star.svg --peaks peaks.csv --summary"),
+              0)
+        << read("stderr.txt");
+    const double pi = std::acos(-1.0), w = 60 / 57.29999923706055;
+    const Table table = readTable("star.csv");
+    ASSERT_EQ(table.rows.size(), 1500u);
+    int compared = 0;
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        const double Fi = table.number(row, "Fi");
+        // The tips' directions from the centre, Fi + 2πk/5: the highest is the one nearest straight up.
+        double best = -2, second = -2, direction = 0;
+        for (int k = 0; k < 5; ++k) {
+            const double a = Fi + 2 * pi * k / 5, height = std::sin(a);
+            if (height > best) second = best, best = height, direction = a;
+            else if (height > second) second = height;
+        }
+        if (best - second < 1e-6) continue;
+        ++compared;
+        const double x = 2 + 5 * std::cos(direction), y = 2 + 5 * std::sin(direction);
+        const double expected[] = {x, y, -w * (y - 2), w * (x - 2), -w * w * (x - 2), -w * w * (y - 2)};
+        for (int q = 0; q < 6; ++q)
+            EXPECT_NEAR(table.number(row, std::string(QUANTITIES[q]) + "_exact"), expected[q], 1e-9)
+                << "row " << row << ", " << QUANTITIES[q];
+    }
+    EXPECT_GE(compared, 1495);
+    int jumps = 0;
+    EXPECT_EQ(std::sscanf(read("stdout.txt").c_str(), "error summary: last whole turn, frames %*d to %*d, %*d samples (%d more where the contact jumps", &jumps), 1)
+        << read("stdout.txt");
+    EXPECT_GE(jumps, 10) << read("stdout.txt");
+    EXPECT_LE(jumps, 15) << read("stdout.txt");
+    // The exact y velocity's line breaks at each of the five jumps (and where the angle wraps).
+    const std::vector<FigurePath> paths = svgPaths(read("star.svg"));
+    const FigurePath* ykt = curve(paths, "rgb(66.666667%,0%,0%)", "2");
+    ASSERT_NE(ykt, nullptr);
+    EXPECT_GE(ykt->strokes.size(), 6u);
+    EXPECT_LE(ykt->strokes.size(), 7u);
+    const Table peaks = readTable("peaks.csv");
+    // K's height: the top tip 5 above the centre at most, 5 cos 36° at least.
+    EXPECT_NEAR(peaks.number(1, "exact_max"), 7, 1e-4);
+    EXPECT_NEAR(peaks.number(1, "exact_min"), 2 + 5 * std::cos(pi / 5), 1e-2);
 }
 
 TEST_F(ExactReplay, GifFramesAreTheShownPages) {

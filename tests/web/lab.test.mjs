@@ -61,22 +61,29 @@ const lines = (bytes) => bytes.toString('utf8').trimEnd().split('\n');
 const box = (selector) => session.page.locator(selector).boundingBox();
 
 // The plotted estimates are the program's history tables, as the graph window has them: held
-// still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt).
+// still by the help overlay, beside the tables' CSV (columns 1 … 4: Xkt, Ykt, Xktt, Yktt). The
+// entries that the start-up wrote (its 20 frames and the few after them up to the third sample),
+// where the cam has not come back since, are left out.
 async function assertEstimatesAreTables(columns) {
   await session.page.keyboard.press('h');
   await waitForOverlay();
   // The panel redraws the estimates a few times a second: it is waited for until it shows the
   // tables, then compared for the message.
+  const shownOrStartUp = (held, table, column, i) => table.slice(0, 360).every((row, d) =>
+    held.values[i + 1][d] === (row[column] === 0 ? null : row[column]) || held.values[i + 1][d] === null);
   await waitUntil(session.page, `the plotted estimates ${columns} to be the held history tables`, (columns) => {
     const held = camsim.plotted(), table = camsim.historyCsv().trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
-    return columns.every((column, i) => table.slice(0, 360).every((row, d) => held.values[i + 1][d] === (row[column] === 0 ? null : row[column])));
+    return columns.every((column, i) => table.slice(0, 360).every((row, d) =>
+      held.values[i + 1][d] === (row[column] === 0 ? null : row[column]) || held.values[i + 1][d] === null));
   }, columns);
   const [held, csv] = await session.page.evaluate(() => [camsim.plotted(), camsim.historyCsv()]);
   const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
   columns.forEach((column, i) => {
     const expected = table.slice(0, 360).map((row) => (row[column] === 0 ? null : row[column]));
-    assert.deepEqual(held.values[i + 1], expected, `series ${i + 1}: the history table's column ${column}`);
-    assert.ok(expected.filter((v) => v !== null).length >= 10, `series ${i + 1}: values to compare`);
+    assert.ok(shownOrStartUp(held, table, column, i), `series ${i + 1}: the history table's column ${column}`);
+    const left = expected.filter((v, d) => v !== null && held.values[i + 1][d] === null).length;
+    assert.ok(left <= 30, `series ${i + 1}: ${left} entries left out, more than the start-up's frames`);
+    assert.ok(expected.filter((v) => v !== null).length - left >= 10, `series ${i + 1}: values to compare`);
   });
 }
 
@@ -102,7 +109,8 @@ describe('the exact-motion panel', () => {
 
   test('the exact curves follow a change of speed at once; "g" shows the accelerations', async (t) => {
     if (session.skipping(t)) return;
-    await session.open(DESKTOP, '?M=3&N=1.5&dfi=30');
+    // A turn in 1.2 s, so that the last whole turn after the start-up comes soon.
+    await session.open(DESKTOP, '?M=3&N=1.5&dfi=300');
     await session.page.click('#show-lab');
     await run();
     await waitUntil(session.page, 'the exact curves and 20 estimates', () => camsim.plotted()?.exactFor !== null &&
@@ -113,15 +121,17 @@ describe('the exact-motion panel', () => {
     assert.deepEqual([slow.data[0][0], slow.data[0][359]], [0, 359], 'one turn by whole degree');
     await assertEstimatesAreTables([1, 2]);
     await session.page.keyboard.press(' ');   // the overlay's Space: the frames run again
-    await session.page.keyboard.press('+');   // dfi 31: the velocities scale by 31/30
-    await waitUntil(session.page, 'the exact curves of dfi 31', () => camsim.plotted().exactFor?.dfi === 31);
+    await session.page.keyboard.press('+');   // dfi 301: the velocities scale by 301/300
+    await waitUntil(session.page, 'the exact curves of dfi 301', () => camsim.plotted().exactFor?.dfi === 301);
     const fast = await session.page.evaluate(() => camsim.plotted());
     for (const series of [3, 4])
       for (const d of [45, 90, 200]) {
         if (slow.values[series][d] === null) continue;
         const ratio = fast.values[series][d] / slow.values[series][d];
-        assert.ok(Math.abs(ratio - 31 / 30) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
+        assert.ok(Math.abs(ratio - 301 / 300) < 1e-9, `series ${series} at ${d}°: ${slow.values[series][d]} → ${fast.values[series][d]}`);
       }
+    // The errors come with the last whole turn after the start-up, before the overlay holds the run.
+    await waitUntil(session.page, 'a whole turn after the start-up', () => /^Last whole turn/.test(document.getElementById('turn').textContent), null, 10000);
     await session.page.keyboard.press('g');
     await waitUntil(session.page, 'the accelerations\' axis after "g"', () => /acceleration/.test(camsim.plotted().axis));
     const accelerations = await session.page.evaluate(() => camsim.plotted());
@@ -216,6 +226,34 @@ describe('the exact curves belong to the mechanism shown', () => {
   });
 });
 
+// An independent model of a star's contact (the trochoid with M = 4, the cam's centre on the pole
+// at (p, p)): the highest of many points of the profile, narrowed by a ternary search, turned by
+// the angle; its velocity by central differences, at dfi degrees a second. Null where the
+// contact jumps within the differences.
+const DEG_PER_RAD = 57.29999923706055;
+function starVelocity(M, N, p, dfi, degree) {
+  const u = (t) => M * Math.cos(t) + M * Math.cos(M * t) / 4, v = (t) => N * Math.sin(t) - N * Math.sin(M * t) / 4;
+  const top = (F) => {
+    const height = (t) => u(t) * Math.sin(F) + v(t) * Math.cos(F);
+    let best = -Math.PI;
+    for (let k = 0; k < 4096; ++k) {
+      const t = -Math.PI + 2 * Math.PI * k / 4096;
+      if (height(t) > height(best)) best = t;
+    }
+    let [a, b] = [best - Math.PI / 2048, best + Math.PI / 2048];
+    for (let i = 0; i < 100; ++i) {
+      const [m1, m2] = [a + (b - a) / 3, b - (b - a) / 3];
+      if (height(m1) < height(m2)) a = m1; else b = m2;
+    }
+    const t = (a + b) / 2;
+    return { t, x: p + u(t) * Math.cos(F) - v(t) * Math.sin(F), y: p + u(t) * Math.sin(F) + v(t) * Math.cos(F) };
+  };
+  const h = 1e-5, F = degree / DEG_PER_RAD, [before, after] = [top(F - h), top(F + h)];
+  if (Math.abs(after.t - before.t) > 1e-3) return null;
+  const w = dfi / DEG_PER_RAD;
+  return [w * (after.x - before.x) / (2 * h), w * (after.y - before.y) / (2 * h)];
+}
+
 describe('the figure can be read for every mechanism', () => {
   // The exact values of the plotted series 3 and 4 before they are held within the range: the
   // marks of series 5 stand where a value was held at the edge.
@@ -231,7 +269,7 @@ describe('the figure can be read for every mechanism', () => {
     return session.page.evaluate(() => camsim.plotted());
   }
 
-  test('range rule: the trochoid\'s spikes held at the edge and named, the cusp\'s missing values, the disc at rest', async (t) => {
+  test('range rule: the trochoid\'s spikes held at the edge and named, the star\'s jumps, the disc at rest', async (t) => {
     if (session.skipping(t)) return;
     // The trochoid's velocities: the corners' spikes (about 56 against the bulk's 1) lie far
     // beyond the bulk of the values.
@@ -250,11 +288,22 @@ describe('the figure can be read for every mechanism', () => {
       for (const [d, v] of trochoid.data[series].entries())
         if (v !== null) assert.ok(v >= low && v <= high, `trochoid: series ${series} at ${d}° (${v}) within the range`);
 
-    // The cusp: no exact value anywhere, the note says so, and the figure is the estimates'.
+    // The star: the rocker rests on a cusp's tip, which moves with the cam, until the contact jumps
+    // to the next tip; the exact curves break there and the note names the five jumps.
     await session.close();
-    const cusp = await settledPlot('?profile=1&M=4&N=4', [], 20);
-    assert.ok(cusp.data.slice(3, 5).flat().every((v) => v === null), 'cusp: no exact value drawn');
-    assert.match(cusp.note, /No exact motion for this cam/, 'cusp: the note');
+    const star = await settledPlot('?profile=1&M=4&N=4&dfi=60', [], 20);
+    assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'star: the note');
+    const jumps = [...star.note.matchAll(/(\d+)°/g)].slice(0, 5).map(([, d]) => Number(d));
+    for (const d of jumps) assert.equal(star.values[3][d], null, `star: a gap in the exact curve at the jump at ${d}°`);
+    let compared = 0;
+    for (let d = 0; d < 360; ++d) {
+      const model = starVelocity(4, 4, 2, 60, d);
+      if (model === null || star.values[3][d] === null) continue;
+      compared += 1;
+      assert.ok(Math.abs(star.values[3][d] - model[0]) < 1e-6 && Math.abs(star.values[4][d] - model[1]) < 1e-6,
+        `star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
+    }
+    assert.ok(compared >= 340, `star: ${compared} degrees compared with the model`);
 
     // The disc about its centre: zero within rounding, on the small fixed range.
     await session.close();
@@ -265,6 +314,36 @@ describe('the figure can be read for every mechanism', () => {
     await waitUntil(session.page, 'the disc\'s range about zero', () => camsim.plotted().range.join() === '-0.01,0.01', null, 10000)
       .catch(async (error) => assert.fail(`${error.message}; the range is ${(await session.page.evaluate(() => camsim.plotted().range)).join(' … ')}`));
     assert.equal(await session.page.evaluate(() => camsim.plotted().note), '', 'disc: no note');
+  });
+
+  test('the start-up: its estimates are left out of the figure and the errors, and said so', async (t) => {
+    if (session.skipping(t)) return;
+    // At 30 degrees a second a turn after the start-up takes 12 s: the panel is looked at before.
+    const plotted = await settledPlot('?M=3&N=1.5', [], 40);
+    const csv = await session.page.evaluate(() => camsim.historyCsv());
+    const table = csv.trimEnd().split('\n').slice(1).map((row) => row.split(',').map(Number));
+    // The start-up's 20 frames turned 30 degrees each, a sample each: their entries, 30 degrees
+    // apart, and the few frames after them up to the third sample.
+    const left = table.slice(0, 360).map((row, d) => (row[1] !== 0 && plotted.values[1][d] === null ? d : null))
+      .filter((d) => d !== null);
+    assert.ok(left.length >= 8 && left.length <= 30, `the start-up's entries left out: ${left}`);
+    assert.doesNotMatch(plotted.note, /short peaks/, 'no short peaks for the start-up');
+    assert.match(await session.page.evaluate(() => document.getElementById('turn').textContent),
+      /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/);
+  });
+
+  test('values near the largest double: a finite range, a few ticks, and the program goes on', async (t) => {
+    if (session.skipping(t)) return;
+    // The cam's centre at the largest double: one value of about 1e307 once the others overflow.
+    const plotted = await settledPlot('?profile=1&M=5&N=4.999999999999999e-06&BettaC=1.7976931348623157e%2B308&dfi=179',
+      ['+', '+', '+', '+', '+'], 20);
+    const [low, high] = plotted.range;
+    assert.ok(Number.isFinite(low) && Number.isFinite(high) && low < high && Number.isFinite(high - low),
+      `the range ${low} … ${high}`);
+    assert.ok(plotted.ticks[1].length <= 11, `${plotted.ticks[1].length} ticks`);
+    const polls = await session.page.evaluate(() => camsim.polls);
+    await session.page.waitForFunction((n) => camsim.polls >= n + 60, polls, { timeout: 10000 })
+      .catch(() => assert.fail('the program\'s frames stopped with the panel shown'));
   });
 
   test('the legend draws each series as the plot does: estimates as dots, exact values as solid lines', async (t) => {

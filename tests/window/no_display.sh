@@ -22,16 +22,16 @@ run() {  # run SECONDS [ENV-ARGS…] [-- CAMSIM-ARGS…]: camsim under env with 
 
 run 20
 [ "$status" = 1 ] || fail "no display: status $status, not 1"
-echo "$err" | grep -q '^camsim: cannot open a window: no display (' ||
+grep -q '^camsim: cannot open a window: no display (' <<<"$err" ||
     fail "no display: no 'camsim: cannot open a window: no display (…)' line in: $err"
-[ "$(echo "$err" | grep -c '^camsim:')" = 1 ] || fail "no display: not exactly one camsim line in: $err"
+[ "$(grep -c '^camsim:' <<<"$err")" = 1 ] || fail "no display: not exactly one camsim line in: $err"
 
 # camsim's own line comes first, the libraries' own lines (Wayland's about XDG_RUNTIME_DIR) below it.
 run 20 -u XDG_RUNTIME_DIR
-[ "$status" = 1 ] && echo "$err" | head -1 | grep -q '^camsim: cannot open a window: no display (' ||
+[ "$status" = 1 ] && head -1 <<<"$err" | grep -q '^camsim: cannot open a window: no display (' ||
     fail "no display, no XDG_RUNTIME_DIR: status $status, the first line is not camsim's own: $err"
 # and the library's line, where it has one, whole.
-! echo "$err" | grep -q XDG_RUNTIME_DIR || echo "$err" | grep -q 'XDG_RUNTIME_DIR is invalid or not set in the environment\.$' ||
+! grep -q XDG_RUNTIME_DIR <<<"$err" || grep -q 'XDG_RUNTIME_DIR is invalid or not set in the environment\.$' <<<"$err" ||
     fail "no display, no XDG_RUNTIME_DIR: the library's line is not whole: $err"
 
 # DISPLAY naming no server: the same.

@@ -15,10 +15,12 @@
 #include "display/display.h"
 #include "report/error_summary.h"
 #include "report/exact_comparison.h"
+#include "report/figure_range.h"
 
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 760;
+// The notes under the lower panel take up to six lines above the angle's label.
+constexpr double WIDTH = 960, HEIGHT = 800;
 constexpr double LEFT = 90, RIGHT = 20, PANEL_HEIGHT = 250;
 constexpr double PANEL_TOPS[2] = {90, 420};
 constexpr double TURN_DEGREES = 360;
@@ -46,55 +48,24 @@ const Panel PANELS[2] = {
     {{4, 5}, {10, 13}, N_("Acceleration of the contact point"), N_("length units per second squared")},
 };
 
-// The value range of a panel: all its values with a twentieth of their span spare on each side,
-// but no further than three times the bulk's span (their middle half, from the first to the third
-// quartile) beyond the bulk, so that a smooth curve fits whole and a few spikes (at the
-// trochoid's corners, where the motion jumps) are held at the edge and marked. A quantity within rounding of zero is drawn on a
-// small fixed range. The page's exact-motion panel draws by the same rule.
-struct Range {
-    double low, high;
-};
-
-constexpr double BULK_LOW = 0.25, BULK_HIGH = 0.75, BULK_SPARE = 3, ALL_SPARE = 1.0 / 20;
-constexpr double ZERO_WITHIN = 1e-3, ZERO_RANGE = 0.01;
-
-Range panelRange(const TurnRecord& record, const Panel& panel) {
+// The value range of a panel: all the values it draws, estimated and exact, by the rule that the
+// page's exact-motion panel draws by as well.
+FigureRange panelRange(const TurnRecord& record, const Panel& panel) {
     std::vector<double> values;
     for (const RecordedFrame& f : record.frames)
         for (const int q : panel.quantities) {
             if (f.values.sample) values.push_back(static_cast<double>(f.values.program[q]));
             if (f.values.exact) values.push_back(static_cast<double>(f.values.exactValue[q]));
         }
-    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }), values.end());
-    if (values.empty()) return {-1, 1};
-    std::sort(values.begin(), values.end());
-    const double lowest = values.front(), highest = values.back();
-    if (std::max(-lowest, highest) <= ZERO_WITHIN) return {-ZERO_RANGE, ZERO_RANGE};
-    const auto at = [&](double share) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
-    };
-    const double low = at(BULK_LOW), high = at(BULK_HIGH);
-    const double bulkSpare = (high - low) * BULK_SPARE, allSpare = (highest - lowest) * ALL_SPARE;
-    const Range range{std::max(lowest - allSpare, low - bulkSpare), std::min(highest + allSpare, high + bulkSpare)};
-    // A bulk of one value: a unit on each side of it.
-    if (range.high - range.low < 1e-9) return {range.low - 1, range.high + 1};
-    return range;
+    return figureRange(std::move(values));
 }
 
 struct Frame {
     double left, top, width, height;
-    Range range;
+    FigureRange range;
     double x(double degree) const { return left + width * degree / TURN_DEGREES; }
     double y(double value) const { return top + height * (range.high - value) / (range.high - range.low); }
 };
-
-// A step of 1, 2 or 5 times a power of ten that gives four to ten ticks over the span.
-double tickStep(double span) {
-    const double power = std::pow(10.0, std::floor(std::log10(span / 5)));
-    for (const double factor : {1.0, 2.0, 5.0, 10.0})
-        if (span / (factor * power) <= 10) return factor * power;
-    return 10 * power;
-}
 
 void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -131,16 +102,15 @@ void drawAxes(cairo_t* cr, const Frame& frame, const Panel& panel) {
     cairo_set_font_size(cr, 12);
     cairo_set_line_width(cr, 1);
     // The grid: every 45 degrees, and every tick of the values.
-    const double step = tickStep(frame.range.high - frame.range.low);
+    const FigureTicks ticks = figureTicks(frame.range);
     cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
     for (int degree = 45; degree < 360; degree += 45) {
         cairo_move_to(cr, frame.x(degree), frame.top);
         cairo_line_to(cr, frame.x(degree), frame.top + frame.height);
     }
-    const double firstTick = std::ceil(frame.range.low / step), lastTick = std::floor(frame.range.high / step);
-    for (double k = firstTick; k <= lastTick; ++k) {
-        cairo_move_to(cr, frame.left, frame.y(k * step));
-        cairo_line_to(cr, frame.left + frame.width, frame.y(k * step));
+    for (int k = 0; k < ticks.count; ++k) {
+        cairo_move_to(cr, frame.left, frame.y(ticks.value[k]));
+        cairo_line_to(cr, frame.left + frame.width, frame.y(ticks.value[k]));
     }
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
@@ -151,8 +121,8 @@ void drawAxes(cairo_t* cr, const Frame& frame, const Panel& panel) {
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (int degree = 0; degree <= 360; degree += 45) showText(cr, frame.x(degree), frame.top + frame.height + 16, std::to_string(degree), 0.5);
-    // Adding 0 turns the tick at -0 into 0.
-    for (double k = firstTick; k <= lastTick; ++k) showText(cr, frame.left - 6, frame.y(k * step) + 4, formatted("%g", k * step + 0.0), 1);
+    for (int k = 0; k < ticks.count; ++k)
+        showText(cr, frame.left - 6, frame.y(ticks.value[k]) + 4, formatted("%g", ticks.value[k]), 1);
     // The frame, drawn as one closed rectangle.
     cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
     cairo_stroke(cr);
@@ -183,11 +153,13 @@ void dot(cairo_t* cr, double x, double y, double radius) {
 struct PanelNotes {
     std::vector<int> beyond;   // whole degrees, as the data window counts them
     std::vector<int> missing;  // whole degrees of the samples without an exact value
+    std::vector<int> jumps;    // whole degrees of the frames where the contact has jumped
     bool anyExact = false;
 };
 
 // The values of one quantity in the order of the frames: the estimates as dots, the exact values
-// as a line with a new stroke where the angle wraps and where a value is missing. A value beyond
+// as a line with a new stroke where the angle wraps, where a value is missing and where the contact
+// jumps from one point of the profile to another. A value beyond
 // the range is drawn at its edge and ringed there.
 void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q, bool exact, PanelNotes& notes) {
     bool drawing = false;
@@ -201,8 +173,17 @@ void drawCurve(cairo_t* cr, const TurnRecord& record, const Frame& frame, int q,
             continue;
         }
         if (exact) notes.anyExact = true;
+        if (exact && f.values.jumped) {
+            drawing = false;
+            notes.jumps.push_back(wholeDegrees(f.Fi));
+        }
         const double degree = DEG_PER_RAD * f.Fi;
         double value = static_cast<double>(exact ? f.values.exactValue[q] : f.values.program[q]);
+        // A value that is not a number has no place on the axis.
+        if (std::isnan(value)) {
+            drawing = false;
+            continue;
+        }
         if (value > frame.range.high || value < frame.range.low) {
             value = value > frame.range.high ? frame.range.high : frame.range.low;
             marks.push_back({frame.x(degree), frame.y(value)});
@@ -264,11 +245,16 @@ const char* const NOTE_CORNERS = N_("values beyond the axis at %s degrees, drawn
 const char* const NOTE_PEAKS = N_("values beyond the axis at %s degrees, drawn at its edge and ringed: short peaks of the motion");
 const char* const NOTE_MISSING = N_("no exact value at %s degrees: the highest point is not unique there, or the profile is not smooth");
 const char* const NOTE_NO_EXACT = N_("no exact motion for this cam: its highest point is not unique, or the profile is not smooth");
+const char* const NOTE_JUMPS = N_("the contact jumps from one point of the profile to another at %s degrees");
 
 std::string panelNote(const PanelNotes& notes, bool trochoid) {
     std::string text;
     if (!notes.anyExact && !notes.missing.empty()) text = _(NOTE_NO_EXACT);
     else if (!notes.missing.empty()) text = formatted(_(NOTE_MISSING), degreeRuns(notes.missing).c_str());
+    if (!notes.jumps.empty()) {
+        if (!text.empty()) text += "; ";
+        text += formatted(_(NOTE_JUMPS), degreeRuns(notes.jumps).c_str());
+    }
     if (!notes.beyond.empty()) {
         if (!text.empty()) text += "; ";
         text += formatted(_(trochoid ? NOTE_CORNERS : NOTE_PEAKS), degreeRuns(notes.beyond).c_str());
@@ -284,8 +270,12 @@ std::string titleLine(const SimState& s) {
 
 // The frames named are those of the error summary: the turn's first and last sample.
 std::string turnLine(const TurnRecord& record) {
-    if (!wholeTurn(record)) return _("the run ended before the cam had made a whole turn");
     const TurnErrors errors = lastTurnErrors(record);
+    if (!errors.whole && errors.lastStartUpFrame > 0)
+        return formatted(_("the run ended before the cam had made a whole turn after the start-up (frames 1 to %ld, "
+                           "whose estimates go back to the frame rate assumed before it is measured)"),
+                         errors.lastStartUpFrame);
+    if (!errors.whole) return _("the run ended before the cam had made a whole turn");
     return formatted(_("the last whole turn, frames %ld to %ld: estimated once a degree (dots), exact (lines)"),
                      errors.firstFrame, errors.lastFrame);
 }
@@ -302,7 +292,7 @@ void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
     showText(cr, WIDTH / 2, 50, turnLine(record), 0.5);
     for (int p = 0; p < 2; ++p) {
         const Panel& panel = PANELS[p];
-        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, {values.ranges[p].low, values.ranges[p].high}};
+        const Frame frame{LEFT, PANEL_TOPS[p], WIDTH - LEFT - RIGHT, PANEL_HEIGHT, values.ranges[p]};
         drawAxes(cr, frame, panel);
         drawLegend(cr, frame, panel);
         if (!wholeTurn(record)) continue;
@@ -342,10 +332,7 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 
 FigureValues figureValues(const TurnRecord& record, const SimState& s) {
     FigureValues values{titleLine(s), {}};
-    for (int p = 0; p < 2; ++p) {
-        const Range range = panelRange(record, PANELS[p]);
-        values.ranges[p] = {range.low, range.high};
-    }
+    for (int p = 0; p < 2; ++p) values.ranges[p] = panelRange(record, PANELS[p]);
     return values;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/sim_state.h"
+#include "report/figure_range.h"
 #include "report/turn_record.h"
 
 enum class FigureFormat { svg, pdf, png };
@@ -19,9 +20,7 @@ bool figureFormat(std::string_view file, FigureFormat& format);
 // then the accelerations) from its bottom edge to its top one.
 struct FigureValues {
     std::string title;
-    struct {
-        double low, high;
-    } ranges[2];
+    FigureRange ranges[2];
 };
 FigureValues figureValues(const TurnRecord& record, const SimState& s);
 
