@@ -10,6 +10,7 @@
 #include "messages/messages.h"
 #include "report/utf8.h"
 #include "tools/classset/class_texts.h"
+#include "tools/replay/cairo_sink.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ constexpr int QR_QUIET = 4;  // light modules around the code, as readers need
 
 // The documents carry a fixed date, so that the same seed gives the same files.
 constexpr const char* DOCUMENT_DATE = "2000-01-01T00:00:00";
-
-struct Sink {
-    std::FILE* file;
-    bool failed = false;
-};
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<Sink*>(closure);
-    if (std::fwrite(data, 1, length, sink->file) != length) sink->failed = true;
-    return sink->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-}
 
 void font(cairo_t* cr, double size, bool bold = false, bool mono = false) {
     cairo_select_font_face(cr, mono ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
@@ -203,8 +193,8 @@ void keyBlock(cairo_t* cr, double y, const KeyRow& row, const ClassTexts& t) {
 
 template <typename Draw>
 bool writePdf(std::FILE* file, const char* title, Draw draw) {
-    Sink sink{file};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writeToSink, &sink, WIDTH, HEIGHT);
+    CairoSink sink{file};
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writeToCairoSink, &sink, WIDTH, HEIGHT);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, DOCUMENT_DATE);
     cairo_t* cr = cairo_create(surface);

@@ -16,6 +16,7 @@
 #include "report/error_summary.h"
 #include "report/exact_comparison.h"
 #include "report/figure_range.h"
+#include "tools/replay/cairo_sink.h"
 
 namespace {
 
@@ -316,18 +317,6 @@ void drawFigure(cairo_t* cr, const TurnRecord& record, const SimState& s) {
              0.5);
 }
 
-// What cairo writes goes into the file; a short write is remembered.
-struct Sink {
-    std::FILE* file;
-    bool failed = false;
-};
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<Sink*>(closure);
-    if (std::fwrite(data, 1, length, sink->file) != length) sink->failed = true;
-    return sink->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 FigureValues figureValues(const TurnRecord& record, const SimState& s) {
@@ -349,11 +338,11 @@ bool figureFormat(std::string_view file, FigureFormat& format) {
 }
 
 bool writeTurnFigure(std::FILE* file, FigureFormat format, const TurnRecord& record, const SimState& s) {
-    Sink sink{file};
+    CairoSink sink{file};
     cairo_surface_t* surface = nullptr;
     switch (format) {
-    case FigureFormat::svg: surface = cairo_svg_surface_create_for_stream(writeToSink, &sink, WIDTH, HEIGHT); break;
-    case FigureFormat::pdf: surface = cairo_pdf_surface_create_for_stream(writeToSink, &sink, WIDTH, HEIGHT); break;
+    case FigureFormat::svg: surface = cairo_svg_surface_create_for_stream(writeToCairoSink, &sink, WIDTH, HEIGHT); break;
+    case FigureFormat::pdf: surface = cairo_pdf_surface_create_for_stream(writeToCairoSink, &sink, WIDTH, HEIGHT); break;
     case FigureFormat::png:
         surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
         break;
@@ -361,7 +350,7 @@ bool writeTurnFigure(std::FILE* file, FigureFormat format, const TurnRecord& rec
     cairo_t* cr = cairo_create(surface);
     drawFigure(cr, record, s);
     cairo_destroy(cr);
-    if (format == FigureFormat::png) cairo_surface_write_to_png_stream(surface, writeToSink, &sink);
+    if (format == FigureFormat::png) cairo_surface_write_to_png_stream(surface, writeToCairoSink, &sink);
     cairo_surface_finish(surface);
     const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !sink.failed;
     cairo_surface_destroy(surface);
