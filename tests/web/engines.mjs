@@ -23,6 +23,12 @@ export const ENGINES = process.env.CAMSIM_ENGINES ? process.env.CAMSIM_ENGINES.s
 const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 const START_MS = 60000;
+// A WebDriver call that has no answer this long after its script's own limit is a driver that hung.
+const CALL_MS = START_MS + 30000;
+
+// WebKitWebDriver has, once in some ten runs, left a call without an answer at all; the tests tell
+// that apart from a failure of the page.
+export class DriverHang extends Error {}
 
 function findOnPath(names) {
   for (const folder of (process.env.PATH || '').split(delimiter))
@@ -153,9 +159,15 @@ async function launchWebKit() {
   };
   const base = `http://127.0.0.1:${port}`;
   async function call(method, path, body) {
-    const response = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body) });
-    const answer = await response.json();
+    let answer;
+    try {
+      const response = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(CALL_MS) });
+      answer = await response.json();
+    } catch (error) {
+      if (error.name === 'TimeoutError') throw new DriverHang(`WebDriver ${method} ${path}: no answer in ${CALL_MS / 1000} s`);
+      throw error;
+    }
     if (answer.value && answer.value.error) throw new Error(`WebDriver ${path}: ${answer.value.error}: ${answer.value.message}`);
     return answer.value;
   }

@@ -10,7 +10,7 @@ import { statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { serve } from '../../host/web/serve.mjs';
-import { ENGINES, launchEngine } from './engines.mjs';
+import { DriverHang, ENGINES, launchEngine } from './engines.mjs';
 import { switchTo } from './languages.mjs';
 import { canvasAgainstProgram, differencesFrom, replayPng } from './pictures.mjs';
 
@@ -113,10 +113,25 @@ for (const name of ENGINES) {
     });
     const served = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
     // A test of the engine: skipped when it cannot start, counted for its line at the end.
+    // A driver that hung is started afresh and the test run once more, said in its diagnostics;
+    // every assertion must then hold as at the first try.
+    const runOnce = async (t, body) => {
+      try {
+        return await body(t);
+      } catch (error) {
+        if (!(error instanceof DriverHang)) throw error;
+        t.diagnostic(`${error.message}: ${name} started afresh, the test once more`);
+        page = null;
+        await engine.close().catch(() => {});
+        engine = await launchEngine(name);
+        if (engine.cannotStart) throw new Error(`${name} cannot start again: ${engine.cannotStart}`);
+        return body(t);
+      }
+    };
     const engineTest = (title, body) => test(title, async (t) => {
       if (engine.cannotStart) return t.skip(engine.cannotStart);
       try {
-        if (await body(t) !== SKIPPED) results.passed += 1;
+        if (await runOnce(t, body) !== SKIPPED) results.passed += 1;
       } catch (error) {
         results.failed += 1;
         throw error;
