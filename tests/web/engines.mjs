@@ -69,6 +69,17 @@ function findMiniBrowser() {
 const KEYS = { Space: ' ', Enter: '\uE007', Escape: '\uE00C' };
 const source = (fn, arg) => `return (${fn.toString()})(${JSON.stringify(arg)});`;
 
+// A Playwright or puppeteer page, which drive a page alike, as the tests use it.
+function drivenPage(page, context) {
+  return {
+    evaluate: (fn, arg) => page.evaluate(new Function(source(fn, arg))),
+    press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
+    click: (selector) => page.click(selector),
+    reload: () => page.reload(),
+    close: () => context.close(),
+  };
+}
+
 async function launchChromium() {
   const executablePath = findOnPath(['chromium', 'chromium-browser']);
   if (!executablePath) return { cannotStart: 'no chromium on PATH' };
@@ -79,13 +90,7 @@ async function launchChromium() {
       const context = await browser.newContext({ viewport: { width, height }, locale: 'en-US' });
       const page = await context.newPage();
       await page.goto(url);
-      return {
-        evaluate: (fn, arg) => page.evaluate(new Function(source(fn, arg))),
-        press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
-        click: (selector) => page.click(selector),
-        reload: () => page.reload(),
-        close: () => context.close(),
-      };
+      return drivenPage(page, context);
     },
     close: () => browser.close(),
   };
@@ -103,13 +108,7 @@ async function launchFirefox() {
       const page = await context.newPage();
       await page.setViewport({ width, height });
       await page.goto(url);
-      return {
-        evaluate: (fn, arg) => page.evaluate(new Function(source(fn, arg))),
-        press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
-        click: (selector) => page.click(selector),
-        reload: () => page.reload(),
-        close: () => context.close(),
-      };
+      return drivenPage(page, context);
     },
     close: () => browser.close(),
   };

@@ -59,16 +59,21 @@ catches_term() {
     [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$program" ] &&
         mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
+# wait_for_catching PID: until camsim catches SIGTERM (its window is open) or has ended, bounded
+# by 20 s.
+wait_for_catching() {
+    for _ in $(seq 1000); do
+        catches_term "$1" && return
+        kill -0 "$1" 2>/dev/null || return
+        sleep 0.02
+    done
+}
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 for driver in offscreen dummy; do
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver "$camsim" >/dev/null 2>"$errors" &
     pid=$!
-    for _ in $(seq 1000); do
-        catches_term "$pid" && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.02
-    done
+    wait_for_catching "$pid"
     kill -TERM "$pid" 2>/dev/null
     for _ in $(seq 500); do
         kill -0 "$pid" 2>/dev/null || break
@@ -87,11 +92,7 @@ signal_mask() { awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/status" 
 for start in ignore default; do
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen env --$start-signal=INT "$camsim" >/dev/null 2>"$errors" &
     pid=$!
-    for _ in $(seq 1000); do
-        catches_term "$pid" && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.02
-    done
+    wait_for_catching "$pid"
     ignored=$(((0x$(signal_mask "$pid" SigIgn) >> 1) & 1))
     caught=$(((0x$(signal_mask "$pid" SigCgt) >> 1) & 1))
     kill -KILL "$pid" 2>/dev/null
