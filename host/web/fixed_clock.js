@@ -24,8 +24,9 @@ export function fixedRun({ keys, frameTime, startTime = 43200, frames = 0 }) {
   const digests = [];
   let kept = null;
   const done = new Promise((resolve) => { ended = resolve; });
+  if (frames === 0) ended(digests);
   return {
-    done,                 // resolves to the frames' digests once the last of them has ended
+    done,                 // resolves to the frames' digests once the last of them has ended (at once for none)
     kept: () => kept,     // the last frame's RGBA pixels
     // Hundredths of a second since midnight after the polls, as the replay's clock counts them
     // (a hair above the exact value, so that sums of an inexact step land on their hundredth).
