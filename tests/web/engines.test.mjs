@@ -185,7 +185,7 @@ for (const name of ENGINES) {
       if (!engine.setsLanguage) t.diagnostic(`${name}: no script runs before the page's own here; only the engine's own language`);
       for (const language of named) {
         const what = language === undefined ? 'the browser\'s own language' : `the language ${JSON.stringify(language)}`;
-        await open(served(), { ...DESKTOP, language });
+        await open(served(), { ...DESKTOP, language }).catch((error) => assert.fail(`${what}: ${error.message}`));
         const found = await page.evaluate(() => ({ browser: navigator.language, page: document.documentElement.lang }));
         t.diagnostic(`${what}: the browser says ${JSON.stringify(found.browser)}`);
         assert.equal(found.page, 'en', what);
@@ -251,12 +251,15 @@ for (const name of ENGINES) {
       assert.fail(`frame ${frame} of ${FIXED_FRAMES} differs from camsim-replay's first at ${firstDifference(shown, kept)}`);
     });
 
-    // The overlay is drawn over a frozen frame: on the fixed clock it is camsim-replay's frame.
+    // The overlay is drawn over a frozen frame: on the fixed clock it is camsim-replay's frame, and
+    // its words and the frame's are all redrawn in the new language.
     engineTest('the help overlay switched to English: camsim-replay\'s picture in English', async () => {
       const keys = [[0, 'x'], [0, '1'], [10, 'h']];
       await open(served('?lang=ru'));
       await runOnFixedClock(page, keys);
       await waitIn(page, 'the overlay', () => /Для возврата нажмите пробел/.test(camsim.screenText()));
+      // Asleep, as it is once its picture stands: the switch must wake it to redraw.
+      await waitIn(page, 'the overlay asleep', () => camsim.sleeping);
       for (const language of ['ru', 'en']) {
         if (language !== 'ru') await switchTo(page, language);
         const { count, first } = await differencesFrom(page, replayPng(replayScript(keys), ['--frame-time', String(FRAME_TIME), '--lang', language]), WAIT_MS);
