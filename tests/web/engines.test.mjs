@@ -238,6 +238,11 @@ for (const name of ENGINES) {
     engineTest('on a fixed clock every frame shows camsim-replay\'s picture of it, over both profiles with Space, "+", "5" and "g"', async (t) => {
       await open(served('?lang=en'));
       bothProfilesReplayed ??= replayFrames(replayArgs(BOTH_PROFILES, FIXED_FRAMES, 'en'));
+      // Started over programs that run: one at the browser's frames, and a fixed run in its frames;
+      // each must stay asleep after.
+      await runOnFixedClock(page, BOTH_PROFILES.slice(0, 2), 5);
+      await page.evaluate((keys) => { camsim.runOnFixedClock({ keys, frameTime: 1, frames: 1000 }); },
+        BOTH_PROFILES.map(([frame, key]) => ({ frame, key })));
       const started = Date.now();
       const digests = await runOnFixedClock(page, BOTH_PROFILES, FIXED_FRAMES);
       t.diagnostic(`${digests.length} frames of ${FRAME_TIME} s in ${((Date.now() - started) / 1000).toFixed(1)} s`);
@@ -248,7 +253,9 @@ for (const name of ENGINES) {
       await runOnFixedClock(page, BOTH_PROFILES, frame);
       const shown = Buffer.from(await page.evaluate(() => camsim.fixedRunPicture()), 'base64');
       const { kept } = await replayFrames(replayArgs(BOTH_PROFILES, frame, 'en'), frame);
-      assert.fail(`frame ${frame} of ${FIXED_FRAMES} differs from camsim-replay's first at ${firstDifference(shown, kept)}`);
+      const pixel = firstDifference(shown, kept);
+      assert.fail(`frame ${frame} of ${FIXED_FRAMES} differs from camsim-replay's ${pixel ? `first at ${pixel}`
+        : 'by its digest, and the same run once more to it shows camsim-replay\'s picture: the page\'s run differs from one time to the next'}`);
     });
 
     // The overlay is drawn over a frozen frame: on the fixed clock it is camsim-replay's frame, and
