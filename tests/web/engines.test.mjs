@@ -218,8 +218,10 @@ for (const name of ENGINES) {
       const index = () => page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
       const size = () => page.evaluate(() => `${document.getElementById('screen').getBoundingClientRect().width}`);
       const picture = await size();
-      // The keys shown and hidden again, then the box opened last, for Escape to close.
-      for (const control of ['#show-keys', '#show-keys', '#language', '#link']) {
+      // The keys and the panel shown and hidden again (a download between, caught), then the box
+      // opened last, for Escape to close.
+      await catchFiles(page);
+      for (const control of ['#show-keys', '#show-keys', '#show-lab', '[data-download="history"]', '#show-lab', '#language', '#link']) {
         await page.click(control);
         const chosen = await index();
         await page.press('Space');
