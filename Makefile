@@ -216,10 +216,12 @@ test-locale: build
 # make test-package — (part of make test) the package unpacked and its programs run, its
 #                  desktop entry, manual pages and lintian checked, make install compared with it
 # make test-web-dist — (part of make test) the browser archive's folder and files
+# make test-install — (part of make test) make install from a build tree of its own with the page's
+#                  tools failing when called: the programs installed, the page left out and said so
 PREFIX       ?= /usr/local
 PACKAGE_TEST ?= $(BUILD)/package-test
 WITH_PAGE    ?=
-.PHONY: install-deps deb-deps programs page-if-asked install package web-dist test-package test-web-dist
+.PHONY: install-deps deb-deps programs page-if-asked install package web-dist test-package test-web-dist test-install
 
 install-deps:
 	@scripts/install-deps.sh install
@@ -269,7 +271,10 @@ test-package: package
 test-web-dist: web-dist
 	tests/package/web_dist_test.sh $(BUILD)/camsim-web-$(VERSION).tar.gz $(VERSION)
 
-test: test-package test-web-dist
+test-install: install-deps
+	tests/package/install_test.sh $(abspath $(BUILD))/install-test $(JOBS)
+
+test: test-package test-web-dist test-install
 
 # --- Windows --------------------------------------------------------------------------------
 # make windows — $(WINDOWS)/camsim-<version>-windows-x86_64.zip: camsim.exe and camsim-replay.exe

@@ -5,7 +5,8 @@
 #        scripts/install-deps.sh install              also what make install needs: ImageMagick,
 #                                                     which cuts the icon from camsim-replay's picture
 #        scripts/install-deps.sh deb                  also what make package needs: dpkg-dev, whose
-#                                                     dpkg-shlibdeps finds the package's Depends
+#                                                     dpkg-shlibdeps finds the package's Depends, and
+#                                                     file, with which CPack finds the programs for it
 #        scripts/install-deps.sh [test] [package ...] also what make test needs (GoogleTest, clang
 #                                                     and its runtime, Xvfb and the window test's
 #                                                     tools, the package checks), and the packages
@@ -36,7 +37,7 @@ for argument in "$@"; do
 done
 run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgif-dev libcairo2-dev libqrencode-dev console-setup-linux gettext fonts-dejavu-core)
 install_packages=(imagemagick)
-deb_packages=(dpkg-dev)
+deb_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libbenchmark-dev clang libx11-dev xvfb xdotool imagemagick x11-utils x11-xkb-utils twm
                lintian desktop-file-utils dpkg-dev groff-base man-db locales poppler-utils zbar-tools attr acl)
 

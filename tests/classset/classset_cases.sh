@@ -7,10 +7,13 @@
 set -uo pipefail
 source=$1 classset=$2 replay=$3 folder=$4
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
-failures=0
+# The independent runs go side by side; each failure is a line of this file, whichever shell
+# found it.
+failures=$folder/failures.txt
+: >"$failures"
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    echo "$*" >>"$failures"
 }
 address=https://school.example/cam/
 # column CSV NAME: the named column of a CSV, without its header.
@@ -22,17 +25,25 @@ make_set() { # NAME LANG [OPTION]...
         --key-csv "$name.csv" "$@" || fail "$name: the run failed"
 }
 
-make_set en en
-make_set again en
-make_set ru ru
+make_set en en &
+make_set again en &
+make_set ru ru &
+"$classset" --students 30 --seed 8 --address "$address" --key-csv other.csv &
+# The key alone is the same key.
+"$classset" --students 30 --seed 7 --address "$address" --lang en --key alone-key.pdf || fail "the key alone: the run failed" &
+wait
 for f in .pdf -key.pdf .csv; do cmp -s "en$f" "again$f" || fail "the same seed gave other bytes in en$f"; done
-"$classset" --students 30 --seed 8 --address "$address" --key-csv other.csv
 cmp -s en.csv other.csv && fail "seeds 7 and 8 gave the same key"
+cmp -s alone-key.pdf en-key.pdf || fail "the key alone differs from the key written with the others"
 
 # A page a student, and each page's code its variant's address.
 [ "$(pdfinfo en.pdf | awk '/^Pages:/ { print $2 }')" = 30 ] || fail "the handout has not 30 pages"
-pdftoppm -r 110 -png en.pdf page
-decoded=$(for p in page-*.png; do zbarimg -q --raw "$p" 2>/dev/null; done)
+# Each page drawn and read on its own, side by side, and the codes taken in the pages' order.
+for p in $(seq 30); do
+    { pdftoppm -r 110 -png -f "$p" -l "$p" -singlefile en.pdf "page-$p" && zbarimg -q --raw "page-$p.png" >"code-$p.txt" 2>/dev/null; } &
+done
+wait
+decoded=$(for p in $(seq 30); do cat "code-$p.txt"; done)
 expected=$(column en.csv address)
 [ "$decoded" = "$expected" ] || fail "the QR codes read [$(echo "$decoded" | head -3 | xargs)…], the key's addresses [$(echo "$expected" | head -3 | xargs)…]"
 grep -q 'variant=30&' <<<"$decoded" || fail "no code for variant 30"
@@ -63,10 +74,6 @@ for page in file:///media/stick/camsim.html "https://school.example/$(printf 'x%
     [[ "$(column file.csv address)" == "$page?variant=1&"* ]] || fail "$page: the link is $(column file.csv address)"
 done
 
-# The key alone is the same key.
-"$classset" --students 30 --seed 7 --address "$address" --lang en --key alone-key.pdf || fail "the key alone: the run failed"
-cmp -s alone-key.pdf en-key.pdf || fail "the key alone differs from the key written with the others"
-
 # The usage, and the manual pages' options the same as its.
 usage=$("$classset" --help)
 grep -q '^  --students N  ' <<<"$usage" || fail "the usage lacks \"  --students N\""
@@ -80,8 +87,8 @@ done
 # Each error is the estimate less the exact value.
 for question in Yk_max Yk_min Xkt_max Ykt_max Xktt_max Yktt_max; do
     paste -d, <(column en.csv "${question}_estimated") <(column en.csv "${question}_exact") <(column en.csv "${question}_error") |
-        awk -F, -v q=$question '{ d = $1 - $2 - $3; if ($3 == "" || d > 1e-9 || d < -1e-9) { print "FAIL: " q " row " NR ": error " $3 " for " $1 " less " $2; bad = 1 } } END { exit bad }' ||
-        failures=$((failures + 1))
+        awk -F, -v q=$question '{ d = $1 - $2 - $3; if ($3 == "" || d > 1e-9 || d < -1e-9) { print q " row " NR ": error " $3 " for " $1 " less " $2; bad = 1 } } END { exit bad }' |
+        while read -r line; do fail "$line"; done
 done
 
 # Two variants replayed by camsim-replay for a turn after the frame rate has settled (20 frames
@@ -132,5 +139,5 @@ refused "unexpected argument: extra" --students 2 --address "$address" extra
 [ $? = 1 ] || fail "an output in a missing folder: not status 1"
 [ -z "$(ls -A)" ] || fail "refused runs left [$(ls -A | xargs)]"
 
-[ "$failures" = 0 ] || exit 1
+[ -s "$failures" ] && exit 1
 echo "class set documents: passed"

@@ -20,10 +20,12 @@ case_name=$4
 runs=${5:-50}
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
-failures=0
+# The four ways run side by side, each in its own folder; each failure is a line of one file.
+failures=$work/failures.txt
+: >"$failures"
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    echo "$*" >>"$failures"
 }
 
 targets=(a.png t.txt new.csv sub/h.csv)
@@ -39,7 +41,7 @@ way_settings() {
     esac
 }
 
-# The outputs as the run writes them, made once without the shim.
+# The outputs as the run writes them, made once without the shim; each way's folder sees them.
 mkdir -p expected/sub
 (cd expected && "$tool" "${run_args[@]}") || fail "the run without the shim failed"
 
@@ -94,81 +96,76 @@ count_calls() {
     fresh
     rm -f calls.txt
     # shellcheck disable=SC2046
-    run_tool $(way_settings "$1") CAMSIM_SHIM_LOG="$work/calls.txt" >/dev/null
+    run_tool $(way_settings "$1") CAMSIM_SHIM_LOG="$PWD/calls.txt" >/dev/null
     wc -l <calls.txt
 }
 
 case_faults() {
-    local way calls n status now left named
-    for way in "${ways[@]}"; do
-        calls=$(count_calls "$way")
-        [ "$calls" -ge 10 ] || fail "$way: only $calls calls counted"
-        named=$(grep -n -E 'linkat|renameat' calls.txt | head -1 | cut -d: -f1)
-        for n in $(seq "$calls"); do
-            fresh
-            # shellcheck disable=SC2046
-            status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_FAIL_AT="$n")
-            now=$(state)
-            left=$(leftovers)
-            local call
-            call=$(sed -n "${n}p" calls.txt)
-            # In the last step every fault but one in removing the old content after all are
-            # placed leaves every output old: none is hidden by another way of doing the step.
-            case "$n:$call" in
-            *unlinkat) ;;
-            *) [ "$n" -lt "$named" ] || [ "$status:$now" = "exit 1:old" ] ||
-                fail "$way, fault at $call in the last step: $status, $now" ;;
-            esac
-            case "$status:$now" in
-            "exit 0:new") ;;
-            "exit 1:old")
-                grep -q '^camsim-replay: cannot write' stderr.txt || fail "$way, fault at $call: status 1 says $(cat stderr.txt)"
-                # In the last step, after outputs may have been placed, the message names them all.
-                if [ "$n" -ge "$named" ]; then
-                    grep -q "no output was replaced, these stay as they were: " stderr.txt ||
-                        fail "$way, fault at $call: the message does not say what became of the others: $(cat stderr.txt)"
-                    local target
-                    for target in "${targets[@]}"; do
-                        grep -qF "$target" stderr.txt || fail "$way, fault at $call: $target unnamed in $(cat stderr.txt)"
-                    done
-                fi
-                ;;
-            "exit 1:new")
-                # Only the old content's removal, after every output was placed, may fail so.
-                grep -q '^camsim-replay: .* was replaced, but its old content could not be removed from' stderr.txt ||
-                    fail "$way, fault at $call: status 1 says $(cat stderr.txt)"
-                ;;
-            *) fail "$way, fault at $call: $status, $now ($(cat stderr.txt))" ;;
-            esac
-            # A file left behind is said, with its name.
-            local file
-            for file in $left; do
-                grep -qF "${file#run/}" stderr.txt || fail "$way, fault at $call: $file left unsaid"
-            done
-            [ -z "$left" ] || [ "$status" = "exit 1" ] || fail "$way, fault at $call: $left left, status 0"
+    local way=$1 calls n status now left named
+    calls=$(count_calls "$way")
+    [ "$calls" -ge 10 ] || fail "$way: only $calls calls counted"
+    named=$(grep -n -E 'linkat|renameat' calls.txt | head -1 | cut -d: -f1)
+    for n in $(seq "$calls"); do
+        fresh
+        # shellcheck disable=SC2046
+        status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_FAIL_AT="$n")
+        now=$(state)
+        left=$(leftovers)
+        local call
+        call=$(sed -n "${n}p" calls.txt)
+        # In the last step every fault but one in removing the old content after all are
+        # placed leaves every output old: none is hidden by another way of doing the step.
+        case "$n:$call" in
+        *unlinkat) ;;
+        *) [ "$n" -lt "$named" ] || [ "$status:$now" = "exit 1:old" ] ||
+            fail "$way, fault at $call in the last step: $status, $now" ;;
+        esac
+        case "$status:$now" in
+        "exit 0:new") ;;
+        "exit 1:old")
+            grep -q '^camsim-replay: cannot write' stderr.txt || fail "$way, fault at $call: status 1 says $(cat stderr.txt)"
+            # In the last step, after outputs may have been placed, the message names them all.
+            if [ "$n" -ge "$named" ]; then
+                grep -q "no output was replaced, these stay as they were: " stderr.txt ||
+                    fail "$way, fault at $call: the message does not say what became of the others: $(cat stderr.txt)"
+                local target
+                for target in "${targets[@]}"; do
+                    grep -qF "$target" stderr.txt || fail "$way, fault at $call: $target unnamed in $(cat stderr.txt)"
+                done
+            fi
+            ;;
+        "exit 1:new")
+            # Only the old content's removal, after every output was placed, may fail so.
+            grep -q '^camsim-replay: .* was replaced, but its old content could not be removed from' stderr.txt ||
+                fail "$way, fault at $call: status 1 says $(cat stderr.txt)"
+            ;;
+        *) fail "$way, fault at $call: $status, $now ($(cat stderr.txt))" ;;
+        esac
+        # A file left behind is said, with its name.
+        local file
+        for file in $left; do
+            grep -qF "${file#run/}" stderr.txt || fail "$way, fault at $call: $file left unsaid"
         done
+        [ -z "$left" ] || [ "$status" = "exit 1" ] || fail "$way, fault at $call: $left left, status 0"
     done
 }
 
-# A signal at each point of each way; the four signals take turns, shifted by one from way to way,
-# so that each signal meets each point in one of the ways (they share one handler and one end).
+# A signal at each point of a way; the four signals take turns, shifted by the way's place in the
+# list, so that each signal meets each point in one of the ways (they share one handler and one end).
 case_signals() {
-    local way calls n signal status now left call signals=(15 2 1 35) shift=0
-    for way in "${ways[@]}"; do
-        calls=$(count_calls "$way")
-        for n in $(seq "$calls"); do
-            call=$(sed -n "${n}p" calls.txt)
-            signal=${signals[$(((n + shift) % ${#signals[@]}))]}
-            fresh
-            # shellcheck disable=SC2046
-            status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:$signal")
-            now=$(state)
-            left=$(leftovers)
-            [ "$status" = "signal $signal" ] || fail "$way, signal $signal at $call: $status ($(cat stderr.txt))"
-            case $now in old | new) ;; *) fail "$way, signal $signal at $call: $now" ;; esac
-            [ -z "$left" ] || fail "$way, signal $signal at $call: left behind: $left"
-        done
-        shift=$((shift + 1))
+    local way=$1 calls n signal status now left call signals=(15 2 1 35) shift=$2
+    calls=$(count_calls "$way")
+    for n in $(seq "$calls"); do
+        call=$(sed -n "${n}p" calls.txt)
+        signal=${signals[$(((n + shift) % ${#signals[@]}))]}
+        fresh
+        # shellcheck disable=SC2046
+        status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:$signal")
+        now=$(state)
+        left=$(leftovers)
+        [ "$status" = "signal $signal" ] || fail "$way, signal $signal at $call: $status ($(cat stderr.txt))"
+        case $now in old | new) ;; *) fail "$way, signal $signal at $call: $now" ;; esac
+        [ -z "$left" ] || fail "$way, signal $signal at $call: left behind: $left"
     done
 }
 
@@ -177,31 +174,29 @@ case_signals() {
 # from the first name it gives hidden files .camsim-replay.* in the outputs' folders that each
 # hold a whole output, old or new.
 case_kill() {
-    local way calls n status now file call named target whole
-    for way in "${ways[@]}"; do
-        calls=$(count_calls "$way")
-        named=$(grep -n -E 'linkat|renameat' calls.txt | head -1 | cut -d: -f1)
-        for n in $(seq "$calls"); do
-            call=$(sed -n "${n}p" calls.txt)
-            fresh
-            # shellcheck disable=SC2046
-            status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:9")
-            [ "$status" = "signal 9" ] || fail "$way, SIGKILL at $call: $status"
-            now=$(state)
-            case $now in "mixed: neither"*) fail "$way, SIGKILL at $call: $now" ;; esac
-            [ "$n" -ge "$named" ] || [ "$now" = old ] || fail "$way, SIGKILL at $call, before the last step: $now"
-            if [ "${way#unnamed}" != "$way" ] && [ "$n" -le "$named" ] && [ -n "$(leftovers)" ]; then
-                fail "$way, SIGKILL at $call, before the files are named: left behind $(leftovers)"
-            fi
-            [ "$n" -ge "$named" ] || continue
-            for file in $(leftovers); do
-                whole=0
-                for target in "${targets[@]}"; do
-                    cmp -s "$file" "expected/$target" && whole=1
-                    is_old "$file" "$target" && whole=1
-                done
-                [ "$whole" -eq 1 ] || fail "$way, SIGKILL at $call: $file holds no whole output"
+    local way=$1 calls n status now file call named target whole
+    calls=$(count_calls "$way")
+    named=$(grep -n -E 'linkat|renameat' calls.txt | head -1 | cut -d: -f1)
+    for n in $(seq "$calls"); do
+        call=$(sed -n "${n}p" calls.txt)
+        fresh
+        # shellcheck disable=SC2046
+        status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_SIGNAL_AT="$n:9")
+        [ "$status" = "signal 9" ] || fail "$way, SIGKILL at $call: $status"
+        now=$(state)
+        case $now in "mixed: neither"*) fail "$way, SIGKILL at $call: $now" ;; esac
+        [ "$n" -ge "$named" ] || [ "$now" = old ] || fail "$way, SIGKILL at $call, before the last step: $now"
+        if [ "${way#unnamed}" != "$way" ] && [ "$n" -le "$named" ] && [ -n "$(leftovers)" ]; then
+            fail "$way, SIGKILL at $call, before the files are named: left behind $(leftovers)"
+        fi
+        [ "$n" -ge "$named" ] || continue
+        for file in $(leftovers); do
+            whole=0
+            for target in "${targets[@]}"; do
+                cmp -s "$file" "expected/$target" && whole=1
+                is_old "$file" "$target" && whole=1
             done
+            [ "$whole" -eq 1 ] || fail "$way, SIGKILL at $call: $file holds no whole output"
         done
     done
 }
@@ -209,51 +204,58 @@ case_kill() {
 # Signals sent at random moments from the run's end: the thread starts at the first fdatasync and
 # every counted call takes a millisecond more, so the moments spread over the whole last step.
 case_aim() {
-    local way signals=(15 2 1 10 34 35 64) i signal status now left delay window
-    for way in "${ways[@]}"; do
-        local by_old=0 by_new=0 finished=0 mixed=0 left_runs=0 other=0
-        rm -f aim.txt
-        # The last step's calls from the first fdatasync, a millisecond each, and half as much again.
-        calls=$(count_calls "$way")
-        window=$((1500 * (calls - $(grep -n fdatasync calls.txt | head -1 | cut -d: -f1) + 1)))
-        for i in $(seq "$runs"); do
-            signal=${signals[$((i % ${#signals[@]}))]}
-            delay=$(((RANDOM * 32768 + RANDOM) % window))
-            fresh
-            # shellcheck disable=SC2046
-            status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_AIM="$delay:$signal:1000" CAMSIM_SHIM_AIM_LOG="$work/aim.txt")
-            now=$(state)
-            left=$(leftovers)
-            case "$status:$now" in
-            "signal $signal:old") by_old=$((by_old + 1)) ;;
-            "signal $signal:new") by_new=$((by_new + 1)) ;;
-            "exit 0:new") finished=$((finished + 1)) ;;
-            *:mixed*)
-                mixed=$((mixed + 1))
-                fail "$way, signal $signal after ${delay} us: $now"
-                ;;
-            *)
-                other=$((other + 1))
-                fail "$way, signal $signal after ${delay} us: $status, $now ($(cat stderr.txt))"
-                ;;
-            esac
-            if [ -n "$left" ]; then
-                left_runs=$((left_runs + 1))
-                fail "$way, signal $signal after ${delay} us: left behind $left"
-            fi
-        done
-        # Signals that all came too late would prove nothing.
-        [ "$(grep -c blocked aim.txt 2>/dev/null)" -gt 0 ] && [ $((by_old + by_new)) -gt 0 ] ||
-            fail "$way: no signal landed in the last step"
-        echo "$way: $runs signals, $(grep -c blocked aim.txt 2>/dev/null || echo 0) of them sent while the last step" \
-            "blocked signals; ended by the signal with every output old $by_old, every output new $by_new;" \
-            "finished first $finished; mixed $mixed; runs that left files $left_runs; other $other"
+    local way=$1 signals=(15 2 1 10 34 35 64) i signal status now left delay window
+    local by_old=0 by_new=0 finished=0 mixed=0 left_runs=0 other=0
+    rm -f aim.txt
+    # The last step's calls from the first fdatasync, a millisecond each, and half as much again.
+    calls=$(count_calls "$way")
+    window=$((1500 * (calls - $(grep -n fdatasync calls.txt | head -1 | cut -d: -f1) + 1)))
+    for i in $(seq "$runs"); do
+        signal=${signals[$((i % ${#signals[@]}))]}
+        delay=$(((RANDOM * 32768 + RANDOM) % window))
+        fresh
+        # shellcheck disable=SC2046
+        status=$(run_tool $(way_settings "$way") CAMSIM_SHIM_AIM="$delay:$signal:1000" CAMSIM_SHIM_AIM_LOG="$PWD/aim.txt")
+        now=$(state)
+        left=$(leftovers)
+        case "$status:$now" in
+        "signal $signal:old") by_old=$((by_old + 1)) ;;
+        "signal $signal:new") by_new=$((by_new + 1)) ;;
+        "exit 0:new") finished=$((finished + 1)) ;;
+        *:mixed*)
+            mixed=$((mixed + 1))
+            fail "$way, signal $signal after ${delay} us: $now"
+            ;;
+        *)
+            other=$((other + 1))
+            fail "$way, signal $signal after ${delay} us: $status, $now ($(cat stderr.txt))"
+            ;;
+        esac
+        if [ -n "$left" ]; then
+            left_runs=$((left_runs + 1))
+            fail "$way, signal $signal after ${delay} us: left behind $left"
+        fi
     done
+    # Signals that all came too late would prove nothing.
+    [ "$(grep -c blocked aim.txt 2>/dev/null)" -gt 0 ] && [ $((by_old + by_new)) -gt 0 ] ||
+        fail "$way: no signal landed in the last step"
+    echo "$way: $runs signals, $(grep -c blocked aim.txt 2>/dev/null || echo 0) of them sent while the last step" \
+        "blocked signals; ended by the signal with every output old $by_old, every output new $by_new;" \
+        "finished first $finished; mixed $mixed; runs that left files $left_runs; other $other"
 }
 
-"case_$case_name"
-if [ "$failures" -gt 0 ]; then
-    echo "$case_name: $failures failures"
+# Each way in its folder, the shared expected outputs linked in; what each printed, in the ways'
+# order.
+for i in "${!ways[@]}"; do
+    way=${ways[$i]}
+    mkdir -p "$way" && ln -s ../expected "$way/expected"
+    (cd "$way" && "case_$case_name" "$way" "$i" >../"$way.txt") &
+done
+wait
+for way in "${ways[@]}"; do cat "$way.txt"; done
+if [ -s "$failures" ]; then
+    echo "$case_name: $(wc -l <"$failures") failures"
     exit 1
 fi
 echo "$case_name: passed"
+

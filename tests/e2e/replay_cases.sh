@@ -17,10 +17,12 @@ pages="$(cd "$(dirname "$0")" && pwd)/pages"
 [ ! -d "$work/locked" ] || chattr -R -ai "$work/locked" 2>/dev/null
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
-failures=0
+# Each failure is a line of this file, so that a case's runs side by side count too.
+failures=$work/failures.txt
+: >"$failures"
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    echo "$*" >>"$failures"
 }
 
 # Runs the tool and fails unless it exits with status 0.
@@ -349,53 +351,51 @@ start_watched() {
 
 # Every signal that ends the program by default, during a long run, leaves nothing behind and
 # the file named as it was; the program dies by the signal itself. A signal ignored from the
-# start stays so.
-case_signals() {
-    local row signal number ignored pid watcher ended status
-    ulimit -c 0
-    for row in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 VTALRM:26 PROF:27 IO:29 PWR:30 \
-        STKFLT:16 RTMIN:34 RTMAX:64 ABRT:6 SEGV:11 ignored_HUP:1; do
-        signal=${row%:*} number=${row#*:} ignored=0
-        [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
-        rm -rf run && mkdir run && printf 'old\n' >run/kept.csv
-        if [ "$ignored" -eq 1 ]; then
-            start_watched ended.txt bash -c 'trap "" HUP && exec "$@"' ignoring "$tool" --keys "x 1" \
-                --frames 100000000 --trace run/kept.csv --text run/new.txt
-        else
-            # A job started in the background of a script ignores SIGINT unless told otherwise.
-            start_watched ended.txt env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 \
-                --trace run/kept.csv --text run/new.txt
-        fi
-        watcher=$!
-        pid=$(cat ended.txt.pid)
-        for _ in $(seq 300); do
-            [ "$(open_in "$pid" run)" -eq 2 ] && break
-            sleep 0.1
-        done
-        [ "$(open_in "$pid" run)" -eq 2 ] || fail "$row: the run did not open its two outputs"
-        kill -s "$signal" "$pid"
-        if [ "$ignored" -eq 1 ]; then
-            sleep 0.5
-            kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the run"
-            kill -s TERM "$pid"
-            number=15
-        fi
-        wait "$watcher"
-        ended=$(cat ended.txt)
-        [ "$ended" = "signal $number" ] || fail "$row: ended by $ended, not by signal $number"
-        [ "$(ls -A run)" = kept.csv ] || fail "$row: left behind: $(ls -A run | tr '\n' ' ')"
-        [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
+# start stays so. ROW is SIGNAL:NUMBER, or ignored_SIGNAL:NUMBER.
+signal_row() {
+    local row=$1 signal=${1%:*} number=${1#*:} ignored=0 pid watcher ended
+    [ "${signal#ignored_}" != "$signal" ] && ignored=1 signal=${signal#ignored_}
+    mkdir run && printf 'old\n' >run/kept.csv
+    if [ "$ignored" -eq 1 ]; then
+        start_watched ended.txt bash -c 'trap "" HUP && exec "$@"' ignoring "$tool" --keys "x 1" \
+            --frames 100000000 --trace run/kept.csv --text run/new.txt
+    else
+        # A job started in the background of a script ignores SIGINT unless told otherwise.
+        start_watched ended.txt env --default-signal="$signal" "$tool" --keys "x 1" --frames 100000000 \
+            --trace run/kept.csv --text run/new.txt
+    fi
+    watcher=$!
+    pid=$(cat ended.txt.pid)
+    for _ in $(seq 300); do
+        [ "$(open_in "$pid" run)" -eq 2 ] && break
+        sleep 0.1
     done
+    [ "$(open_in "$pid" run)" -eq 2 ] || fail "$row: the run did not open its two outputs"
+    kill -s "$signal" "$pid"
+    if [ "$ignored" -eq 1 ]; then
+        # Half a second in which an ignored signal would have ended the run, had it not been.
+        sleep 0.5
+        kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the run"
+        kill -s TERM "$pid"
+        number=15
+    fi
+    wait "$watcher"
+    ended=$(cat ended.txt)
+    [ "$ended" = "signal $number" ] || fail "$row: ended by $ended, not by signal $number"
+    [ "$(ls -A run)" = kept.csv ] || fail "$row: left behind: $(ls -A run | tr '\n' ' ')"
+    [ "$(cat run/kept.csv)" = old ] || fail "$row: the file named was changed"
+}
 
-    # A reader that quits ends the run at once, by SIGPIPE, and nothing is left; a file size limit
-    # is a write that fails, said, whether SIGXFSZ was ignored or not.
-    rm -rf run && mkdir run
+# A reader that quits ends the run at once, by SIGPIPE, and nothing is left; a file size limit
+# is a write that fails, said, whether SIGXFSZ was ignored or not.
+reader_and_size_limit() {
+    local status ignore
+    mkdir run
     timeout 60 "$tool" --keys "x 1" --frames 100000000 --trace - --history run/h.csv 2>stderr.txt | head -2 >head.txt
     status=${PIPESTATUS[0]}
     [ "$status" -eq 141 ] || fail "a reader that quits: status $status, not 141 ($(cat stderr.txt))"
     [ "$(wc -l <head.txt)" -eq 2 ] || fail "a reader that quits read $(wc -l <head.txt) lines"
     [ -z "$(ls -A run)" ] || fail "a reader that quits: left behind: $(ls -A run | tr '\n' ' ')"
-    local ignore
     for ignore in "" "trap '' XFSZ &&"; do
         eval "(ulimit -f 100 && $ignore exec timeout 60 \"\$tool\" --keys 'x 1' --frames 100000000 --trace run/t.csv 2>stderr.txt)"
         status=$?
@@ -404,13 +404,12 @@ case_signals() {
             fail "a file size limit ($ignore): $(cat stderr.txt)"
         [ -z "$(ls -A run)" ] || fail "a file size limit: left behind: $(ls -A run | tr '\n' ' ')"
     done
+}
 
-    # A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait
-    # cleanly.
-    mkfifo run/pipe
-    # Emptied first: the background run truncates it only once it starts, and the wait below must
-    # not take what the case before it left there for the message.
-    : >stderr.txt
+# A pipe without a reader is waited for, said once after a second; Ctrl+C ends the wait cleanly.
+pipe_without_reader() {
+    local pid status
+    mkdir run && mkfifo run/pipe
     env --default-signal=INT "$tool" --keys "x 1" --frames 5 --text run/page.txt --trace run/pipe 2>stderr.txt &
     pid=$!
     for _ in $(seq 300); do
@@ -423,6 +422,21 @@ case_signals() {
     status=$?
     [ "$status" -eq 130 ] || fail "Ctrl+C while waiting for a reader: status $status"
     [ "$(ls -A run)" = pipe ] || fail "Ctrl+C while waiting for a reader: left behind: $(ls -A run | tr '\n' ' ')"
+}
+
+# The runs side by side, each in a folder of its own.
+case_signals() {
+    local part
+    ulimit -c 0
+    for part in INT:2 TERM:15 HUP:1 PIPE:13 QUIT:3 USR1:10 USR2:12 ALRM:14 VTALRM:26 PROF:27 IO:29 PWR:30 \
+        STKFLT:16 RTMIN:34 RTMAX:64 ABRT:6 SEGV:11 ignored_HUP:1 reader_and_size_limit pipe_without_reader; do
+        mkdir "$part"
+        case $part in
+        *:*) (cd "$part" && signal_row "$part") & ;;
+        *) (cd "$part" && "$part") & ;;
+        esac
+    done
+    wait
 }
 
 # An output named by its descriptor is written to it as it stands: after what came before,
@@ -760,8 +774,8 @@ case_conventions() {
 }
 
 "case_$case_name" "${@:4}"
-if [ "$failures" -ne 0 ]; then
-    echo "$case_name: $failures failure(s)"
+if [ -s "$failures" ]; then
+    echo "$case_name: $(wc -l <"$failures") failure(s)"
     exit 1
 fi
 echo "$case_name: passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: unpacked into a scratch folder (never installed on this
 # machine), its programs run from there without a display, its desktop entry, icons and manual
-# pages checked, lintian asked for errors, and the tree of `make install` compared with it.
+# pages checked, its documents' links followed, lintian asked for errors, and the tree of
+# `make install` compared with it.
 # Usage: package_test.sh PACKAGE.deb INSTALLED_TREE SCRATCH_FOLDER
 set -uo pipefail
 deb=$1
@@ -30,11 +31,12 @@ mkdir -p "$unpacked"
 dpkg-deb -x "$deb" "$unpacked" || { echo "package_test: dpkg-deb -x failed"; exit 1; }
 version=$(dpkg-deb -f "$deb" Version)
 
-# README.md and its translations, gzipped among the documents.
+# README.md, its translations and the documents of docs/ with their pictures, as they are in the
+# source tree.
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-readmes=()
-for readme in "$source_dir"/README.md "$source_dir"/README.*.md; do
-    [ -f "$readme" ] && readmes+=("usr/share/doc/camsim/$(basename "$readme").gz")
+documents=()
+for document in "$source_dir"/README.md "$source_dir"/README.*.md "$source_dir"/docs/*.md "$source_dir"/docs/*.png; do
+    [ -f "$document" ] && documents+=("usr/share/doc/camsim/${document#"$source_dir"/}")
 done
 
 # A catalogue of messages for every po/LANG.po.
@@ -46,7 +48,7 @@ done
 # Every file a user's system gets, and nothing else.
 expected_files() {
     printf '%s\n' usr/bin/camsim usr/bin/camsim-classset usr/bin/camsim-replay usr/share/applications/camsim.desktop \
-        usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${readmes[@]}" \
+        usr/share/doc/camsim/changelog.gz usr/share/doc/camsim/copyright "${documents[@]}" \
         usr/share/icons/hicolor/256x256/apps/camsim.png usr/share/icons/hicolor/48x48/apps/camsim.png \
         usr/share/camsim/camsim.html "${catalogues[@]}" \
         usr/share/man/man1/camsim-classset.1.gz usr/share/man/man1/camsim-replay.1.gz usr/share/man/man1/camsim.1.gz \
@@ -219,13 +221,30 @@ notices() {
         grep -q "^camsim ($version)" <<<"$(zcat "$unpacked/usr/share/doc/camsim/changelog.gz")"
 }
 check "the copyright names the MIT licence and the fonts' origin; the changelog this version" notices
-same_readmes() {
-    local readme
-    for readme in "${readmes[@]}"; do
-        zcat "$unpacked/$readme" | cmp - "$source_dir/$(basename "$readme" .gz)" || return 1
+same_documents() {
+    local document
+    for document in "${documents[@]}"; do
+        cmp "$unpacked/$document" "$source_dir/${document#usr/share/doc/camsim/}" || return 1
     done
 }
-check "the READMEs are the project's" same_readmes
+check "the READMEs and the documents are the project's" same_documents
+# Every link of an installed document to a file ([text](path), ![picture](path), a #part after it)
+# leads to a file of the package: the documents are read where they are installed.
+links_resolve() {
+    local document target path links=0 broken=0
+    while IFS= read -r document; do
+        while IFS= read -r target; do
+            target=${target%% *}
+            path=${target%%#*}
+            case $path in '' | *:*) continue ;; esac  # a part of the same document, or a web address
+            links=$((links + 1))
+            [ -f "$(dirname "$document")/$path" ] || { echo "${document#"$unpacked"/}: $target"; broken=1; }
+        done < <(grep -oE '\]\([^)]+\)' "$document" | sed 's/^](//; s/)$//')
+    done < <(find "$unpacked" -name '*.md')
+    [ "$links" -gt 0 ] || { echo "no link found in any document"; return 1; }
+    [ "$broken" -eq 0 ]
+}
+check "every link of the installed documents leads to an installed file" links_resolve
 
 no_lintian_errors() {
     local out

@@ -227,7 +227,8 @@ for (const name of ENGINES) {
         await page.press('Space');
         await waitIn(page, `Space after ${control}`, (chosen) => camsim.stateNumbers(['paramIndex']).paramIndex !== chosen, chosen);
       }
-      assert.equal(await page.evaluate(() => document.getElementById('link-box').hidden), false, 'the link\'s box shown');
+      // The box shows once the clipboard has answered.
+      await waitIn(page, 'the link\'s box shown', () => !document.getElementById('link-box').hidden);
       assert.equal(await size(), picture, 'the picture with the link\'s box shown');
       await page.press('Escape');
       await waitIn(page, 'the box closed by Escape', () => document.getElementById('link-box').hidden);

@@ -39,10 +39,17 @@ setxkbmap() { bounded 5 setxkbmap "$@"; }
 convert() { bounded 20 convert "$@"; }
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
+# The runs go in three groups side by side, each with its own X server and folder; each failure
+# is a line of one file. A fault that leaves nothing more to see ends its group.
+failures=$work/failures.txt
+: >"$failures"
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    echo "$*" >>"$failures"
+}
+fatal() {
+    fail "$@"
+    exit 1
 }
 
 xvfb_pid=""
@@ -54,18 +61,19 @@ cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
 }
-trap cleanup EXIT
 
 # The server picks a free display number and writes it to descriptor 3. Without -noreset it would
 # forget a keyboard layout when the last client leaves.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s display.txt ] && break
-    sleep 0.1
-done
-[ -s display.txt ] || { echo "FAIL: Xvfb did not start: $(cat xvfb.log)"; exit 1; }
-export DISPLAY=":$(head -1 display.txt)"
+start_server() {
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s display.txt ] && break
+        sleep 0.1
+    done
+    [ -s display.txt ] || fatal "Xvfb did not start: $(cat xvfb.log)"
+    export DISPLAY=":$(head -1 display.txt)"
+}
 
 # Runs CHECK… at once and then every 0.02 s until it succeeds, for at most 10 s; then fails
 # naming WHAT. A camsim that ends meanwhile ends the test at once, naming what was waited for.
@@ -75,8 +83,7 @@ wait_for() {
     local until=$((${EPOCHREALTIME//[!0-9]/} + 10000000))
     while ! "$@"; do
         if [ -n "$camsim_pid" ] && ! kill -0 "$camsim_pid" 2>/dev/null; then
-            echo "FAIL: camsim ended while the test waited for this: $what: $(cat camsim-*.err 2>/dev/null | tail -5)"
-            exit 1
+            fatal "camsim ended while the test waited for this: $what: $(cat camsim-*.err 2>/dev/null | tail -5)"
         fi
         [ "${EPOCHREALTIME//[!0-9]/}" -lt "$until" ] || { fail "$what (waited 10 s)"; return 1; }
         sleep 0.02
@@ -93,7 +100,7 @@ start_camsim() {
     "${launch[@]}" "$camsim" "${arguments[@]}" >"camsim-$1.out" 2>"camsim-$1.err" &
     camsim_pid=$!
     window=""
-    wait_for "a camsim window" camsim_window || { echo "FAIL: no camsim window: $(cat "camsim-$1.err")"; exit 1; }
+    wait_for "a camsim window" camsim_window || fatal "no camsim window: $(cat "camsim-$1.err")"
     wait_for "the first picture of the run $1" first_picture "$1-first"
     xdotool windowfocus --sync "$window"
 }
@@ -121,8 +128,7 @@ wait_for_end() {
 # A picture of the window; camsim gone before it ends the test at once, naming it.
 shot() {
     if [ -n "$camsim_pid" ] && ! kill -0 "$camsim_pid" 2>/dev/null; then
-        echo "FAIL: camsim ended before the picture $1: $(cat camsim-*.err 2>/dev/null | tail -5)"
-        exit 1
+        fatal "camsim ended before the picture $1: $(cat camsim-*.err 2>/dev/null | tail -5)"
     fi
     import -window "$window" "$1.png"
 }
@@ -216,15 +222,6 @@ into_simulation() {
 }
 
 # --- the first run: title, menu, simulation, overlay, "q" --------------------------------
-start_camsim keys
-names_say "РАСЧЕТ КУЛАЧКА" "the window"
-wait_for "the title as camsim-replay draws it" shows title ""
-[ "$(colour_count title.png '#FFFF55' 112 14 240 126)" -gt 300 ] || fail "no yellow title text in row 10, column 31"
-
-xdotool key x
-wait_for "the menu after a key" shows menu x
-[ "$(colour_count menu.png '#FFFF55' 232 8 192 72)" -gt 100 ] || fail "no yellow menu item in row 10, column 25"
-
 # The run NAME still shows the grey cam window turning (WHEN says after what), and "q" ends it
 # with status 0.
 quit_while_turning() {
@@ -234,7 +231,6 @@ quit_while_turning() {
     wait_for_end
     [ "$status" = 0 ] || fail "\"q\" $2 ended camsim with status $status: $(cat "camsim-$1.err")"
 }
-
 # Full screen on the bare X server (1280 × 1024): the 4:3 picture 1280 × 960, 32 rows of black
 # above and below it. A second Alt+Enter: the window as before.
 geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
@@ -253,33 +249,6 @@ no_caps_band() {
     import -window root fullscreen-after.png
     [ "$(yellow_in fullscreen-after.png 1280x32+0+992)" = 0 ]
 }
-placed=$(position)
-xdotool key alt+Return
-wait_for "Alt+Enter: the window at the screen's 1280x1024" geometry_is 1280x1024
-wait_for "full screen: the whole menu" screen_shows_menu fullscreen 32
-for bar in 1280x32+0+0 1280x32+0+992; do
-    lit=$(convert fullscreen.png -crop "$bar" +repage -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)
-    [ "$lit" = 0 ] || fail "full screen: $lit lit pixels in the bar $bar"
-done
-# Caps Lock full screen: the notice in a band of 40 rows at the bottom, the whole menu above it.
-xdotool key Caps_Lock
-wait_for "full screen with Caps Lock: the notice at the bottom and the whole menu above the band" caps_full_screen
-xdotool key Caps_Lock
-wait_for "full screen: the notice to go with Caps Lock off" no_caps_band
-# The keypad's Enter with Alt switches back as Alt+Return does.
-xdotool key alt+KP_Enter
-wait_for "the second Alt+Enter: the window at 960x720" geometry_is 960x720
-[ "$(position)" = "$placed" ] || fail "the second Alt+Enter left the window at $(position), not where it was ($placed)"
-wait_for "after full screen the window showing the menu as before" shows windowed x
-
-# With the initial parameters the cam is a circle about its own centre; the trochoid ("5")
-# shows the turning plainly.
-xdotool key 1
-wait_for "the grey cam window after \"1\"" cam_shown running-1
-xdotool key 5
-wait_for "the cam window to change after \"5\"" turned running && cp running-2.png running-1.png
-wait_for "the cam window to change while the cam turns" turned running
-
 # The graph cursor (light grey, half a page pixel per degree of the angle) in a screenshot: the
 # window column of the graph window (page pixels 0 … 179, rows 241 … 339) with most of its pixels
 # in the cursor's grey; -1 where none has half (at 359 degrees it lies under the window's frame).
@@ -289,101 +258,135 @@ cursor_column() {
         awk -F'[,:() ]+' 'NR > 1 && $3 + 0 > best { best = $3 + 0; x = $1 }
                           END { print (best > 65535 / 2 ? x : -1) }'
 }
-# The degrees turned between readings that follow one another, read as fast as the screenshots
-# come until they span 1.5 s of the clock (a speed is taken over a stretch of time): dfi is 30 at
-# the start. A window column is two thirds of a page pixel, a third of a degree. The program's
-# first 20 frames turn dfi degrees each, before its first estimate of the frame rate: the stretch
-# starts at the first step of at most 15 degrees. A reading is placed midway through its
-# screenshot; one that took over 0.3 s (a busy machine) is not placed well enough, and the next
-# reading starts a new step.
-column=-1 turned=0 readings=0 elapsed=0 before="" settled=0
-for _ in $(seq 100); do
-    start=$(date +%s.%N)
-    import -window "$window" cursor.png
-    end=$(date +%s.%N)
-    next=$(cursor_column cursor.png)
-    at=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (a + b) / 2 }')
-    if awk -v a="$start" -v b="$end" 'BEGIN { exit !(b - a > 0.3) }'; then
-        next=-1
-    elif [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
-        step=$((((next - column) * 4 / 3 % 360 + 360) % 360))
-        [ "$step" -le 15 ] && settled=1
-        if [ "$settled" = 1 ]; then
-            turned=$((turned + step))
-            elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
-            readings=$((readings + 1))
-        fi
-    fi
-    column=$next before=$at
-    awk -v e="$elapsed" 'BEGIN { exit !(e >= 1.5) }' && break
-done
-speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
-echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
-awk -v v="$speed" 'BEGIN { exit !(v >= 20 && v <= 45) }' ||
-    fail "the cam turns at $speed degrees a second by the graph cursor, not about dfi's 30"
-
 overlay_shown() {
     shot "$1"
     [ "$(colour_count "$1.png" '#FFFFFF' 216 8 392 320)" -gt 200 ] 2>/dev/null
 }
 overlay_gone() { ! overlay_shown "$1"; }
-xdotool key h
-wait_for "the white return hint in row 41, column 50" overlay_shown overlay-1
-# A frozen picture has no state to wait for: in 0.2 s a turning cam moves 6 degrees, which shows.
-sleep 0.2
-shot overlay-2
-frozen=$(difference overlay-1.png overlay-2.png 640 350 0 0)
-[ "$frozen" = 0 ] || fail "the picture moved under the overlay ($frozen pixels)"
+run_keys() {
+    start_camsim keys
+    names_say "РАСЧЕТ КУЛАЧКА" "the window"
+    wait_for "the title as camsim-replay draws it" shows title ""
+    [ "$(colour_count title.png '#FFFF55' 112 14 240 126)" -gt 300 ] || fail "no yellow title text in row 10, column 31"
 
-xdotool key space
-wait_for "the simulation again after Space" overlay_gone overlay-3
-xdotool key q
-wait_for_end
-[ "$status" = 0 ] || fail "\"q\" ended camsim with status $status: $(cat camsim-keys.err)"
+    xdotool key x
+    wait_for "the menu after a key" shows menu x
+    [ "$(colour_count menu.png '#FFFF55' 232 8 192 72)" -gt 100 ] || fail "no yellow menu item in row 10, column 25"
+
+    placed=$(position)
+    xdotool key alt+Return
+    wait_for "Alt+Enter: the window at the screen's 1280x1024" geometry_is 1280x1024
+    wait_for "full screen: the whole menu" screen_shows_menu fullscreen 32
+    for bar in 1280x32+0+0 1280x32+0+992; do
+        lit=$(convert fullscreen.png -crop "$bar" +repage -threshold 1% -format '%[fx:int(mean*w*h+0.5)]' info:)
+        [ "$lit" = 0 ] || fail "full screen: $lit lit pixels in the bar $bar"
+    done
+    # Caps Lock full screen: the notice in a band of 40 rows at the bottom, the whole menu above it.
+    xdotool key Caps_Lock
+    wait_for "full screen with Caps Lock: the notice at the bottom and the whole menu above the band" caps_full_screen
+    xdotool key Caps_Lock
+    wait_for "full screen: the notice to go with Caps Lock off" no_caps_band
+    # The keypad's Enter with Alt switches back as Alt+Return does.
+    xdotool key alt+KP_Enter
+    wait_for "the second Alt+Enter: the window at 960x720" geometry_is 960x720
+    [ "$(position)" = "$placed" ] || fail "the second Alt+Enter left the window at $(position), not where it was ($placed)"
+    wait_for "after full screen the window showing the menu as before" shows windowed x
+
+    # With the initial parameters the cam is a circle about its own centre; the trochoid ("5")
+    # shows the turning plainly.
+    xdotool key 1
+    wait_for "the grey cam window after \"1\"" cam_shown running-1
+    xdotool key 5
+    wait_for "the cam window to change after \"5\"" turned running && cp running-2.png running-1.png
+    wait_for "the cam window to change while the cam turns" turned running
+
+    # The degrees turned between readings that follow one another, read as fast as the screenshots
+    # come until they span 1.5 s of the clock (a speed is taken over a stretch of time): dfi is 30 at
+    # the start. A window column is two thirds of a page pixel, a third of a degree. The program's
+    # first 20 frames turn dfi degrees each, before its first estimate of the frame rate: the stretch
+    # starts at the first step of at most 15 degrees. A reading is placed midway through its
+    # screenshot; one that took over 0.3 s (a busy machine) is not placed well enough, and the next
+    # reading starts a new step.
+    column=-1 turned=0 readings=0 elapsed=0 before="" settled=0
+    for _ in $(seq 100); do
+        start=$(date +%s.%N)
+        import -window "$window" cursor.png
+        end=$(date +%s.%N)
+        next=$(cursor_column cursor.png)
+        at=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", (a + b) / 2 }')
+        if awk -v a="$start" -v b="$end" 'BEGIN { exit !(b - a > 0.3) }'; then
+            next=-1
+        elif [ "$next" -ge 0 ] && [ "$column" -ge 0 ]; then
+            step=$((((next - column) * 4 / 3 % 360 + 360) % 360))
+            [ "$step" -le 15 ] && settled=1
+            if [ "$settled" = 1 ]; then
+                turned=$((turned + step))
+                elapsed=$(awk -v e="$elapsed" -v a="$before" -v b="$at" 'BEGIN { print e + b - a }')
+                readings=$((readings + 1))
+            fi
+        fi
+        column=$next before=$at
+        awk -v e="$elapsed" 'BEGIN { exit !(e >= 1.5) }' && break
+    done
+    speed=$(awk -v d="$turned" -v e="$elapsed" 'BEGIN { if (e > 0) printf "%.1f", d / e; else print -1 }')
+    echo "the cam turned $turned degrees in $readings steps of the graph cursor: $speed degrees a second (dfi 30)"
+    awk -v v="$speed" 'BEGIN { exit !(v >= 20 && v <= 45) }' ||
+        fail "the cam turns at $speed degrees a second by the graph cursor, not about dfi's 30"
+
+    xdotool key h
+    wait_for "the white return hint in row 41, column 50" overlay_shown overlay-1
+    # A frozen picture has no state to wait for: in 0.2 s a turning cam moves 6 degrees, which shows.
+    sleep 0.2
+    shot overlay-2
+    frozen=$(difference overlay-1.png overlay-2.png 640 350 0 0)
+    [ "$frozen" = 0 ] || fail "the picture moved under the overlay ($frozen pixels)"
+
+    xdotool key space
+    wait_for "the simulation again after Space" overlay_gone overlay-3
+    xdotool key q
+    wait_for_end
+    [ "$status" = 0 ] || fail "\"q\" ended camsim with status $status: $(cat camsim-keys.err)"
+}
 
 # --- the second run: a flood of keys, a window of 1 × 1, a hidden window --------------------
 memory() { awk '/^VmRSS/ {print $2}' "/proc/$camsim_pid/status"; }  # KiB
-start_camsim flood
-into_simulation flood x
-xdotool key 5  # the trochoid, which shows the turning
-wait_for "the cam window to change after \"5\"" turned flood
-before=$(memory)
-keys=()
-for _ in $(seq 2000); do keys+=(x); done
-xdotool key --delay 0 "${keys[@]}"
-# The simulation reads one key per frame and the queue drops what it cannot hold; a turned cam is
-# frames drawn after the flood came in.
-cp flood-2.png flood-1.png
-wait_for "the cam window to change after the flood of keys" turned flood
-xdotool windowsize --sync "$window" 1 1
-# A window of 1 × 1 shows no state to wait for: 0.2 s is some frames drawn into it.
-sleep 0.2
-xdotool windowsize --sync "$window" 960 720
-wait_for "the grey cam window at 960 × 720 after 1 × 1" cam_shown flood-1
-xdotool windowunmap --sync "$window"  # what minimising does without a window manager
-# Nor does a hidden window: 0.2 s is some frames while it is hidden.
-sleep 0.2
-kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while its window was hidden"
-xdotool windowmap --sync "$window"
-xdotool windowfocus --sync "$window"
-wait_for "the cam window to change after the window was shown again" turned flood
-after=$(memory)
-[ $((after - before)) -lt 4096 ] || fail "memory grew from $before KiB to $after KiB over the flood and the resizing"
-quit_while_turning flood "after the flood and the resizing"
+run_flood() {
+    start_camsim flood
+    into_simulation flood x
+    xdotool key 5  # the trochoid, which shows the turning
+    wait_for "the cam window to change after \"5\"" turned flood
+    before=$(memory)
+    keys=()
+    for _ in $(seq 2000); do keys+=(x); done
+    xdotool key --delay 0 "${keys[@]}"
+    # The simulation reads one key per frame and the queue drops what it cannot hold; a turned cam is
+    # frames drawn after the flood came in.
+    cp flood-2.png flood-1.png
+    wait_for "the cam window to change after the flood of keys" turned flood
+    xdotool windowsize --sync "$window" 1 1
+    # A window of 1 × 1 shows no state to wait for: 0.2 s is some frames drawn into it.
+    sleep 0.2
+    xdotool windowsize --sync "$window" 960 720
+    wait_for "the grey cam window at 960 × 720 after 1 × 1" cam_shown flood-1
+    xdotool windowunmap --sync "$window"  # what minimising does without a window manager
+    # Nor does a hidden window: 0.2 s is some frames while it is hidden.
+    sleep 0.2
+    kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while its window was hidden"
+    xdotool windowmap --sync "$window"
+    xdotool windowfocus --sync "$window"
+    wait_for "the cam window to change after the window was shown again" turned flood
+    after=$(memory)
+    [ $((after - before)) -lt 4096 ] || fail "memory grew from $before KiB to $after KiB over the flood and the resizing"
+    quit_while_turning flood "after the flood and the resizing"
+}
 
 # --- the third run: the Russian layout ----------------------------------------------------
-setxkbmap ru
-start_camsim russian
-into_simulation russian space
-cp russian-1.png velocities.png
 # "Скорость" or "Ускорение" above the graph window (row 30, column 10) of the picture NAME differs
 # from that of the picture OTHER.
 word_differs() {
     shot "$1"
     [ "$(difference "$2" "$1.png" 80 8 72 232)" -gt 50 ] 2>/dev/null
 }
-xdotool key Cyrillic_pe  # the physical key G
-wait_for "п (the key G) to switch the graphs" word_differs accelerations velocities.png
 caps_title() { xdotool search --all --pid "$camsim_pid" --name ' - Caps Lock$' 2>/dev/null | head -1; }
 caps_named() { [ -n "$(caps_title)" ]; }
 caps_unnamed() { [ -z "$(caps_title)" ]; }
@@ -393,22 +396,30 @@ caps_band() {
     shot "$1"
     [ "$(yellow_in "$1.png" 960x40+0+680)" "$2" "$3" ] 2>/dev/null
 }
-xdotool key Caps_Lock
-wait_for "Caps Lock on: the title to say so" caps_named
-names_say "РАСЧЕТ КУЛАЧКА - Caps Lock" "Caps Lock on"
-wait_for "Caps Lock on: the notice under the picture in the window" caps_band caps -gt 300
-# Й with Caps Lock: "Q", not "q". Keys are read in order: a picture that changes after the notice
-# has gone is a frame after it.
-xdotool key Cyrillic_shorti
-xdotool key Caps_Lock
-wait_for "Caps Lock off: the title to stop naming it" caps_unnamed
-names_say "РАСЧЕТ КУЛАЧКА" "Caps Lock off"
-wait_for "Caps Lock off: the notice to go" caps_band caps-off-1 = 0
-wait_for "frames after Й with Caps Lock (Q)" changed caps-off
-xdotool key Cyrillic_shorti  # й: "q"
-wait_for_end
-[ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
-setxkbmap us
+run_russian() {
+    setxkbmap ru
+    start_camsim russian
+    into_simulation russian space
+    cp russian-1.png velocities.png
+    xdotool key Cyrillic_pe  # the physical key G
+    wait_for "п (the key G) to switch the graphs" word_differs accelerations velocities.png
+    xdotool key Caps_Lock
+    wait_for "Caps Lock on: the title to say so" caps_named
+    names_say "РАСЧЕТ КУЛАЧКА - Caps Lock" "Caps Lock on"
+    wait_for "Caps Lock on: the notice under the picture in the window" caps_band caps -gt 300
+    # Й with Caps Lock: "Q", not "q". Keys are read in order: a picture that changes after the notice
+    # has gone is a frame after it.
+    xdotool key Cyrillic_shorti
+    xdotool key Caps_Lock
+    wait_for "Caps Lock off: the title to stop naming it" caps_unnamed
+    names_say "РАСЧЕТ КУЛАЧКА" "Caps Lock off"
+    wait_for "Caps Lock off: the notice to go" caps_band caps-off-1 = 0
+    wait_for "frames after Й with Caps Lock (Q)" changed caps-off
+    xdotool key Cyrillic_shorti  # й: "q"
+    wait_for_end
+    [ "$status" = 0 ] || fail "й (the key Q) ended camsim with status $status: $(cat camsim-russian.err)"
+    setxkbmap us
+}
 
 # --- the fourth run: a start value and the window's close button --------------------------
 # camsim --set graphMode=1 starts with the accelerations' graphs: the word above the graph window,
@@ -418,95 +429,119 @@ accelerations_word() {
     [ "$(difference started.png accelerations.png 80 8 72 232)" -lt 20 ] 2>/dev/null &&
         [ "$(difference started.png velocities.png 80 8 72 232)" -gt 50 ] 2>/dev/null
 }
-arguments=(--set graphMode=1)
-start_camsim started
-into_simulation started space
-wait_for "with --set graphMode=1 the accelerations' graphs from the start" accelerations_word
-bounded 5 "$close_window" "$window" || fail "the close request could not be sent"
-wait_for_end
-[ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-started.err)"
-arguments=()
+run_started() {
+    arguments=(--set graphMode=1)
+    start_camsim started
+    into_simulation started space
+    wait_for "with --set graphMode=1 the accelerations' graphs from the start" accelerations_word
+    bounded 5 "$close_window" "$window" || fail "the close request could not be sent"
+    wait_for_end
+    [ "$status" = 0 ] || fail "the close button ended camsim with status $status: $(cat camsim-started.err)"
+    arguments=()
+}
 
 # --- the fifth run: SDL's renderer fails at every copy ------------------------------------
-launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
-start_camsim failing
-wait_for "with a failing renderer the title" shows failing-title ""
-xdotool key x
-wait_for "with a failing renderer the menu" shows failing-menu x
-xdotool key 4
-wait_for_end
-[ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
-said=$(grep -c "renderer failed (refused by the window test); drawing with the processor" camsim-failing.err)
-[ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
-launch=(env)
+run_failing() {
+    launch=(env CAMSIM_RENDERER=accelerated LD_PRELOAD="$failing_renderer")
+    start_camsim failing
+    wait_for "with a failing renderer the title" shows failing-title ""
+    xdotool key x
+    wait_for "with a failing renderer the menu" shows failing-menu x
+    xdotool key 4
+    wait_for_end
+    [ "$status" = 0 ] || fail "\"4\" with a failing renderer ended camsim with status $status"
+    said=$(grep -c "renderer failed (refused by the window test); drawing with the processor" camsim-failing.err)
+    [ "$said" = 1 ] || fail "a failing renderer was said $said times, not once: $(head -3 camsim-failing.err)"
+    launch=(env)
+}
 
 # --- the sixth run: CAMSIM_LANG=en ----------------------------------------------------------
-launch=(env CAMSIM_LANG=en)
-start_camsim english
-wait_for "with CAMSIM_LANG=en the title as camsim-replay --lang en draws it" shows english-title "" --lang en
-names_say "CAM KINEMATICS" "with CAMSIM_LANG=en the window"
-# The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
-[ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
-xdotool key x
-wait_for "with CAMSIM_LANG=en the menu as camsim-replay --lang en draws it" shows english-menu x --lang en
-xdotool key 4
-wait_for_end
-[ "$status" = 0 ] || fail "\"4\" in the English menu ended camsim with status $status: $(cat camsim-english.err)"
-[ ! -s camsim-english.err ] || fail "CAMSIM_LANG=en was complained of: $(head -1 camsim-english.err)"
-launch=(env)
+run_english() {
+    launch=(env CAMSIM_LANG=en)
+    start_camsim english
+    wait_for "with CAMSIM_LANG=en the title as camsim-replay --lang en draws it" shows english-title "" --lang en
+    names_say "CAM KINEMATICS" "with CAMSIM_LANG=en the window"
+    # The program's name in the frame, x 240 … 351, y 126 … 139: other letters than in Russian.
+    [ "$(difference title.png english-title.png 112 14 240 126)" -gt 100 ] || fail "with CAMSIM_LANG=en the title's name is the Russian one"
+    xdotool key x
+    wait_for "with CAMSIM_LANG=en the menu as camsim-replay --lang en draws it" shows english-menu x --lang en
+    xdotool key 4
+    wait_for_end
+    [ "$status" = 0 ] || fail "\"4\" in the English menu ended camsim with status $status: $(cat camsim-english.err)"
+    [ ! -s camsim-english.err ] || fail "CAMSIM_LANG=en was complained of: $(head -1 camsim-english.err)"
+    launch=(env)
+}
 
 # --- the seventh run: minimised and restored by a window manager ---------------------------
-# twm with the X server's built-in font (it finds no other here) and without asking where to
-# place a new window. It manages the window once it has put it into a frame of its own.
-printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \
-    'IconFont "fixed"' 'IconManagerFont "fixed"' >twmrc
-twm -f twmrc >twm.log 2>&1 &
-twm_pid=$!
 framed() {
     kill -0 "$twm_pid" 2>/dev/null &&
         bounded 5 xwininfo -tree -id "$window" | grep -q '^ *Parent window id: ' &&
         ! bounded 5 xwininfo -tree -id "$window" | grep -q '^ *Parent window id: .*(the root window)'
 }
 hidden() { [ -z "$(xdotool search --all --onlyvisible --pid "$camsim_pid" 2>/dev/null)" ]; }
-start_camsim managed
-wait_for "twm to put the window into its frame" framed || echo "twm: $(tail -1 twm.log)"
-into_simulation managed x
-xdotool key 5
-wait_for "the cam window to change after \"5\"" turned managed
-timeout 10 xdotool windowminimize --sync "$window" || fail "twm did not minimise the window"
-wait_for "the minimised window to be hidden" hidden
-kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
-xdotool windowmap --sync "$window"
-xdotool windowfocus --sync "$window"
-quit_while_turning managed "after restoring"
-kill "$twm_pid" 2>/dev/null
-twm_pid=""
-
-# A signal ends camsim by the signal, not as if "q" was pressed (status 0). A job in the
-# background of a script ignores SIGINT unless told otherwise.
-launch=(env --default-signal=INT)
-for signal in TERM:143 INT:130; do
-    start_camsim "signal-${signal%:*}"
-    kill -s "${signal%:*}" "$camsim_pid"
-    wait_for_end
-    [ "$status" = "${signal#*:}" ] || fail "SIG${signal%:*} ended camsim with status $status, not ${signal#*:}"
-done
-
 # A camsim that hangs on its X server (stopped here) ends at the second SIGTERM: the first one's
 # handler gives the signal back its default action, whether or not the window could be closed.
 catches_term() { (((0x$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$camsim_pid/status" 2>/dev/null || echo 0) >> 14) & 1)); }
 handler_ran() { ! kill -0 "$camsim_pid" 2>/dev/null || ! catches_term; }
-start_camsim "hung"
-kill -STOP "$xvfb_pid"
-kill -TERM "$camsim_pid"
-wait_for "SIGTERM's default action back after the first one, the X server stopped" handler_ran
-kill -TERM "$camsim_pid" 2>/dev/null
-wait_for_end
-kill -CONT "$xvfb_pid"
-[ "$status" = 143 ] || fail "two SIGTERMs to a camsim on a stopped X server: status $status, not 143"
+run_managed() {
+    # twm with the X server's built-in font (it finds no other here) and without asking where to
+    # place a new window. It manages the window once it has put it into a frame of its own.
+    printf '%s\n' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' 'MenuFont "fixed"' \
+        'IconFont "fixed"' 'IconManagerFont "fixed"' >twmrc
+    twm -f twmrc >twm.log 2>&1 &
+    twm_pid=$!
+    start_camsim managed
+    wait_for "twm to put the window into its frame" framed || echo "twm: $(tail -1 twm.log)"
+    into_simulation managed x
+    xdotool key 5
+    wait_for "the cam window to change after \"5\"" turned managed
+    timeout 10 xdotool windowminimize --sync "$window" || fail "twm did not minimise the window"
+    wait_for "the minimised window to be hidden" hidden
+    kill -0 "$camsim_pid" 2>/dev/null || fail "camsim ended while minimised"
+    xdotool windowmap --sync "$window"
+    xdotool windowfocus --sync "$window"
+    quit_while_turning managed "after restoring"
+    kill "$twm_pid" 2>/dev/null
+    twm_pid=""
 
-if [ "$failures" -ne 0 ]; then
-    echo "window test: $failures failure(s); screenshots in $work"
+    # A signal ends camsim by the signal, not as if "q" was pressed (status 0). A job in the
+    # background of a script ignores SIGINT unless told otherwise.
+    launch=(env --default-signal=INT)
+    for signal in TERM:143 INT:130; do
+        start_camsim "signal-${signal%:*}"
+        kill -s "${signal%:*}" "$camsim_pid"
+        wait_for_end
+        [ "$status" = "${signal#*:}" ] || fail "SIG${signal%:*} ended camsim with status $status, not ${signal#*:}"
+    done
+
+    start_camsim "hung"
+    kill -STOP "$xvfb_pid"
+    kill -TERM "$camsim_pid"
+    wait_for "SIGTERM's default action back after the first one, the X server stopped" handler_ran
+    kill -TERM "$camsim_pid" 2>/dev/null
+    wait_for_end
+    kill -CONT "$xvfb_pid"
+    [ "$status" = 143 ] || fail "two SIGTERMs to a camsim on a stopped X server: status $status, not 143"
+}
+
+# Three groups side by side, each on an X server of its own in a folder of its own: the English
+# run compares its title with the first run's, the start value's run its graphs' word with the
+# Russian run's. What each group printed follows in their order.
+group() { # NAME RUN...
+    local name=$1 run
+    shift
+    mkdir "$name" && cd "$name" || exit 1
+    trap cleanup EXIT
+    start_server
+    for run in "$@"; do "$run"; done
+}
+(group screens run_keys run_english) >screens.txt 2>&1 &
+(group flood run_flood run_failing) >flood.txt 2>&1 &
+(group layout run_russian run_started run_managed) >layout.txt 2>&1 &
+wait
+cat screens.txt flood.txt layout.txt
+if [ -s "$failures" ]; then
+    echo "window test: $(wc -l <"$failures") failure(s); screenshots in $work"
     exit 1
 fi
 echo "window test: passed"
