@@ -84,9 +84,16 @@ const SCRIPT_NAMES = { ' ': 'space' };
 const replayScript = (keys) => keys.map(([frame, key]) => `${frame ? `${frame}:` : ''}${SCRIPT_NAMES[key] ?? key}`).join(' ');
 const replayArgs = (keys, frames, language) => ['--keys', replayScript(keys), '--frame-time', String(FRAME_TIME),
   '--frames', String(frames), '--lang', language];
-const runOnFixedClock = (page, keys, frames = 0) => page.evaluate(({ keys, frameTime, frames }) =>
-  camsim.runOnFixedClock({ keys: keys.map(([frame, key]) => ({ frame, key })), frameTime, frames }),
-{ keys, frameTime: FRAME_TIME, frames });
+// The run is started by one call and waited for by others: WebKitWebDriver, given one script that
+// waited for the whole run, answered "Could not parse script result" or not at all in 2 of 6 runs.
+async function runOnFixedClock(page, keys, frames = 0) {
+  await page.evaluate(({ keys, frameTime, frames }) => {
+    window.fixedRunDigests = null;
+    camsim.runOnFixedClock({ keys: keys.map(([frame, key]) => ({ frame, key })), frameTime, frames })
+      .then((digests) => { window.fixedRunDigests = digests; });
+  }, { keys, frameTime: FRAME_TIME, frames });
+  return waitIn(page, `the fixed run's ${frames} frames`, () => window.fixedRunDigests, null, START_MS);
+}
 
 // Both profiles, each with the next parameter, a raised value and the other graphs; the trochoid
 // from frame 120 to 240.
