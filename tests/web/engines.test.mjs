@@ -1,8 +1,9 @@
 // The page in each of the three engines (tests/web/engines.mjs): the screens' pixels against
-// camsim-replay's, the keys and the canvas against the program's shown page, the exact-motion
-// panel, the one file from a disk, the served page offline, and the run's files. Each engine's
-// result and time are printed at its end; an engine that cannot start here has its tests skipped
-// with the reason.
+// camsim-replay's, and every frame of a run on a fixed clock; the keys and the canvas against the
+// program's shown page; the controls, the link's box and the browser's language; the exact-motion
+// panel, also on a phone; the one file from a disk, the served page offline, and the run's files.
+// Each engine's result and time are printed at its end; an engine that cannot start here has its
+// tests skipped with the reason.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
