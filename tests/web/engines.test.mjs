@@ -259,6 +259,8 @@ for (const name of ENGINES) {
       t.diagnostic(`${digests.length} frames of ${FRAME_TIME} s in ${((Date.now() - started) / 1000).toFixed(1)} s`);
       const expected = (await bothProfilesReplayed).digests;
       assert.equal(expected.length, FIXED_FRAMES, 'camsim-replay\'s frames');
+      // The cam turns: a digest that told no two pictures apart would let every frame pass.
+      assert.ok(new Set(expected).size > FIXED_FRAMES / 2, `${new Set(expected).size} different pictures in ${FIXED_FRAMES} frames`);
       assert.equal(digests.length, FIXED_FRAMES, 'the page\'s frames');
       const frame = digests.findIndex((digest, i) => digest !== expected[i]) + 1;
       if (frame === 0) return;
