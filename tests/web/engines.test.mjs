@@ -79,8 +79,9 @@ function catchFiles(page) {
 }
 
 // A run on the fixed clock: the keys as [frame, key] (frame 0: at once), the same run as
-// camsim-replay's arguments, and the page's run of it.
-const FRAME_TIME = 0.05;
+// camsim-replay's arguments, and the page's run of it. At 1/60 s a poll the clock's hundredths
+// fall on both sides of whole ones, which the clock's rule must round alike.
+const FRAME_TIME = 1 / 60;
 const SCRIPT_NAMES = { ' ': 'space' };
 const replayScript = (keys) => keys.map(([frame, key]) => `${frame ? `${frame}:` : ''}${SCRIPT_NAMES[key] ?? key}`).join(' ');
 const replayArgs = (keys, frames, language) => ['--keys', replayScript(keys), '--frame-time', String(FRAME_TIME),
@@ -256,7 +257,7 @@ for (const name of ENGINES) {
         BOTH_PROFILES.map(([frame, key]) => ({ frame, key })));
       const started = Date.now();
       const digests = await runOnFixedClock(page, BOTH_PROFILES, FIXED_FRAMES);
-      t.diagnostic(`${digests.length} frames of ${FRAME_TIME} s in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+      t.diagnostic(`${digests.length} frames of ${FRAME_TIME.toFixed(4)} s in ${((Date.now() - started) / 1000).toFixed(1)} s`);
       const expected = (await bothProfilesReplayed).digests;
       assert.equal(expected.length, FIXED_FRAMES, 'camsim-replay\'s frames');
       // The cam turns: a digest that told no two pictures apart would let every frame pass.
