@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { digestOf } from '../../host/web/picture_digest.js';
 import { serve } from '../../host/web/serve.mjs';
 import { DriverHang, ENGINES, launchEngine } from './engines.mjs';
 import { switchTo } from './languages.mjs';
@@ -263,10 +264,13 @@ for (const name of ENGINES) {
       // The cam turns: a digest that told no two pictures apart would let every frame pass.
       assert.ok(new Set(expected).size > FIXED_FRAMES / 2, `${new Set(expected).size} different pictures in ${FIXED_FRAMES} frames`);
       assert.equal(digests.length, FIXED_FRAMES, 'the page\'s frames');
+      // The last frame's picture, kept for a failure's first pixel, is the one its digest names.
+      const lastShown = () => page.evaluate(() => camsim.fixedRunPicture()).then((text) => Buffer.from(text, 'base64'));
+      assert.equal(digestOf(await lastShown()), digests.at(-1), 'the kept picture of the last frame');
       const frame = digests.findIndex((digest, i) => digest !== expected[i]) + 1;
       if (frame === 0) return;
       await runOnFixedClock(page, BOTH_PROFILES, frame);
-      const shown = Buffer.from(await page.evaluate(() => camsim.fixedRunPicture()), 'base64');
+      const shown = await lastShown();
       const { kept } = await replayFrames(replayArgs(BOTH_PROFILES, frame, 'en'), frame);
       const pixel = firstDifference(shown, kept);
       assert.fail(`frame ${frame} of ${FIXED_FRAMES} differs from camsim-replay's ${pixel ? `first at ${pixel}`
