@@ -228,22 +228,8 @@ same_documents() {
     done
 }
 check "the READMEs and the documents are the project's" same_documents
-# Every link of an installed document to a file ([text](path), ![picture](path), a #part after it)
-# leads to a file of the package: the documents are read where they are installed.
-links_resolve() {
-    local document target path links=0 broken=0
-    while IFS= read -r document; do
-        while IFS= read -r target; do
-            target=${target%% *}
-            path=${target%%#*}
-            case $path in '' | *:*) continue ;; esac  # a part of the same document, or a web address
-            links=$((links + 1))
-            [ -f "$(dirname "$document")/$path" ] || { echo "${document#"$unpacked"/}: $target"; broken=1; }
-        done < <(grep -oE '\]\([^)]+\)' "$document" | sed 's/^](//; s/)$//')
-    done < <(find "$unpacked" -name '*.md')
-    [ "$links" -gt 0 ] || { echo "no link found in any document"; return 1; }
-    [ "$broken" -eq 0 ]
-}
+# The documents are read where they are installed: each link leads to a file of the package.
+links_resolve() { "$source_dir/tests/package/links_resolve.sh" "$unpacked"; }
 check "every link of the installed documents leads to an installed file" links_resolve
 
 no_lintian_errors() {

@@ -127,6 +127,7 @@ unzip -q "$zip" -d "$folder" || fail "the zip does not unpack"
 program=$(find "$folder" -name camsim-replay.exe | head -1)
 [ -f "$(dirname "$program")/camsim.exe" ] || fail "the zip holds no camsim.exe"
 cd "$(dirname "$program")" || exit 1
+links=$("$here/../package/links_resolve.sh" "$PWD") || fail "links of the unpacked zip's documents lead nowhere: $links"
 "$linux" --keys "x 1 30:5" --frames 120 --png linux.png --text linux.txt --plot linux.svg
 bounded 60 "$wine" ./camsim-replay.exe --keys "x 1 30:5" --frames 120 --png "картинка.png" --text "текст.txt" \
     --plot "график.svg" 2>zip.err || fail "camsim-replay.exe in the Cyrillic folder: $(cat zip.err)"
