@@ -1,5 +1,5 @@
 // The program's imports from the page. Module.camsimPage is the page's host object (page.js):
-// show(rgba, firstRow, rowCount, firstColumn, columnCount), waitFrame(wakeUp, idle), nextKey(), timeOfDay(), addressSettings(),
+// show(rgba, firstRow, rowCount, firstColumn, columnCount), waitFrame(wakeUp, idle), nextKey(runningFrame), timeOfDay(), addressSettings(),
 // settingsRefused(line), started(state, display), labValues(frame, buffer, values, count), ended(status),
 // translate(english).
 mergeInto(LibraryManager.library, {
@@ -14,8 +14,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  camsim_next_key: function () {
-    return Module.camsimPage.nextKey();
+  camsim_next_key: function (runningFrame) {
+    return Module.camsimPage.nextKey(runningFrame);
   },
 
   // Local time of day in hundredths of a second since midnight.

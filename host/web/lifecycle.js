@@ -65,8 +65,12 @@ for (const event of ['pointerdown', 'touchstart', 'resize'])
   window.addEventListener(event, wakeSleeper, { passive: true, capture: true });
 
 // The address's query is the one the program started with, for its refusals named again later
-// (the link button rewrites the address).
-function pageHost(query) {
+// (the link button rewrites the address). A run on a fixed clock (fixed_clock.js) gives the clock,
+// the keys and the pace of its polls. A program started anew while one runs (a test's fixed run)
+// leaves the one before asleep for good.
+let runs = 0;
+function pageHost(query, fixed) {
+  const run = ++runs;
   return {
     show(buffer, address, firstRow, rowCount, firstColumn, columnCount) {
       status.presents += 1;
@@ -77,16 +81,21 @@ function pageHost(query) {
       updateLab(performance.now(), idle);
       frameEnded(performance.now());
       const resume = (slept) => requestAnimationFrame(() => {
+        if (run !== runs) return;
         wake(performance.now(), slept);
         wakeUp();
       });
-      if (idle) sleepUntilInput(() => resume(true));
+      if (fixed?.hurried()) setTimeout(() => run === runs && wakeUp());
+      else if (idle) sleepUntilInput(() => resume(true));
       else resume(false);
     },
-    nextKey,
-    timeOfDay,
+    nextKey: fixed ? fixed.nextKey : nextKey,
+    timeOfDay: fixed ? () => fixed.timeOfDay(status.polls) : timeOfDay,
     translate: pageMessage,
-    labValues,
+    labValues(frame, ...values) {
+      labValues(frame, ...values);
+      fixed?.frameEnded(frame);
+    },
     addressSettings: () => addressSettings(query),
     settingsRefused(line) {
       status.refused = line;
@@ -118,7 +127,7 @@ function compile() {
   return compiled;
 }
 
-export function start() {
+export function start(fixed = null) {
   sleeper = null;
   clearKeys();
   resetClock();
@@ -131,7 +140,7 @@ export function start() {
   clear();
   givePictureKeyboard();
   const module = {
-    camsimPage: pageHost(location.search.slice(1)),
+    camsimPage: pageHost(location.search.slice(1), fixed),
     instantiateWasm(imports, receive) {
       compile()
         .then((wasm) => WebAssembly.instantiate(wasm, imports).then((made) => receive(made, wasm)))
@@ -147,7 +156,7 @@ export function start() {
   createCamsim(module).catch(failed);
 }
 
-restart.addEventListener('click', start);
+restart.addEventListener('click', () => start());
 // The notice is the page's one control while shown: Tab keeps to its button.
 window.addEventListener('keydown', (e) => {
   if (e.key !== 'Tab' || notice.hidden) return;

@@ -48,7 +48,8 @@ void camsim_show(const std::uint32_t* rgba, int firstRow, int rowCount, int firs
 // Returns after the browser's next animation frame; with `idle`, after the next one that follows
 // a key, a touch or a resize.
 void camsim_wait_frame(int idle);
-int camsim_next_key();     // the oldest pending press as packed by packKey, or -1
+// The oldest pending press as packed by packKey, or -1; `runningFrame` as hostPollKeys has it.
+int camsim_next_key(int runningFrame);
 int camsim_time_of_day();
 // The start values of the page's address as "NAME=VALUE" lines; the length, written into out
 // when it fits with its terminating zero.
@@ -228,7 +229,8 @@ void hostPresent(HostContext& host, const std::uint8_t* page, const std::uint8_t
 // Every poll waits for the browser's next animation frame, after the page it presented.
 void hostPollKeys(HostContext& host, KeyQueue& queue, bool presented, long runningFrame) {
     waitFrame(host, presented && host.presentChanged, runningFrame != 0);
-    for (int packed = camsim_next_key(); packed >= 0; packed = camsim_next_key()) pushKey(queue, unpackKey(packed));
+    const int frame = static_cast<int>(runningFrame);
+    for (int packed = camsim_next_key(frame); packed >= 0; packed = camsim_next_key(frame)) pushKey(queue, unpackKey(packed));
     // A screen reads one key a pass: with keys still to read, it does not go to sleep.
     if (queue.count > 0) host.unchangedPasses = 0;
 }

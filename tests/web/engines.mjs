@@ -3,10 +3,15 @@
 // BiDi, and WebKitGTK's MiniBrowser through WebKitWebDriver (plain W3C WebDriver over HTTP) under an
 // Xvfb of its own, since MiniBrowser has no headless mode.
 //   const engine = await launchEngine(name)   { name, version, open(url, size), close() } or { name, cannotStart }
-//   const page = await engine.open(url, { width, height })
+//   const page = await engine.open(url, { width, height, phone, language })
+//       phone: a touch screen without a mouse at three device pixels a CSS pixel, where the engine
+//       can emulate one (page.touch says whether it did); language: the browser's language as the
+//       page's scripts find it (navigator.language and languages), where engine.setsLanguage
 //   page.evaluate(fn, arg)   runs fn(arg) in the page (it may be async) and resolves to its JSON value
 //   page.press(key)          one key to the focused element: a character, 'Space', 'Enter' or 'Escape'
 //   page.click(selector)     a click on the element, as a mouse gives it
+//   page.tap(selector), page.tapAt(x, y)   a touch on the element's centre or at the point of the
+//       window; a mouse's click where page.touch is false
 //   page.close()
 import { spawn } from 'node:child_process';
 import { accessSync, constants, readdirSync } from 'node:fs';
@@ -68,13 +73,25 @@ function findMiniBrowser() {
 
 const KEYS = { Space: ' ', Enter: '\uE007', Escape: '\uE00C' };
 const source = (fn, arg) => `return (${fn.toString()})(${JSON.stringify(arg)});`;
+const PHONE_PIXEL_RATIO = 3;
+
+// The browser's language as the page's scripts read it, set before they run.
+function languageScript(language) {
+  return `(() => {
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => ${JSON.stringify(language)} });
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => [${JSON.stringify(language)}] });
+  })();`;
+}
 
 // A Playwright or puppeteer page, which drive a page alike, as the tests use it.
-function drivenPage(page, context) {
+function drivenPage(page, context, touch) {
   return {
+    touch,
     evaluate: (fn, arg) => page.evaluate(new Function(source(fn, arg))),
     press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
     click: (selector) => page.click(selector),
+    tap: (selector) => (touch ? page.tap(selector) : page.click(selector)),
+    tapAt: (x, y) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)),
     reload: () => page.reload(),
     close: () => context.close(),
   };
@@ -86,11 +103,14 @@ async function launchChromium() {
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_ARGS, timeout: START_MS });
   return {
     version: `Chromium ${browser.version()}`,
-    async open(url, { width, height }) {
-      const context = await browser.newContext({ viewport: { width, height }, locale: 'en-US' });
+    setsLanguage: true,
+    async open(url, { width, height, phone = false, language }) {
+      const context = await browser.newContext({ viewport: { width, height }, locale: 'en-US',
+        ...(phone ? { hasTouch: true, isMobile: true, deviceScaleFactor: PHONE_PIXEL_RATIO } : {}) });
+      if (language !== undefined) await context.addInitScript(languageScript(language));
       const page = await context.newPage();
       await page.goto(url);
-      return drivenPage(page, context);
+      return drivenPage(page, context, phone);
     },
     close: () => browser.close(),
   };
@@ -103,12 +123,15 @@ async function launchFirefox() {
     extraPrefsFirefox: { 'intl.accept_languages': 'en-US', 'intl.locale.requested': 'en-US' } });
   return {
     version: await browser.version(),
-    async open(url, { width, height }) {
+    setsLanguage: true,
+    // Firefox has no mobile mode over BiDi: the phone is its size, its pixel ratio and touch.
+    async open(url, { width, height, phone = false, language }) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
-      await page.setViewport({ width, height });
+      await page.setViewport({ width, height, ...(phone ? { hasTouch: true, deviceScaleFactor: PHONE_PIXEL_RATIO } : {}) });
+      if (language !== undefined) await page.evaluateOnNewDocument(languageScript(language));
       await page.goto(url);
-      return drivenPage(page, context);
+      return drivenPage(page, context, phone);
     },
     close: () => browser.close(),
   };
@@ -198,16 +221,28 @@ async function launchWebKit() {
   const sessions = new Set();
   return {
     version,
-    async open(url, { width, height }) {
+    // WebDriver runs no script before the page's own: MiniBrowser's language is its locale's.
+    setsLanguage: false,
+    async open(url, { width, height, phone = false, language }) {
+      if (language !== undefined) throw new Error('WebKitWebDriver cannot set the browser\'s language for a page');
       const made = await newSession();
       const at = `/session/${made.sessionId}`;
       sessions.add(at);
       await call('POST', `${at}/timeouts`, { script: START_MS, pageLoad: START_MS });
+      // The window's rectangle holds MiniBrowser's frame too: the viewport is brought to the size
+      // asked, as near as the window's least width lets it.
       await call('POST', `${at}/window/rect`, { width, height });
+      const inner = await call('POST', `${at}/execute/sync`, { script: 'return [innerWidth, innerHeight];', args: [] });
+      if (inner[0] !== width || inner[1] !== height)
+        await call('POST', `${at}/window/rect`, { width: 2 * width - inner[0], height: 2 * height - inner[1] });
       await call('POST', `${at}/url`, { url });
       const element = async (selector) =>
         Object.values(await call('POST', `${at}/element`, { using: 'css selector', value: selector }))[0];
+      const pointer = (pointerType, origin, x, y) => call('POST', `${at}/actions`, { actions: [{ type: 'pointer', id: pointerType,
+        parameters: { pointerType }, actions: [{ type: 'pointerMove', origin, x, y }, { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 }] }] });
       return {
+        touch: false,
         async evaluate(fn, arg) {
           const script = `const done = arguments[0];
             Promise.resolve().then(() => { ${source(fn, arg)} })
@@ -223,6 +258,12 @@ async function launchWebKit() {
         },
         async click(selector) {
           await call('POST', `${at}/element/${await element(selector)}/click`, {});
+        },
+        async tap(selector) {
+          await call('POST', `${at}/element/${await element(selector)}/click`, {});
+        },
+        async tapAt(x, y) {
+          await pointer('mouse', 'viewport', x, y);
         },
         reload: () => call('POST', `${at}/refresh`, {}),
         async close() {

@@ -1,24 +1,27 @@
 // The page in each of the three engines (tests/web/engines.mjs): the screens' pixels against
-// camsim-replay's, the keys and the canvas against the program's shown page, the exact-motion
-// panel, the one file from a disk, the served page offline, and the run's files. Each engine's
-// result and time are printed at its end; an engine that cannot start here has its tests skipped
-// with the reason.
+// camsim-replay's, and every frame of a run on a fixed clock; the keys and the canvas against the
+// program's shown page; the controls, the link's box and the browser's language; the exact-motion
+// panel, also on a phone; the one file from a disk, the served page offline, and the run's files.
+// Each engine's result and time are printed at its end; an engine that cannot start here has its
+// tests skipped with the reason.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { digestOf } from '../../host/web/picture_digest.js';
 import { serve } from '../../host/web/serve.mjs';
 import { DriverHang, ENGINES, launchEngine } from './engines.mjs';
 import { switchTo } from './languages.mjs';
-import { canvasAgainstProgram, differencesFrom, replayPng } from './pictures.mjs';
+import { canvasAgainstProgram, differencesFrom, firstDifference, replayFrames, replayPng } from './pictures.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = process.env.CAMSIM_WEB || join(ROOT, 'build-web');
 const REPLAY = process.env.CAMSIM_REPLAY || join(ROOT, 'build', 'camsim-replay');
 const SINGLE = process.env.CAMSIM_SINGLE || '';
 const DESKTOP = { width: 1280, height: 800 };
+const PHONE = { width: 390, height: 844, phone: true };
 // The first picture takes the longest: the program and its module are compiled.
 const START_MS = 30000, WAIT_MS = 10000, EXACT_MS = 30000;
 const SKIPPED = Symbol('skipped');
@@ -75,6 +78,32 @@ function catchFiles(page) {
     return true;
   });
 }
+
+// A run on the fixed clock: the keys as [frame, key] (frame 0: at once), the same run as
+// camsim-replay's arguments, and the page's run of it. At 1/60 s a poll the clock's hundredths
+// fall on both sides of whole ones, which the clock's rule must round alike.
+const FRAME_TIME = 1 / 60;
+const SCRIPT_NAMES = { ' ': 'space' };
+const replayScript = (keys) => keys.map(([frame, key]) => `${frame ? `${frame}:` : ''}${SCRIPT_NAMES[key] ?? key}`).join(' ');
+const replayArgs = (keys, frames, language) => ['--keys', replayScript(keys), '--frame-time', String(FRAME_TIME),
+  '--frames', String(frames), '--lang', language];
+// The run is started by one call and waited for by others: WebKitWebDriver, given one script that
+// waited for the whole run, answered "Could not parse script result" or not at all in 2 of 6 runs.
+async function runOnFixedClock(page, keys, frames = 0) {
+  await page.evaluate(({ keys, frameTime, frames }) => {
+    window.fixedRunDigests = null;
+    camsim.runOnFixedClock({ keys: keys.map(([frame, key]) => ({ frame, key })), frameTime, frames })
+      .then((digests) => { window.fixedRunDigests = digests; });
+  }, { keys, frameTime: FRAME_TIME, frames });
+  return waitIn(page, `the fixed run's ${frames} frames`, () => window.fixedRunDigests, null, START_MS);
+}
+
+// Both profiles, each with the next parameter, a raised value and the other graphs; the trochoid
+// from frame 120 to 240.
+const BOTH_PROFILES = [[0, 'x'], [0, '1'], [20, '+'], [40, ' '], [60, '+'], [80, 'g'], [120, '5'], [150, '+'], [170, ' '],
+  [190, '+'], [210, 'g'], [240, '5'], [260, '+']];
+const FIXED_FRAMES = 300;
+let bothProfilesReplayed = null;  // camsim-replay's digests of that run, taken once for every engine
 
 const exactShown = (page, what) => waitIn(page, what, () => camsim.plotted()?.exactFor && camsim.plotted(), null, EXACT_MS);
 
@@ -140,8 +169,8 @@ for (const name of ENGINES) {
         page = null;
       }
     });
-    const open = async (url, size = DESKTOP) => {
-      page = await engine.open(url, size);
+    const open = async (url, options = DESKTOP) => {
+      page = await engine.open(url, options);
       await firstPicture(page);
       return page;
     };
@@ -159,15 +188,23 @@ for (const name of ENGINES) {
       assert.equal(count, 0, `the about page switched to Russian: ${count} pixels differ, the first at ${first}`);
     });
 
-    // Chromium and Firefox are told en-US, WebKit runs under C.UTF-8 and says "C".
-    engineTest('in the browser\'s own language the page is English, its screens and its panel too', async (t) => {
-      await open(served());
-      const found = await page.evaluate(() => ({ browser: navigator.language, page: document.documentElement.lang }));
-      t.diagnostic(`the browser's language: ${JSON.stringify(found.browser)}`);
-      assert.equal(found.page, 'en');
-      await waitIn(page, 'the English title', () => /CAM KINEMATICS/.test(camsim.screenText()));
-      await page.click('#show-lab');
-      await waitIn(page, 'the panel\'s plot', () => camsim.plotted() !== null);
+    // Chromium and Firefox are told en-US, WebKit runs under C.UTF-8 and says "C"; where a script can
+    // name the browser's language before the page's own, also by no valid language tag.
+    engineTest('in the browser\'s own language, and in one named by no valid tag, the page is English, its screens and its panel too', async (t) => {
+      const named = engine.setsLanguage ? [undefined, 'C', '', 'x-unknown'] : [undefined];
+      if (!engine.setsLanguage) t.diagnostic(`${name}: no script runs before the page's own here; only the engine's own language`);
+      for (const language of named) {
+        const what = language === undefined ? 'the browser\'s own language' : `the language ${JSON.stringify(language)}`;
+        await open(served(), { ...DESKTOP, language }).catch((error) => assert.fail(`${what}: ${error.message}`));
+        const found = await page.evaluate(() => ({ browser: navigator.language, page: document.documentElement.lang }));
+        t.diagnostic(`${what}: the browser says ${JSON.stringify(found.browser)}`);
+        assert.equal(found.page, 'en', what);
+        await waitIn(page, `${what}: the English title`, () => /CAM KINEMATICS/.test(camsim.screenText()));
+        await page.click('#show-lab');
+        await waitIn(page, `${what}: the panel's plot`, () => camsim.plotted() !== null);
+        await page.close();
+        page = null;
+      }
     });
 
     engineTest('keys reach the program; the canvas shows its shown page at every frame', async () => {
@@ -191,8 +228,10 @@ for (const name of ENGINES) {
       const index = () => page.evaluate(() => camsim.stateNumbers(['paramIndex']).paramIndex);
       const size = () => page.evaluate(() => `${document.getElementById('screen').getBoundingClientRect().width}`);
       const picture = await size();
-      // The keys shown and hidden again, then the box opened last, for Escape to close.
-      for (const control of ['#show-keys', '#show-keys', '#language', '#link']) {
+      // The keys and the panel shown and hidden again (a download between, caught), then the box
+      // opened last, for Escape to close.
+      await catchFiles(page);
+      for (const control of ['#show-keys', '#show-keys', '#show-lab', '[data-download="history"]', '#show-lab', '#language', '#link']) {
         await page.click(control);
         const chosen = await index();
         await page.press('Space');
@@ -206,6 +245,108 @@ for (const name of ENGINES) {
       assert.equal(await size(), picture, 'the picture after the box');
       await page.press('q');
       await waitIn(page, '"q" to end the program', () => camsim.status === 'ended');
+    });
+
+    // The digests name the first frame that differs; the run once more to it gives its first pixel.
+    engineTest('on a fixed clock every frame shows camsim-replay\'s picture of it, over both profiles with Space, "+", "5" and "g"', async (t) => {
+      await open(served('?lang=en'));
+      bothProfilesReplayed ??= replayFrames(replayArgs(BOTH_PROFILES, FIXED_FRAMES, 'en'));
+      // Started over programs that run: one at the browser's frames, and a fixed run in its frames;
+      // each must stay asleep after.
+      await runOnFixedClock(page, BOTH_PROFILES.slice(0, 2), 5);
+      await page.evaluate((keys) => { camsim.runOnFixedClock({ keys, frameTime: 1, frames: 1000 }); },
+        BOTH_PROFILES.map(([frame, key]) => ({ frame, key })));
+      const started = Date.now();
+      const digests = await runOnFixedClock(page, BOTH_PROFILES, FIXED_FRAMES);
+      t.diagnostic(`${digests.length} frames of ${FRAME_TIME.toFixed(4)} s in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+      const expected = (await bothProfilesReplayed).digests;
+      assert.equal(expected.length, FIXED_FRAMES, 'camsim-replay\'s frames');
+      // The cam turns: a digest that told no two pictures apart would let every frame pass.
+      assert.ok(new Set(expected).size > FIXED_FRAMES / 2, `${new Set(expected).size} different pictures in ${FIXED_FRAMES} frames`);
+      assert.equal(digests.length, FIXED_FRAMES, 'the page\'s frames');
+      // The last frame's picture, kept for a failure's first pixel, is the one its digest names.
+      const lastShown = () => page.evaluate(() => camsim.fixedRunPicture()).then((text) => Buffer.from(text, 'base64'));
+      assert.equal(digestOf(await lastShown()), digests.at(-1), 'the kept picture of the last frame');
+      const frame = digests.findIndex((digest, i) => digest !== expected[i]) + 1;
+      if (frame === 0) return;
+      await runOnFixedClock(page, BOTH_PROFILES, frame);
+      const shown = await lastShown();
+      const { kept } = await replayFrames(replayArgs(BOTH_PROFILES, frame, 'en'), frame);
+      const pixel = firstDifference(shown, kept);
+      assert.fail(`frame ${frame} of ${FIXED_FRAMES} differs from camsim-replay's ${pixel ? `first at ${pixel}`
+        : 'by its digest, and the same run once more to it shows camsim-replay\'s picture: the page\'s run differs from one time to the next'}`);
+    });
+
+    // The overlay is drawn over a frozen frame: on the fixed clock it is camsim-replay's frame, and
+    // its words and the frame's are all redrawn in the new language.
+    engineTest('the help overlay switched to English: camsim-replay\'s picture in English', async () => {
+      const keys = [[0, 'x'], [0, '1'], [10, 'h']];
+      await open(served('?lang=ru'));
+      await runOnFixedClock(page, keys);
+      await waitIn(page, 'the overlay', () => /Для возврата нажмите пробел/.test(camsim.screenText()));
+      // Asleep, as it is once its picture stands: the switch must wake it to redraw.
+      await waitIn(page, 'the overlay asleep', () => camsim.sleeping);
+      for (const language of ['ru', 'en']) {
+        if (language !== 'ru') await switchTo(page, language);
+        const { count, first } = await differencesFrom(page, replayPng(replayScript(keys), ['--frame-time', String(FRAME_TIME), '--lang', language]), WAIT_MS);
+        assert.equal(count, 0, `the overlay in ${language}: ${count} pixels differ, the first at ${first}`);
+      }
+    });
+
+    // What of the phone the engine gives: its window as the page finds it, touch or clicks.
+    const phoneSaid = async (t) => {
+      const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+      t.diagnostic(page.touch ? `a ${width} × ${height} touch screen`
+        : `${name} emulates no touch screen: a ${width} × ${height} window (${PHONE.width} × ${PHONE.height} asked), clicks for the taps`);
+    };
+
+    engineTest('on a phone the link\'s box closes by its close button and by a tap outside it, the picture\'s size kept', async (t) => {
+      await open(served('?lang=en'), PHONE);
+      await phoneSaid(t);
+      const size = () => page.evaluate(() => `${document.getElementById('screen').getBoundingClientRect().width}`);
+      const picture = await size();
+      for (const [how, close] of [['its close button', () => page.tap('#link-close')], ['a tap outside it', () => page.tapAt(2, 2)]]) {
+        await page.tap('#link');
+        await waitIn(page, 'the link\'s box', () => !document.getElementById('link-box').hidden);
+        assert.equal(await size(), picture, 'the picture with the box shown');
+        await close();
+        await waitIn(page, `the box closed by ${how}`, () => document.getElementById('link-box').hidden);
+        assert.equal(await size(), picture, `the picture after ${how}`);
+      }
+    });
+
+    // Under the picture, the panel lands at the window's top; a download leaves the page where it is.
+    engineTest('on a phone "Exact motion" brings the panel to the window\'s top; a tap on a download keeps the scroll', async (t) => {
+      await open(served('?lang=en&M=3&N=1.5'), PHONE);
+      await phoneSaid(t);
+      await page.tap('#show-lab');
+      const landed = await waitIn(page, 'the panel at the window\'s top', () => {
+        const top = document.getElementById('lab').getBoundingClientRect().top;
+        const picture = document.getElementById('screen').getBoundingClientRect().top;
+        return document.body.classList.contains('lab-under') && Math.abs(top) <= 1 && { top, picture };
+      });
+      t.diagnostic(`the panel's top at ${landed.top} px, the picture's at ${landed.picture} px`);
+      assert.ok(landed.picture < 0, `the page scrolled to the panel: the picture's top at ${landed.picture} px`);
+      await exactShown(page, 'the exact curves');
+      await catchFiles(page);
+      // The button in view, and the page's scroll the same over a few frames before the tap. The
+      // page's body scrolls, or its document.
+      const scrolled = () => page.evaluate(() => `${document.body.scrollTop} ${document.scrollingElement.scrollTop}`);
+      await page.evaluate(async () => {
+        document.querySelector('[data-download="history"]').scrollIntoView({ block: 'center' });
+        const read = () => `${document.body.scrollTop} ${document.scrollingElement.scrollTop}`;
+        const until = performance.now() + 5000;
+        for (let same = 0, last = read(); same < 5 && performance.now() < until;) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+          same = read() === last ? same + 1 : 0;
+          last = read();
+        }
+        return true;
+      });
+      const before = await scrolled();
+      await page.tap('[data-download="history"]');
+      await waitIn(page, 'the history file', () => caughtFiles.length === 1);
+      assert.equal(await scrolled(), before, 'the page\'s scroll after the download');
     });
 
     engineTest('the panel shows the exact curves of the shown mechanism, the trochoid\'s soon after a key', async (t) => {

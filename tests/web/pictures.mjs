@@ -1,13 +1,16 @@
 // The page's picture against the program's own, for the browser tests of any engine: a page is
 // anything with evaluate(fn, arg), as a Playwright page and the pages of engines.mjs are.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { digestOf } from '../../host/web/picture_digest.js';
+
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const REPLAY = process.env.CAMSIM_REPLAY || join(ROOT, 'build', 'camsim-replay');
+const PAGE_BYTES = 640 * 350 * 4;
 
 // camsim-replay's shown page after the keys, with its options, as a 640 × 350 PNG in base64.
 export function replayPng(keys, options = []) {
@@ -77,4 +80,44 @@ export function canvasAgainstProgram(page, frames) {
     }
     return null;
   }, frames);
+}
+
+// camsim-replay's run with the arguments, its shown page after every frame (its --gif, each frame
+// in it, read back by ImageMagick): { digests, kept }, the digests of frame 1 on and the RGBA
+// pixels of the frame `keep`, if given.
+export async function replayFrames(args, keep = 0) {
+  const folder = mkdtempSync(join(tmpdir(), 'camsim-replay-'));
+  const gif = join(folder, 'run.gif');
+  try {
+    execFileSync(REPLAY, [...args, '--gif', gif], { stdio: ['ignore', 'ignore', 'pipe'] });
+    const reader = spawn('convert', [gif, '-coalesce', '-depth', '8', 'rgba:-'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const digests = [];
+    let kept = null, frame = Buffer.alloc(PAGE_BYTES), filled = 0, errors = '';
+    reader.stderr.on('data', (data) => { errors += data; });
+    reader.stdout.on('data', (data) => {
+      for (let at = 0; at < data.length;) {
+        const taken = Math.min(data.length - at, PAGE_BYTES - filled);
+        data.copy(frame, filled, at, at + taken);
+        filled += taken;
+        at += taken;
+        if (filled < PAGE_BYTES) continue;
+        digests.push(digestOf(new Uint8Array(frame.buffer, frame.byteOffset, PAGE_BYTES)));
+        if (digests.length === keep) kept = Buffer.from(frame);
+        filled = 0;
+      }
+    });
+    const code = await new Promise((done, failed) => reader.once('error', failed).once('close', done));
+    if (code !== 0 || filled !== 0) throw new Error(`convert read ${digests.length} frames of ${gif} and ended (${code}): ${errors.trim()}`);
+    return { digests, kept };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The first pixel in which two RGBA pages differ, as "(x, y): R,G,B against R,G,B", or null.
+export function firstDifference(shown, expected) {
+  for (let i = 0; i < PAGE_BYTES; i += 4)
+    if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2])
+      return `(${(i / 4) % 640}, ${Math.floor(i / 4 / 640)}): ${[...shown.subarray(i, i + 3)]} against ${[...expected.subarray(i, i + 3)]}`;
+  return null;
 }
