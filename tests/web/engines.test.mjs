@@ -1,9 +1,9 @@
 // The page in each of the three engines (tests/web/engines.mjs): the screens' pixels against
 // camsim-replay's, and every frame of a run on a fixed clock; the keys and the canvas against the
 // program's shown page; the controls, the link's box and the browser's language; the exact-motion
-// panel, also on a phone; the one file from a disk, the served page offline, and the run's files.
-// Each engine's result and time are printed at its end; an engine that cannot start here has its
-// tests skipped with the reason.
+// panel, also on a phone, with the star, the start-up and values near the largest double; the one
+// file from a disk, the served page offline, and the run's files. Each engine's result and time
+// are printed at its end; an engine that cannot start here has its tests skipped with the reason.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -14,6 +14,7 @@ import { digestOf } from '../../host/web/picture_digest.js';
 import { serve } from '../../host/web/serve.mjs';
 import { DriverHang, ENGINES, launchEngine } from './engines.mjs';
 import { switchTo } from './languages.mjs';
+import { starVelocity } from './star_model.mjs';
 import { canvasAgainstProgram, differencesFrom, firstDifference, replayFrames, replayPng } from './pictures.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -367,6 +368,55 @@ for (const name of ENGINES) {
         times.push(Math.round(at - started));
       }
       t.diagnostic(`the trochoid's exact curves after "+": ${times.join(', ')} ms (goal: within 300 ms)`);
+    });
+
+    engineTest('the panel of a class: the star\'s exact motion, the start-up left out, values near the largest double, the link after a switch', async () => {
+      // The star (at 30 degrees a second a turn after the start-up takes 12 s, so the start-up is
+      // still said): a gap at each of the five jumps its note names, the model's velocity elsewhere.
+      await open(served('?lang=en&profile=1&M=4&N=4&dfi=30'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      await page.click('#show-lab');
+      const star = await waitIn(page, 'the star\'s exact curves and their note', () => {
+        const plotted = camsim.plotted();
+        return plotted?.exactFor && /^At /.test(plotted.note) && plotted;
+      }, null, EXACT_MS);
+      assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'the star\'s note');
+      assert.doesNotMatch(star.note, /short peaks/, 'no short peaks for the start-up');
+      for (const [, d] of [...star.note.matchAll(/(\d+)°/g)].slice(0, 5))
+        assert.equal(star.values[3][Number(d)], null, `a gap in the star's exact curve at the jump at ${d}°`);
+      let compared = 0;
+      for (let d = 0; d < 360; ++d) {
+        const model = starVelocity(4, 4, 2, 30, d);
+        if (model === null || star.values[3][d] === null) continue;
+        compared += 1;
+        assert.ok(Math.abs(star.values[3][d] - model[0]) < 1e-6 && Math.abs(star.values[4][d] - model[1]) < 1e-6,
+          `the star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
+      }
+      assert.ok(compared >= 340, `the star: ${compared} degrees compared with the model`);
+      assert.match(await page.evaluate(() => document.getElementById('turn').textContent),
+        /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/, 'the start-up said');
+
+      // The link's box before a switch, in the new words and with lang= after it.
+      await page.click('#link');
+      await waitIn(page, 'the link\'s line', () => /^Link( copied)?: /.test(document.getElementById('linked').textContent));
+      await switchTo(page, 'ru');
+      await waitIn(page, 'the link\'s line in Russian with lang=ru',
+        () => /^Ссылка( скопирована)?: .*[?&]lang=ru(&|$)/.test(document.getElementById('linked').textContent));
+      await page.close();
+
+      // The cam's centre at the largest double: a finite range, a few ticks, and the frames go on.
+      await open(served('?lang=en&profile=1&M=5&N=4.999999999999999e-06&BettaC=1.7976931348623157e%2B308&dfi=179'));
+      await pressFor(page, 'x', /1\.With/);
+      await pressFor(page, '1', /Fi=/);
+      await page.click('#show-lab');
+      for (let i = 0; i < 5; ++i) await page.press('+');
+      const huge = await exactShown(page, 'the curves of values near the largest double');
+      const [low, high] = huge.range;
+      assert.ok(Number.isFinite(low) && Number.isFinite(high) && low < high && Number.isFinite(high - low), `the range ${low} … ${high}`);
+      assert.ok(huge.ticks[1].length <= 11, `${huge.ticks[1].length} ticks`);
+      const polls = await page.evaluate(() => camsim.polls);
+      await waitIn(page, 'the program\'s frames to go on with the panel shown', (polls) => camsim.polls >= polls + 60, polls);
     });
 
     engineTest('the one file from a disk runs, computes the exact motion and gives the run\'s files', async (t) => {
