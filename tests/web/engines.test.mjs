@@ -350,22 +350,39 @@ for (const name of ENGINES) {
       assert.equal(await scrolled(), before, 'the page\'s scroll after the download');
     });
 
-    engineTest('the panel shows the exact curves of the shown mechanism, the trochoid\'s soon after a key', async (t) => {
-      await open(served('?lang=en&profile=1&M=3&N=1.5'));
+    engineTest('the panel shows the exact curves of the shown mechanism, the trochoid\'s soon after a key, the previous ones dimmed meanwhile', async (t) => {
+      // At 120 degrees a second the table of the last whole turn comes within a few seconds.
+      await open(served('?lang=en&profile=1&M=3&N=1.5&dfi=120'));
       await pressFor(page, 'x', /1\.With/);
       await pressFor(page, '1', /Fi=/);
       await page.click('#show-lab');
       const first = await exactShown(page, 'the exact curves');
       assert.equal(first.exactFor.profile, 1);
-      // "+" raises dfi (the parameter chosen at the start): the time until the new curves are drawn.
+      await waitIn(page, 'a whole turn in the table', () => !document.getElementById('errors').hidden &&
+        document.getElementById('errors').rows.length > 1, null, EXACT_MS);
+      // "+" raises dfi (the parameter chosen at the start): the time until the new curves are drawn;
+      // meanwhile, at every animation frame, the table's top and whether the previous curves are drawn
+      // dimmed.
       const times = [];
       for (let i = 0; i < 3; ++i) {
         const dfi = await page.evaluate(() => camsim.stateNumbers(['dfi']).dfi);
-        const started = await page.evaluate(() => performance.now());
+        const started = await page.evaluate((dfi) => {
+          const seen = window.whileComputed = { tops: new Set(), dimmed: 0 };
+          const look = () => {
+            seen.tops.add(document.getElementById('errors').getBoundingClientRect().top);
+            if (camsim.plotted().dimmedFor?.dfi === dfi) seen.dimmed += 1;
+            if (!(camsim.plotted().exactFor?.dfi > dfi)) requestAnimationFrame(look);
+          };
+          look();
+          return performance.now();
+        }, dfi);
         await page.press('+');
         const at = await waitIn(page, 'the curves after "+"',
           (dfi) => camsim.plotted()?.exactFor?.dfi > dfi && performance.now(), dfi, EXACT_MS);
         times.push(Math.round(at - started));
+        const seen = await page.evaluate(() => ({ tops: [...whileComputed.tops], dimmed: whileComputed.dimmed }));
+        assert.equal(seen.tops.length, 1, `after "+" number ${i + 1} the table's top: ${seen.tops.join(', ')}`);
+        assert.ok(seen.dimmed > 0, `after "+" number ${i + 1} the previous curves not drawn dimmed while the new ones came`);
       }
       t.diagnostic(`the trochoid's exact curves after "+": ${times.join(', ')} ms (goal: within 300 ms)`);
     });
