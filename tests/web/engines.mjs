@@ -31,8 +31,9 @@ const START_MS = 60000;
 // A WebDriver call that has no answer this long after its script's own limit is a driver that hung.
 const CALL_MS = START_MS + 30000;
 
-// WebKitWebDriver has, once in some ten runs, left a call without an answer at all; the tests tell
-// that apart from a failure of the page.
+// WebKitWebDriver has, once in some ten runs, left a call without an answer at all, or lost a
+// script's answer ("Could not parse script result", while the page's script had its value); the
+// tests tell that apart from a failure of the page.
 export class DriverHang extends Error {}
 
 function findOnPath(names) {
@@ -190,7 +191,10 @@ async function launchWebKit() {
       if (error.name === 'TimeoutError') throw new DriverHang(`WebDriver ${method} ${path}: no answer in ${CALL_MS / 1000} s`);
       throw error;
     }
-    if (answer.value && answer.value.error) throw new Error(`WebDriver ${path}: ${answer.value.error}: ${answer.value.message}`);
+    if (answer.value && answer.value.error) {
+      const said = `WebDriver ${path}: ${answer.value.error}: ${answer.value.message}`;
+      throw /^Could not parse script result/.test(answer.value.message) ? new DriverHang(said) : new Error(said);
+    }
     return answer.value;
   }
   const until = Date.now() + START_MS;

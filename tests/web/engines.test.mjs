@@ -143,8 +143,8 @@ for (const name of ENGINES) {
     });
     const served = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
     // A test of the engine: skipped when it cannot start, counted for its line at the end.
-    // A driver that hung is started afresh and the test run once more, said in its diagnostics;
-    // every assertion must then hold as at the first try.
+    // A driver that hung or lost an answer is started afresh and the test run once more, said in its
+    // diagnostics; every assertion must then hold as at the first try.
     const runOnce = async (t, body) => {
       try {
         return await body(t);
