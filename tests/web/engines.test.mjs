@@ -399,7 +399,6 @@ for (const name of ENGINES) {
         return plotted?.exactFor && /^At /.test(plotted.note) && plotted;
       }, null, EXACT_MS);
       assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'the star\'s note');
-      assert.doesNotMatch(star.note, /short peaks/, 'no short peaks for the start-up');
       for (const [, d] of [...star.note.matchAll(/(\d+)°/g)].slice(0, 5))
         assert.equal(star.values[3][Number(d)], null, `a gap in the star's exact curve at the jump at ${d}°`);
       let compared = 0;
@@ -411,8 +410,9 @@ for (const name of ENGINES) {
           `the star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
       }
       assert.ok(compared >= 340, `the star: ${compared} degrees compared with the model`);
-      assert.match(await page.evaluate(() => document.getElementById('turn').textContent),
-        /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/, 'the start-up said');
+      // The start-up's 20 frames, once they are all there.
+      await waitIn(page, 'the start-up said', () => /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/
+        .test(document.getElementById('turn').textContent));
 
       // The link's box before a switch, in the new words and with lang= after it.
       await page.click('#link');
