@@ -143,25 +143,28 @@ for (const name of ENGINES) {
     });
     const served = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
     // A test of the engine: skipped when it cannot start, counted for its line at the end.
-    // A driver that hung or lost an answer is started afresh and the test run once more, said in its
-    // diagnostics; every assertion must then hold as at the first try.
-    const runOnce = async (t, body) => {
-      try {
-        return await body(t);
-      } catch (error) {
-        if (!(error instanceof DriverHang)) throw error;
-        t.diagnostic(`${error.message}: ${name} started afresh, the test once more`);
-        page = null;
-        await engine.close().catch(() => {});
-        engine = await launchEngine(name);
-        if (engine.cannotStart) throw new Error(`${name} cannot start again: ${engine.cannotStart}`);
-        return body(t);
+    // A driver that hung or lost an answer is started afresh and the test run once more, at most
+    // twice (under a heavy load WebKitWebDriver has hung again on the test's first retry), each said
+    // in its diagnostics; every assertion must then hold as at the first try.
+    const DRIVER_RETRIES = 2;
+    const runRetried = async (t, body) => {
+      for (let retry = 0; ; ++retry) {
+        try {
+          return await body(t);
+        } catch (error) {
+          if (!(error instanceof DriverHang) || retry === DRIVER_RETRIES) throw error;
+          t.diagnostic(`${error.message}: ${name} started afresh, the test once more`);
+          page = null;
+          await engine.close().catch(() => {});
+          engine = await launchEngine(name);
+          if (engine.cannotStart) throw new Error(`${name} cannot start again: ${engine.cannotStart}`);
+        }
       }
     };
     const engineTest = (title, body) => test(title, async (t) => {
       if (engine.cannotStart) return t.skip(engine.cannotStart);
       try {
-        if (await runOnce(t, body) !== SKIPPED) results.passed += 1;
+        if (await runRetried(t, body) !== SKIPPED) results.passed += 1;
       } catch (error) {
         results.failed += 1;
         throw error;
