@@ -32,8 +32,21 @@ function replay(args) {
 }
 
 // Resolves to the page function's value once it is truthy (polled in the page, bounded by
-// timeout); fails naming what it waited for.
+// timeout); fails naming what it waited for. The check changes nothing, so a wait whose answer
+// WebKitWebDriver lost ("Could not parse script result", in about one run in six while a fixed run
+// hurries its frames) is waited again, a few times.
+const LOST_ANSWERS = 3;
 async function waitIn(page, what, fn, arg = null, timeout = WAIT_MS) {
+  for (let lost = 0; ; ++lost) {
+    try {
+      return await waitOnce(page, what, fn, arg, timeout);
+    } catch (error) {
+      if (!(error instanceof DriverHang && /Could not parse script result/.test(error.message)) || lost === LOST_ANSWERS) throw error;
+    }
+  }
+}
+
+async function waitOnce(page, what, fn, arg, timeout) {
   const found = await page.evaluate(async ({ fn, arg, timeout }) => {
     const check = new Function(`return (${fn})`)();
     const until = performance.now() + timeout;
