@@ -7,14 +7,8 @@
 set -uo pipefail
 source=$1 classset=$2 replay=$3 folder=$4
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
-# The independent runs go side by side; each failure is a line of this file, whichever shell
-# found it.
-failures=$folder/failures.txt
-: >"$failures"
-fail() {
-    echo "FAIL: $*"
-    echo "$*" >>"$failures"
-}
+# The independent runs go side by side.
+source "$source/tests/failures.sh" "$folder/failures.txt"
 address=https://school.example/cam/
 # column CSV NAME: the named column of a CSV, without its header.
 column() { awk -F, -v name="$2" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == name) c = i; next } { print $c }' "$1"; }
@@ -139,5 +133,5 @@ refused "unexpected argument: extra" --students 2 --address "$address" extra
 [ $? = 1 ] || fail "an output in a missing folder: not status 1"
 [ -z "$(ls -A)" ] || fail "refused runs left [$(ls -A | xargs)]"
 
-[ -s "$failures" ] && exit 1
+[ "$(failure_count)" = 0 ] || exit 1
 echo "class set documents: passed"

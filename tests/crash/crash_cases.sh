@@ -18,15 +18,11 @@ shim=$2
 work=$3
 case_name=$4
 runs=${5:-50}
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
-# The four ways run side by side, each in its own folder; each failure is a line of one file.
-failures=$work/failures.txt
-: >"$failures"
-fail() {
-    echo "FAIL: $*"
-    echo "$*" >>"$failures"
-}
+# The four ways run side by side, each in its own folder.
+source "$here/../failures.sh" "$work/failures.txt"
 
 targets=(a.png t.txt new.csv sub/h.csv)
 run_args=(--keys "x 1" --frames 20 --png a.png --text t.txt --trace new.csv --history sub/h.csv)
@@ -253,8 +249,8 @@ for i in "${!ways[@]}"; do
 done
 wait
 for way in "${ways[@]}"; do cat "$way.txt"; done
-if [ -s "$failures" ]; then
-    echo "$case_name: $(wc -l <"$failures") failures"
+if [ "$(failure_count)" != 0 ]; then
+    echo "$case_name: $(failure_count) failures"
     exit 1
 fi
 echo "$case_name: passed"

@@ -8,7 +8,8 @@ set -u
 tool=$1
 work=$2
 case_name=$3
-pages="$(cd "$(dirname "$0")" && pwd)/pages"
+here=$(cd "$(dirname "$0")" && pwd)
+pages=$here/pages
 # A run ended from outside (Ctrl+C, a ctest timeout) may have left the refusals' small file system
 # mounted in the scratch folder.
 ! mountpoint -q "$work/small" 2>/dev/null || umount "$work/small"
@@ -17,13 +18,8 @@ pages="$(cd "$(dirname "$0")" && pwd)/pages"
 [ ! -d "$work/locked" ] || chattr -R -ai "$work/locked" 2>/dev/null
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
-# Each failure is a line of this file, so that a case's runs side by side count too.
-failures=$work/failures.txt
-: >"$failures"
-fail() {
-    echo "FAIL: $*"
-    echo "$*" >>"$failures"
-}
+# A case's runs may go side by side.
+source "$here/../failures.sh" "$work/failures.txt"
 
 # Runs the tool and fails unless it exits with status 0.
 replay() {
@@ -774,8 +770,8 @@ case_conventions() {
 }
 
 "case_$case_name" "${@:4}"
-if [ -s "$failures" ]; then
-    echo "$case_name: $(wc -l <"$failures") failure(s)"
+if [ "$(failure_count)" != 0 ]; then
+    echo "$case_name: $(failure_count) failure(s)"
     exit 1
 fi
 echo "$case_name: passed"

@@ -7,18 +7,7 @@ set -uo pipefail
 scratch=$1
 jobs=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-passed=0
-failed=0
-result() {  # result DESCRIPTION STATUS [DETAILS]
-    if [ "$2" -eq 0 ]; then
-        echo "ok - $1"
-        passed=$((passed + 1))
-    else
-        echo "not ok - $1"
-        [ -n "${3:-}" ] && sed 's/^/    /' <<<"$3"
-        failed=$((failed + 1))
-    fi
-}
+source "$source_dir/tests/package/check.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/tools"
@@ -28,12 +17,14 @@ for tool in emcc em++ emcmake emmake emconfigure node npm npx; do
 done
 
 root="$scratch/root"
-PATH="$scratch/tools:$PATH" make -C "$source_dir" --no-print-directory install BUILD="$scratch/build" \
-    PREFIX=/usr DESTDIR="$root" WITH_PAGE= JOBS="$jobs" >"$scratch/install.txt" 2>&1
-status=$?
-result "make install without the page's tools succeeds" "$status" "$(tail -n 20 "$scratch/install.txt")"
-result "make install calls none of emscripten, Node.js and npm" "$([ ! -e "$scratch/called.txt" ]; echo $?)" \
-    "$(cat "$scratch/called.txt" 2>/dev/null)"
+installs() {
+    PATH="$scratch/tools:$PATH" make -C "$source_dir" --no-print-directory install BUILD="$scratch/build" \
+        PREFIX=/usr DESTDIR="$root" WITH_PAGE= JOBS="$jobs" >"$scratch/install.txt" 2>&1 ||
+        { tail -n 20 "$scratch/install.txt"; return 1; }
+}
+check "make install without the page's tools succeeds" installs
+calls_none() { [ ! -e "$scratch/called.txt" ] || { cat "$scratch/called.txt"; return 1; }; }
+check "make install calls none of emscripten, Node.js and npm" calls_none
 
 version=$(sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 programs() {
@@ -45,23 +36,21 @@ programs() {
     [ -f "$root/usr/share/locale/ru/LC_MESSAGES/camsim.mo" ] || { echo "no Russian catalogue"; return 1; }
     [ -f "$root/usr/share/man/man1/camsim.1.gz" ] || { echo "no manual page"; return 1; }
 }
-out=$(programs)
-result "the programs, their messages and manual pages are installed, and run" $? "$out"
-result "the page in one file is left out" "$([ ! -e "$root/usr/share/camsim/camsim.html" ]; echo $?)"
+check "the programs, their messages and manual pages are installed, and run" programs
+check "the page in one file is left out" test ! -e "$root/usr/share/camsim/camsim.html"
 
 # The hint names the command that adds the page; the document on installing gives that command.
 hint=$(grep -F 'the page in one file is not built' "$scratch/install.txt")
 command=$(grep -oE 'make install WITH_PAGE=1$' <<<"$hint")
-result "make install says that the page is left out and how to add it" "$([ -n "$command" ]; echo $?)" \
-    "$(cat "$scratch/install.txt")"
+hinted() { [ -n "$command" ] || { cat "$scratch/install.txt"; return 1; }; }
+check "make install says that the page is left out and how to add it" hinted
 documented() {
     local document
     for document in docs/installing-and-packaging.md docs/installing-and-packaging.ru.md; do
         grep -qE "^$command +#" "$source_dir/$document" || { echo "$document lacks \"$command\""; return 1; }
     done
 }
-out=$(documented)
-result "the documents give the hint's command" $? "$out"
+check "the documents give the hint's command" documented
 
 echo "install: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,21 +9,7 @@ deb=$1
 installed=$2
 scratch=$3
 unpacked="$scratch/unpacked"
-passed=0
-failed=0
-
-check() {  # check DESCRIPTION COMMAND...: one line per check, and the command's output on failure
-    local description=$1 output
-    shift
-    if output=$("$@" 2>&1); then
-        echo "ok - $description"
-        passed=$((passed + 1))
-    else
-        echo "not ok - $description"
-        [ -n "$output" ] && sed 's/^/    /' <<<"$output"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/check.sh"
 
 [ -f "$deb" ] || { echo "package_test: no package at $deb"; exit 1; }
 rm -rf "$unpacked"

@@ -14,7 +14,7 @@ import { digestOf } from '../../host/web/picture_digest.js';
 import { serve } from '../../host/web/serve.mjs';
 import { DriverHang, ENGINES, launchEngine } from './engines.mjs';
 import { switchTo } from './languages.mjs';
-import { starVelocity } from './star_model.mjs';
+import { assertStarAsModelled } from './star_model.mjs';
 import { canvasAgainstProgram, differencesFrom, firstDifference, replayFrames, replayPng } from './pictures.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -415,17 +415,7 @@ for (const name of ENGINES) {
         return plotted?.exactFor && /^At /.test(plotted.note) && plotted;
       }, null, EXACT_MS);
       assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'the star\'s note');
-      for (const [, d] of [...star.note.matchAll(/(\d+)°/g)].slice(0, 5))
-        assert.equal(star.values[3][Number(d)], null, `a gap in the star's exact curve at the jump at ${d}°`);
-      let compared = 0;
-      for (let d = 0; d < 360; ++d) {
-        const model = starVelocity(4, 4, 2, 30, d);
-        if (model === null || star.values[3][d] === null) continue;
-        compared += 1;
-        assert.ok(Math.abs(star.values[3][d] - model[0]) < 1e-6 && Math.abs(star.values[4][d] - model[1]) < 1e-6,
-          `the star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
-      }
-      assert.ok(compared >= 340, `the star: ${compared} degrees compared with the model`);
+      assertStarAsModelled(star, 30, 'the star');
       // The start-up's 20 frames, once they are all there.
       await waitIn(page, 'the start-up said', () => /not yet made a whole turn after the start-up \(frames 1 to 2\d, whose estimates/
         .test(document.getElementById('turn').textContent));

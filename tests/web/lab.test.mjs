@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { localesWithoutTable, pageLanguages, switchTo } from './languages.mjs';
-import { starVelocity } from './star_model.mjs';
+import { assertStarAsModelled } from './star_model.mjs';
 import { browserSession } from './session.mjs';
 import { waitForText, waitUntil } from './waits.mjs';
 
@@ -266,17 +266,7 @@ describe('the figure can be read for every mechanism', () => {
     await session.close();
     const star = await settledPlot('?profile=1&M=4&N=4&dfi=60', [], 20);
     assert.match(star.note, /^At (\d+°(, )?){5} the contact jumps from one point of the profile to another\./, 'star: the note');
-    const jumps = [...star.note.matchAll(/(\d+)°/g)].slice(0, 5).map(([, d]) => Number(d));
-    for (const d of jumps) assert.equal(star.values[3][d], null, `star: a gap in the exact curve at the jump at ${d}°`);
-    let compared = 0;
-    for (let d = 0; d < 360; ++d) {
-      const model = starVelocity(4, 4, 2, 60, d);
-      if (model === null || star.values[3][d] === null) continue;
-      compared += 1;
-      assert.ok(Math.abs(star.values[3][d] - model[0]) < 1e-6 && Math.abs(star.values[4][d] - model[1]) < 1e-6,
-        `star at ${d}°: exact ${star.values[3][d]}, ${star.values[4][d]}; the model's ${model}`);
-    }
-    assert.ok(compared >= 340, `star: ${compared} degrees compared with the model`);
+    assertStarAsModelled(star, 60, 'star');
 
     // The disc about its centre: zero within rounding, on the small fixed range.
     await session.close();

@@ -39,14 +39,9 @@ setxkbmap() { bounded 5 setxkbmap "$@"; }
 convert() { bounded 20 convert "$@"; }
 
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-# The runs go in three groups side by side, each with its own X server and folder; each failure
-# is a line of one file. A fault that leaves nothing more to see ends its group.
-failures=$work/failures.txt
-: >"$failures"
-fail() {
-    echo "FAIL: $*"
-    echo "$*" >>"$failures"
-}
+# The runs go in three groups side by side, each with its own X server and folder. A fault that
+# leaves nothing more to see ends its group.
+source "$here/../failures.sh" "$work/failures.txt"
 fatal() {
     fail "$@"
     exit 1
@@ -540,8 +535,8 @@ group() { # NAME RUN...
 (group layout run_russian run_started run_managed) >layout.txt 2>&1 &
 wait
 cat screens.txt flood.txt layout.txt
-if [ -s "$failures" ]; then
-    echo "window test: $(wc -l <"$failures") failure(s); screenshots in $work"
+if [ "$(failure_count)" != 0 ]; then
+    echo "window test: $(failure_count) failure(s); screenshots in $work"
     exit 1
 fi
 echo "window test: passed"
